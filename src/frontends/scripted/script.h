@@ -1,0 +1,41 @@
+#pragma once
+// The event script of the headless runner: keys, typed text, mouse
+// clicks and moves, waits and screen dumps.
+//
+//   "text"  types each character (\" and \\ inside); 0xNN types code NN
+//   Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End
+//   PgUp PgDn Ins Del CtrlLeft CtrlRight F1..F10 Alt+A..Alt+Z
+//   click:left click:right click:both   move:up|down|left|right:N
+//   wait:MS   screen
+// Words are separated by blanks or line ends; # comments to the line end.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/pc_keys.h"
+
+namespace qx415 {
+
+struct ScriptEvent {
+  enum class Kind { kKey, kClick, kMove, kWait, kScreen };
+  Kind kind = Kind::kKey;
+  PcKey key{0, 0};
+  uint16_t buttons = 0;  // kClick: bit 0 left, bit 1 right
+  int dx = 0, dy = 0;    // kMove: cells
+  uint32_t ms = 0;       // kWait
+  int line = 0;          // where it stood in the script
+};
+
+struct ScriptError {
+  int line;
+  std::string word;
+};
+
+// Appends the events of `text` to `out`; on an unknown word returns where
+// it stood and leaves `out` as it was.
+std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out);
+
+}  // namespace qx415

@@ -1,0 +1,30 @@
+#pragma once
+// The seam between a machine and the world. A front end is told when the
+// program polls for input and when machine time has passed in a wait; it
+// feeds keys and mouse motion into the machine and shows its screen.
+
+#include <cstdint>
+
+namespace qx415 {
+
+class Machine;
+
+enum class WaitKind {
+  kInputPoll,  // a key test, a key read or a mouse read
+  kPause,      // a timed pause
+  kCountdown,  // a busy countdown loop
+};
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // The program is about to look at the keyboard buffer or the mouse.
+  virtual void InputPoll(Machine&) {}
+  // Machine time moved on inside a wait. A real-time front end sleeps here
+  // when machine time has run ahead of the wall clock.
+  virtual void TimePassed(Machine&, WaitKind) {}
+  // The speaker was switched on (with its frequency) or off.
+  virtual void Speaker(Machine&, bool /*on*/, uint32_t /*hz*/) {}
+};
+
+}  // namespace qx415

@@ -1,0 +1,79 @@
+// Keyboard BIOS, interrupt 16h, over the type-ahead buffer in the BIOS
+// data area (16 word slots at 0040:001E, head at 001A, tail at 001C).
+
+#include "machine/machine.h"
+
+namespace qx415 {
+
+namespace {
+constexpr uint16_t kBufferStart = 0x1E;
+constexpr uint16_t kBufferEnd = 0x3E;
+
+uint16_t NextSlot(uint16_t slot) {
+  slot = static_cast<uint16_t>(slot + 2);
+  return slot >= kBufferEnd ? kBufferStart : slot;
+}
+}  // namespace
+
+bool Machine::KeyBuffered() const { return BdaWord(0x1A) != BdaWord(0x1C); }
+
+void Machine::ClearKeyBuffer() { SetBdaWord(0x1A, BdaWord(0x1C)); }
+
+bool Machine::PushKey(uint8_t ch, uint8_t scan) {
+  const uint16_t tail = BdaWord(0x1C);
+  const uint16_t next = NextSlot(tail);
+  if (next == BdaWord(0x1A)) {
+    Beep();
+    return false;
+  }
+  SetBdaWord(tail, static_cast<uint16_t>(ch | (scan << 8)));
+  SetBdaWord(0x1C, next);
+  return true;
+}
+
+void Machine::KeyboardPoll() {
+  if (frontend_) frontend_->InputPoll(*this);
+  Spend(cost::kKeyboardPoll);
+  TimePassed(WaitKind::kInputPoll);
+}
+
+void Machine::KeyboardBios(Registers& r) {
+  switch (r.ah()) {
+    case 0x00:
+    case 0x10: {
+      // The poll comes first so that a front end can deliver the key that
+      // this read is waiting for.
+      do {
+        KeyboardPoll();
+      } while (!KeyBuffered());
+      const uint16_t head = BdaWord(0x1A);
+      r.ax = BdaWord(head);
+      SetBdaWord(0x1A, NextSlot(head));
+      return;
+    }
+    case 0x01:
+    case 0x11:
+      KeyboardPoll();
+      if (KeyBuffered()) {
+        r.ax = BdaWord(BdaWord(0x1A));
+        r.set_zero(false);
+      } else {
+        r.set_zero(true);
+      }
+      return;
+    case 0x02:
+      r.set_al(Bda(0x17));
+      return;
+    case 0x12:
+      r.set_al(Bda(0x17));
+      r.set_ah(Bda(0x18));
+      return;
+    case 0x05:
+      r.set_al(PushKey(r.cl(), r.ch()) ? 0 : 1);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace qx415

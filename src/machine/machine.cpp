@@ -1,0 +1,155 @@
+#include "machine/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "machine/dos/dos_state.h"
+
+namespace qx415 {
+
+namespace {
+// Conventional memory below this holds DOS and the program's image.
+constexpr uint32_t kHeapOrigin = 0x1C000;
+}  // namespace
+
+Machine* Machine::current_ = nullptr;
+
+const char* AdapterName(Adapter a) {
+  switch (a) {
+    case Adapter::kMda: return "MDA";
+    case Adapter::kCga: return "CGA";
+    case Adapter::kEgaColor: return "EGA (colour)";
+    case Adapter::kEgaMono: return "EGA (monochrome)";
+    case Adapter::kMcga: return "MCGA";
+    case Adapter::kVga: return "VGA";
+  }
+  return "?";
+}
+
+Machine::Machine(const Profile& profile, FrontEnd* frontend)
+    : profile_(profile), frontend_(frontend), dos_(std::make_unique<DosState>()) {
+  PowerOn();
+  current_ = this;
+}
+
+Machine::~Machine() {
+  if (current_ == this) current_ = nullptr;
+}
+
+Machine& Machine::Current() {
+  if (!current_) {
+    std::fputs("qx415: no machine to run on\n", stderr);
+    std::abort();
+  }
+  return *current_;
+}
+
+void Machine::PowerOn() {
+  const bool mono = profile_.startup_mode == 7;
+  SetBdaWord(0x10, mono ? 0x0030 : 0x0020);  // equipment: initial video mode
+  const uint32_t kb = std::min<uint32_t>(profile_.memory_kb, 640);
+  SetBdaWord(0x13, static_cast<uint16_t>(kb));
+  SetBdaWord(0x1A, 0x1E);  // keyboard buffer head
+  SetBdaWord(0x1C, 0x1E);  // and tail
+  SetBdaWord(0x80, 0x1E);
+  SetBdaWord(0x82, 0x3E);
+  SetBda(0x17, profile_.keyboard_flags);
+  SetBda(0x18, 0);
+
+  SetVideoMode(profile_.startup_mode);
+  const bool tall_capable = profile_.adapter == Adapter::kVga ||
+                            profile_.adapter == Adapter::kEgaColor ||
+                            profile_.adapter == Adapter::kEgaMono;
+  if (tall_capable && profile_.rows > 25) SetBda(0x84, profile_.rows - 1);
+
+  heap_.Reset(kHeapOrigin, kb * 1024 > kHeapOrigin ? kb * 1024 : kHeapOrigin);
+
+  // The DOS prompt the program was started from.
+  const std::string prompt = "C:\\" + dos_->current_dir + ">" + profile_.program_name;
+  const ScreenInfo s = Screen();
+  for (size_t i = 0; i < prompt.size() && i < s.cols; ++i)
+    memory_.SetByte(s.segment, static_cast<uint16_t>(i * 2), static_cast<uint8_t>(prompt[i]));
+  SetBda(0x50, 0);
+  SetBda(0x51, 1);
+}
+
+void Machine::Interrupt(uint8_t number, Registers& r) {
+  switch (number) {
+    case 0x10: VideoBios(r); return;
+    case 0x12: r.ax = BdaWord(0x13); return;
+    case 0x16: KeyboardBios(r); return;
+    case 0x21: DosInterrupt(r); return;
+    case 0x33: MouseDriver(r); return;
+    default: return;  // an IRET: registers unchanged
+  }
+}
+
+void Machine::TimePassed(WaitKind kind) {
+  if (frontend_) frontend_->TimePassed(*this, kind);
+}
+
+void Machine::Pause(uint32_t ms) {
+  if (ms == 0) return;
+  Spend(uint64_t{ms} * 1000);
+  TimePassed(WaitKind::kPause);
+}
+
+void Machine::Countdown(uint32_t passes) {
+  Spend(uint64_t{passes} * cost::kCountdownPass);
+  TimePassed(WaitKind::kCountdown);
+}
+
+FarPtr Machine::HeapGet(uint32_t size) {
+  FarPtr p;
+  if (!heap_.TryGet(size, p)) RunError(203, "heap overflow");
+  return p;
+}
+
+FarPtr Machine::AddressOf(const void* p) const {
+  const uint8_t* base = memory_.Span(0, kMemorySize);
+  const auto* b = static_cast<const uint8_t*>(p);
+  return FarFromLinear(static_cast<uint32_t>(b - base));
+}
+
+void Machine::Halt(int code) {
+  if (!halted_) {
+    halted_ = true;
+    exit_code_ = code;
+    // Each handler may install the one it replaced; run until none is left.
+    while (ExitProc p = exit_proc_) {
+      exit_proc_ = nullptr;
+      p();
+    }
+  }
+  throw ProgramHalted{exit_code_};
+}
+
+void Machine::RunError(int code, const char* what) {
+  std::fprintf(stderr, "qx415: %s (runtime error %d)\n", what, code);
+  Halt(code);
+}
+
+ScreenInfo Machine::Screen() const {
+  ScreenInfo s;
+  s.mode = Bda(0x49);
+  s.cols = Bda(0x4A);
+  s.rows = Bda(0x84) + 1;
+  s.segment = s.mode == 7 ? kMonoTextSegment : kColorTextSegment;
+  s.cursor_col = Bda(0x50);
+  s.cursor_row = Bda(0x51);
+  s.cursor_end = Bda(0x60);
+  s.cursor_start = Bda(0x61);
+  return s;
+}
+
+uint8_t Machine::CellChar(int row, int col) const {
+  const ScreenInfo s = Screen();
+  return memory_.Byte(s.segment, static_cast<uint16_t>((row * s.cols + col) * 2));
+}
+
+uint8_t Machine::CellAttr(int row, int col) const {
+  const ScreenInfo s = Screen();
+  return memory_.Byte(s.segment, static_cast<uint16_t>((row * s.cols + col) * 2 + 1));
+}
+
+}  // namespace qx415

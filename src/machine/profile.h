@@ -1,0 +1,58 @@
+#pragma once
+// What kind of PC a machine is: adapter, start-up video mode, mouse,
+// memory and DOS version.
+
+#include <cstdint>
+#include <string>
+
+namespace qx415 {
+
+enum class Adapter {
+  kMda,       // monochrome display adapter
+  kCga,       // colour graphics adapter
+  kEgaColor,  // EGA with its switches set for a colour monitor
+  kEgaMono,   // EGA with its switches set for a monochrome monitor
+  kMcga,
+  kVga,
+};
+
+struct Profile {
+  Adapter adapter = Adapter::kVga;
+  uint8_t startup_mode = 3;  // 0-3 or 7
+  uint8_t rows = 25;         // more than 25 on EGA and VGA only
+  bool mouse_driver = false;  // a driver is loaded
+  bool mouse = false;         // and a mouse answers it
+  uint16_t memory_kb = 640;
+  uint8_t dos_major = 6;
+  uint8_t dos_minor = 22;
+  uint8_t keyboard_flags = 0x20;  // Num Lock on, as most BIOSes boot
+  std::string program_name = "QX415";  // typed at the DOS prompt
+
+  static Profile Vga() { return Profile{}; }
+  static Profile Mono() {
+    Profile p;
+    p.adapter = Adapter::kMda;
+    p.startup_mode = 7;
+    return p;
+  }
+  Profile& WithMouse() {
+    mouse_driver = mouse = true;
+    return *this;
+  }
+  Profile& WithAdapter(Adapter a) {
+    adapter = a;
+    return *this;
+  }
+  Profile& WithMode(uint8_t mode) {
+    startup_mode = mode;
+    return *this;
+  }
+  Profile& WithRows(uint8_t r) {
+    rows = r;
+    return *this;
+  }
+};
+
+const char* AdapterName(Adapter a);
+
+}  // namespace qx415

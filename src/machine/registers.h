@@ -1,0 +1,40 @@
+#pragma once
+// The register record that software interrupts are called with.
+
+#include <cstdint>
+
+namespace qx415 {
+
+constexpr uint16_t kCarryFlag = 0x0001;
+constexpr uint16_t kZeroFlag = 0x0040;
+
+struct Registers {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  uint16_t si = 0, di = 0, ds = 0, es = 0;
+  uint16_t flags = 0;
+
+  uint8_t al() const { return ax & 0xFF; }
+  uint8_t ah() const { return ax >> 8; }
+  uint8_t bl() const { return bx & 0xFF; }
+  uint8_t bh() const { return bx >> 8; }
+  uint8_t cl() const { return cx & 0xFF; }
+  uint8_t ch() const { return cx >> 8; }
+  uint8_t dl() const { return dx & 0xFF; }
+  uint8_t dh() const { return dx >> 8; }
+
+  void set_al(uint8_t v) { ax = (ax & 0xFF00) | v; }
+  void set_ah(uint8_t v) { ax = (ax & 0x00FF) | (v << 8); }
+  void set_bl(uint8_t v) { bx = (bx & 0xFF00) | v; }
+  void set_bh(uint8_t v) { bx = (bx & 0x00FF) | (v << 8); }
+  void set_cl(uint8_t v) { cx = (cx & 0xFF00) | v; }
+  void set_ch(uint8_t v) { cx = (cx & 0x00FF) | (v << 8); }
+  void set_dl(uint8_t v) { dx = (dx & 0xFF00) | v; }
+  void set_dh(uint8_t v) { dx = (dx & 0x00FF) | (v << 8); }
+
+  bool carry() const { return flags & kCarryFlag; }
+  bool zero() const { return flags & kZeroFlag; }
+  void set_carry(bool on) { flags = on ? (flags | kCarryFlag) : (flags & ~kCarryFlag); }
+  void set_zero(bool on) { flags = on ? (flags | kZeroFlag) : (flags & ~kZeroFlag); }
+};
+
+}  // namespace qx415

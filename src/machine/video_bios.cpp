@@ -1,0 +1,153 @@
+// Video BIOS, interrupt 10h, answering as the profile's adapter would.
+
+#include "machine/machine.h"
+
+namespace qx415 {
+
+namespace {
+bool IsEga(Adapter a) { return a == Adapter::kEgaColor || a == Adapter::kEgaMono; }
+}  // namespace
+
+void Machine::SetVideoMode(uint8_t mode) {
+  const uint8_t cols = (mode == 0 || mode == 1) ? 40 : 80;
+  SetBda(0x49, mode);
+  SetBdaWord(0x4A, cols);
+  SetBdaWord(0x4C, static_cast<uint16_t>(cols * 25 * 2));
+  SetBdaWord(0x4E, 0);
+  for (int page = 0; page < 8; ++page) SetBdaWord(0x50 + page * 2, 0);
+  SetBda(0x62, 0);
+  SetBdaWord(0x63, mode == 7 ? 0x3B4 : 0x3D4);
+  SetBda(0x84, 24);
+  const bool mono = mode == 7;
+  const bool ega_or_better = profile_.adapter == Adapter::kVga || IsEga(profile_.adapter) ||
+                             profile_.adapter == Adapter::kMcga;
+  SetBdaWord(0x85, mono ? 14 : (ega_or_better ? 16 : 8));
+  SetBda(0x60, mono ? 12 : 7);  // cursor end line
+  SetBda(0x61, mono ? 11 : 6);  // cursor start line
+  const uint16_t seg = mono ? kMonoTextSegment : kColorTextSegment;
+  for (uint32_t i = 0; i < 0x4000; ++i) memory_.SetWord(seg, static_cast<uint16_t>(i * 2), 0x0720);
+}
+
+void Machine::VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                          uint8_t bottom, uint8_t right) {
+  const ScreenInfo s = Screen();
+  if (right >= s.cols) right = static_cast<uint8_t>(s.cols - 1);
+  if (bottom >= s.rows) bottom = static_cast<uint8_t>(s.rows - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = static_cast<uint8_t>(height);
+  auto cell = [&](int row, int col) {
+    return static_cast<uint16_t>((row * s.cols + col) * 2);
+  };
+  for (int i = 0; i < height; ++i) {
+    const int row = up ? top + i : bottom - i;
+    const int from = up ? row + lines : row - lines;
+    const bool blank = up ? from > bottom : from < top;
+    for (int col = left; col <= right; ++col) {
+      const uint16_t w = blank ? static_cast<uint16_t>(0x20 | (attr << 8))
+                               : memory_.Word(s.segment, cell(from, col));
+      memory_.SetWord(s.segment, cell(row, col), w);
+    }
+  }
+}
+
+void Machine::VideoBios(Registers& r) {
+  const ScreenInfo s = Screen();
+  switch (r.ah()) {
+    case 0x00:
+      SetVideoMode(r.al() & 0x7F);
+      return;
+    case 0x01:
+      SetBda(0x61, r.ch());
+      SetBda(0x60, r.cl());
+      return;
+    case 0x02:
+      if (r.bh() < 8) {
+        SetBda(0x50 + r.bh() * 2, r.dl());
+        SetBda(0x51 + r.bh() * 2, r.dh());
+      }
+      return;
+    case 0x03:
+      r.dx = BdaWord(0x50 + (r.bh() & 7) * 2);
+      r.set_dl(Bda(0x50 + (r.bh() & 7) * 2));
+      r.set_dh(Bda(0x51 + (r.bh() & 7) * 2));
+      r.set_ch(Bda(0x61));
+      r.set_cl(Bda(0x60));
+      return;
+    case 0x06:
+    case 0x07:
+      VideoScroll(r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
+      return;
+    case 0x08: {
+      const uint16_t w =
+          memory_.Word(s.segment, static_cast<uint16_t>((s.cursor_row * s.cols + s.cursor_col) * 2));
+      r.ax = w;
+      return;
+    }
+    case 0x09:
+    case 0x0A: {
+      uint16_t off = static_cast<uint16_t>((s.cursor_row * s.cols + s.cursor_col) * 2);
+      for (uint16_t i = 0; i < r.cx; ++i, off += 2) {
+        memory_.SetByte(s.segment, off, r.al());
+        if (r.ah() == 0x09) memory_.SetByte(s.segment, static_cast<uint16_t>(off + 1), r.bl());
+      }
+      return;
+    }
+    case 0x0E: {  // teletype output
+      uint8_t row = s.cursor_row, col = s.cursor_col;
+      switch (r.al()) {
+        case 0x07: Beep(); return;
+        case 0x08: if (col) --col; break;
+        case 0x0A: ++row; break;
+        case 0x0D: col = 0; break;
+        default:
+          memory_.SetByte(s.segment, static_cast<uint16_t>((row * s.cols + col) * 2), r.al());
+          if (++col >= s.cols) { col = 0; ++row; }
+      }
+      if (row >= s.rows) {
+        const uint8_t attr = memory_.Byte(
+            s.segment, static_cast<uint16_t>(((s.rows - 1) * s.cols + col) * 2 + 1));
+        VideoScroll(true, 1, attr, 0, 0, static_cast<uint8_t>(s.rows - 1),
+                    static_cast<uint8_t>(s.cols - 1));
+        row = static_cast<uint8_t>(s.rows - 1);
+      }
+      SetBda(0x50, col);
+      SetBda(0x51, row);
+      return;
+    }
+    case 0x0F:
+      r.set_al(s.mode);
+      r.set_ah(static_cast<uint8_t>(s.cols));
+      r.set_bh(0);
+      return;
+    case 0x12:
+      if (r.bl() == 0x10 && (profile_.adapter == Adapter::kVga || IsEga(profile_.adapter))) {
+        const bool mono_config = profile_.adapter == Adapter::kEgaMono ||
+                                 (profile_.adapter == Adapter::kVga && s.mode == 7);
+        r.set_bh(mono_config ? 1 : 0);
+        r.set_bl(3);  // 256 KiB
+        r.set_ch(0);
+        r.set_cl(mono_config ? 0x0B : 0x09);
+      } else if (r.bl() == 0x32 &&
+                 (profile_.adapter == Adapter::kVga || profile_.adapter == Adapter::kMcga)) {
+        r.set_al(0x12);
+      }
+      return;
+    case 0x1A:
+      if (profile_.adapter == Adapter::kVga || profile_.adapter == Adapter::kMcga) {
+        r.set_al(0x1A);
+        r.bx = profile_.adapter == Adapter::kVga ? (s.mode == 7 ? 0x07 : 0x08) : 0x0B;
+      }
+      return;
+    case 0x1C:
+      if (profile_.adapter == Adapter::kVga) {
+        r.set_al(0x1C);
+        r.bx = 0x0C;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace qx415

@@ -1,0 +1,32 @@
+#pragma once
+// Screen cells and direct video output: attributes, strings, fills,
+// attribute painting, and saving and restoring rectangles of the cell
+// memory, each burst after a wait for the display's retrace.
+
+#include <cstdint>
+#include <string>
+
+#include "machine/memory.h"
+
+namespace qx415 {
+
+struct ScreenBaseRec {
+  uint16_t Segment;  // B000h in mode 7, B800h otherwise
+  uint16_t Port;     // 3BAh in mode 7, 3DAh otherwise
+  uint16_t Width;    // columns per row
+};
+
+int16_t MakeAttr(int16_t Fore, int16_t Back);
+void PutStr(int16_t Row, int16_t Col, const std::string& S, int16_t Attr);
+void FillArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t FillCh, int16_t Attr);
+void PaintArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t Attr);
+void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer);
+void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle,
+                 FarPtr Buffer);
+ScreenBaseRec ScreenBase();
+void PutCell(uint16_t Offset, uint8_t Ch, uint8_t Attr);
+
+// Waits for the display's retrace on Port (done before every burst).
+void RetraceWait(uint16_t Port);
+
+}  // namespace qx415

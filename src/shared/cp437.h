@@ -1,0 +1,18 @@
+#pragma once
+// Code page 437, the PC's character set, as Unicode.
+
+#include <cstdint>
+#include <string>
+
+namespace qx415 {
+
+// The glyph a PC shows for byte c; 00h and FFh are shown as blanks.
+char32_t Cp437ToUnicode(uint8_t c);
+// The same glyph as UTF-8.
+std::string Cp437ToUtf8(uint8_t c);
+// A whole string of CP437 bytes as UTF-8.
+std::string Cp437StringToUtf8(const std::string& s);
+// Appends the UTF-8 form of code point u.
+void AppendUtf8(std::string& out, char32_t u);
+
+}  // namespace qx415

@@ -1,0 +1,139 @@
+#include "shared/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+
+namespace qx415 {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string PadLeft(std::string s, int width) {
+  if (width > 0 && static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+bool InRealRange(double v) { return std::isfinite(v) && std::fabs(v) <= kRealMax; }
+
+int ReadNumber(const std::string& s, double& value) {
+  value = 0;
+  const int n = static_cast<int>(s.size());
+  int i = 0;
+  while (i < n && s[i] == ' ') ++i;
+  const int start = i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  int digits = 0;
+  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  bool point = false;
+  if (i < n && s[i] == '.') {
+    point = true;
+    ++i;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+  }
+  // A sign alone, or nothing at all, is no number; a lone point is zero.
+  if (digits == 0 && !point) return i + 1;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    int exp_digits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++exp_digits;
+    if (exp_digits == 0) return i + 1;
+  }
+  if (i < n) return i + 1;
+  std::string text = s.substr(start, i - start);
+  if (digits == 0) text.insert(text.find('.') + 1, "0");  // strtod wants a digit
+  const double v = std::strtod(text.c_str(), nullptr);
+  if (!InRealRange(v)) return n + 1;  // beyond the real range: unreadable
+  value = v == 0 ? 0.0 : v;
+  return 0;
+}
+
+int ReadInteger(const std::string& s, int16_t& value) {
+  value = 0;
+  const int n = static_cast<int>(s.size());
+  int i = 0;
+  while (i < n && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  int digits = 0;
+  int32_t v = 0;
+  while (i < n && IsDigit(s[i])) {
+    v = v * 10 + (s[i] - '0');
+    if (v > 32768) return i + 1;
+    ++i, ++digits;
+  }
+  if (digits == 0 || i < n) return i + 1;
+  if (negative) v = -v;
+  if (v > 32767) return i;
+  value = static_cast<int16_t>(v);
+  return 0;
+}
+
+std::string FormatNumber(double value, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 11) decimals = 11;
+  if (!std::isfinite(value)) return PadLeft("?", width);
+  const bool negative = value < 0;
+  // The value as the decimal number it stands for: 15 significant digits
+  // is what a double holds, so 2.675 counts as 2.675, not 2.67499999...
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  std::string mant;  // 15 digits
+  for (const char* p = buf; *p && *p != 'e'; ++p)
+    if (IsDigit(*p)) mant += *p;
+  int exp10 = std::atoi(std::strchr(buf, 'e') + 1);  // mant[0] stands at 10^exp10
+  if (value == 0) { mant.assign(15, '0'); exp10 = 0; }
+
+  // Digits are kept down to 10^-decimals, and at most 11 significant ones.
+  const int lowest_kept = std::max(-decimals, exp10 - 10);  // power of ten of the last digit kept
+  int keep = exp10 - lowest_kept + 1;  // number of mantissa digits kept
+  std::string digits;
+  int top = exp10;  // power of ten of digits[0]
+  if (value != 0 && keep > 0) {
+    digits = mant.substr(0, std::min<size_t>(keep, mant.size()));
+    while (static_cast<int>(digits.size()) < keep) digits += '0';
+    const bool round_up = keep < static_cast<int>(mant.size()) && mant[keep] >= '5';
+    if (round_up) {
+      int j = keep - 1;
+      while (j >= 0 && digits[j] == '9') digits[j--] = '0';
+      if (j >= 0) {
+        ++digits[j];
+      } else {
+        digits.insert(0, "1");
+        ++top;
+      }
+    }
+  } else if (value != 0 && keep == 0 && mant[0] >= '5') {
+    digits = "1";  // rounds up into the last kept place
+    top = lowest_kept;
+  }
+  // Lay the digits out on positions top..-decimals; missing ones are 0.
+  std::string int_part, frac_part;
+  const int highest = std::max(top, 0);
+  for (int pos = highest; pos >= -decimals; --pos) {
+    const int idx = top - pos;
+    const char d = (idx >= 0 && idx < static_cast<int>(digits.size())) ? digits[idx] : '0';
+    if (pos >= 0)
+      int_part += d;
+    else
+      frac_part += d;
+  }
+  // Drop leading zeros of the integer part, keeping one.
+  size_t nz = int_part.find_first_not_of('0');
+  int_part = nz == std::string::npos ? "0" : int_part.substr(nz);
+  std::string text = (negative ? "-" : "") + int_part;
+  if (decimals > 0) text += "." + frac_part;
+  return PadLeft(text, width);
+}
+
+std::string FormatInteger(int64_t value, int width) {
+  return PadLeft(std::to_string(value), width);
+}
+
+}  // namespace qx415

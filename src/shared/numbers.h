@@ -1,0 +1,33 @@
+#pragma once
+// The number rules every part of the toolkit shares: reading a text as a
+// decimal or integer number, and formatting a number with a width and a
+// count of decimals.
+
+#include <cstdint>
+#include <string>
+
+namespace qx415 {
+
+// Largest magnitude a real number may have.
+constexpr double kRealMax = 1.7e38;
+
+// Reads S as a decimal number. Returns 0 when S reads, otherwise the
+// 1-based position of the first character that stopped the reading (and
+// Value is 0). Leading blanks are skipped; trailing blanks stop it.
+int ReadNumber(const std::string& S, double& Value);
+
+// The same for a signed 16-bit integer (no point, no exponent).
+int ReadInteger(const std::string& S, int16_t& Value);
+
+// Fixed point with Decimals digits after the point (0 to 11; 0 writes no
+// point), half away from zero, at most 11 significant digits with further
+// integer digits written as 0, right-aligned in Width and never cut.
+std::string FormatNumber(double Value, int Width, int Decimals);
+
+// A whole number right-aligned in Width.
+std::string FormatInteger(int64_t Value, int Width);
+
+// True when Value is finite and within the real number range.
+bool InRealRange(double Value);
+
+}  // namespace qx415
