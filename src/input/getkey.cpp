@@ -1,0 +1,54 @@
+#include "input/getkey.h"
+
+#include <cstdint>
+
+#include "input/mouse.h"
+#include "screen/console.h"
+
+namespace qx415 {
+
+namespace {
+constexpr int16_t kHomeRow = 13;
+constexpr int16_t kHomeCol = 40;
+constexpr int16_t kDeadZoneY = 1;
+}  // namespace
+
+void GetKey(char& Ch, char& Ext) {
+  Ch = 0;
+  Ext = 0;
+  bool event = false;
+  if (MousePresent) MouseMoveTo(kHomeRow, kHomeCol);
+  do {
+    if (MousePresent) {
+      int16_t buttons, row, col;
+      MouseRead(buttons, row, col);
+      if (buttons == 1) {
+        Ch = 0x0D;
+        event = true;
+      } else if (buttons == 2) {
+        Ch = 0x1B;
+        event = true;
+      }
+      if (row - kHomeRow > kDeadZoneY) {
+        Ext = 0x50;
+        event = true;
+      } else if (kHomeRow - row > kDeadZoneY) {
+        Ext = 0x48;
+        event = true;
+      } else if (col - kHomeCol > MouseDeadZoneX) {
+        Ext = 0x4D;
+        event = true;
+      } else if (kHomeCol - col > MouseDeadZoneX) {
+        Ext = 0x4B;
+        event = true;
+      }
+    }
+  } while (!event && !KeyWaiting());
+  if (!event) {
+    Ch = ReadKeyChar();
+    if (Ch == 0) Ext = ReadKeyChar();
+  }
+  if (event && (Ch == 0x0D || Ch == 0x1B)) Pause(200);
+}
+
+}  // namespace qx415
