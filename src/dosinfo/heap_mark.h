@@ -1,0 +1,11 @@
+#pragma once
+
+#include "machine/memory.h"
+
+namespace qx415 {
+
+// The toolkit's one heap mark: lists note the heap here before their first
+// line and give every line back at once by releasing to it.
+inline FarPtr HeapMark;
+
+}  // namespace qx415
