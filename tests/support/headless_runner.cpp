@@ -307,7 +307,11 @@ HeadlessRun RunHeadless(const std::vector<std::string>& options, std::string_vie
   }
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
-  const bool attrs = std::find(options.begin(), options.end(), "--attrs") != options.end();
+  auto given = [&](const char* option) {
+    return std::find(options.begin(), options.end(), option) != options.end();
+  };
+  if (given("--help") || given("-h")) return run;  // usage text, no dumps
+  const bool attrs = given("--attrs");
   std::string problem;
   run.dumps = SplitDumps(run.out, attrs, problem);
   if (!problem.empty()) ADD_FAILURE() << "malformed output of qx415-headless: " << problem;

@@ -180,15 +180,16 @@ TEST_F(Delivery, AKeyTheProgramLeavesWaitingStallsTooAfterTheLimit) {
   EXPECT_EQ(polls, static_cast<int>(ScriptedFrontEnd::kDefaultStallLimitUs / cost::kKeyboardPoll) + 1);
 }
 
-TEST_F(Delivery, TakingTheEventInTimeIsNoStall) {
+TEST_F(Delivery, TheStallLimitRunsAfreshForEachEvent) {
   m_.frontend().stall_limit_us = 1'000'000;
   m_.Script("\"a\" \"b\"");
   EXPECT_TRUE(KeyWaiting());
-  Pause(900);
   EXPECT_TRUE(KeyWaiting());
+  Pause(600);
   EXPECT_EQ(ReadKeyChar(), 'a');
   EXPECT_TRUE(KeyWaiting());
-  Pause(900);  // 1.8 s since a first waited, but b is a new event
+  EXPECT_TRUE(KeyWaiting());
+  Pause(600);  // 1.2 s since a first waited, 0.6 s since b did
   EXPECT_EQ(ReadKeyChar(), 'b');
 }
 
