@@ -19,6 +19,14 @@ void Complain(std::FILE* err, const std::string& message) {
   std::fprintf(err, "%s: %s\n", kName, message.c_str());
 }
 
+// Flushes `out`, saying on `err` when what it holds could not be written.
+bool Flushed(std::FILE* out, std::FILE* err, const char* what) {
+  errno = 0;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+  Complain(err, std::string("cannot write ") + what + ": " + std::strerror(errno));
+  return false;
+}
+
 std::string StallMessage(const ScriptStalled& stall, uint64_t limit_us) {
   const std::string polled =
       "the program went on polling for " + std::to_string(limit_us / 1'000'000) +
@@ -96,7 +104,7 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   }
   if (options.help) {
     std::fputs(kHeadlessUsage, out);
-    return std::fflush(out) == 0 ? 0 : kExitFailed;
+    return Flushed(out, err, "the usage") ? 0 : kExitFailed;
   }
   std::string text;
   if (!ReadScript(options.script, in, text, error)) {
@@ -111,10 +119,7 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   const HeadlessResult result = RunHeadlessProgram(
       options, events, [out](std::string_view dump) { std::fwrite(dump.data(), 1, dump.size(), out); },
       DemoMain);
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    Complain(err, std::string("cannot write the screens: ") + std::strerror(errno));
-    return kExitFailed;
-  }
+  if (!Flushed(out, err, "the screens")) return kExitFailed;
   if (!result.message.empty()) Complain(err, result.message);
   return result.exit_code;
 }
