@@ -7,7 +7,7 @@ namespace qx415 {
 
 const char* const kHeadlessUsage =
     "Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-    "                      [--drive DIR] [--cwd PATH] [--attrs] [SCRIPT]\n"
+    "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR] [SCRIPT]\n"
     "Runs the QX415 demonstration on an emulated PC with a virtual clock, feeds it\n"
     "the events of SCRIPT (a file, or standard input when absent or -) and prints\n"
     "its screens on standard output.\n"
@@ -18,6 +18,7 @@ const char* const kHeadlessUsage =
     "  --drive DIR   host directory DIR is drive C:\n"
     "  --cwd PATH    current directory on C:, a DOS path such as \\DOCS\n"
     "  --attrs       follow each screen row with its attribute bytes in hex\n"
+    "  --png DIR     also draw each screen as DIR/screen-0001.png, ... DIR/end.png\n"
     "  --help        this text\n"
     "\n"
     "Script words, separated by blanks or line ends; # comments to the line end:\n"
@@ -29,7 +30,8 @@ const char* const kHeadlessUsage =
     "printed when the script runs out or the program ends.\n"
     "\n"
     "Exit status: the program's own, 0 when the script ran out, 2 for a bad option\n"
-    "or script, 3 when the program kept polling without taking an event.\n";
+    "or script, 3 when the program kept polling without taking an event, 1 when\n"
+    "the screens could not be written.\n";
 
 namespace {
 
@@ -61,7 +63,8 @@ bool ParseMode(std::string_view value, uint8_t& mode) {
 }
 
 bool TakesValue(std::string_view name) {
-  return name == "--adapter" || name == "--mode" || name == "--drive" || name == "--cwd";
+  return name == "--adapter" || name == "--mode" || name == "--drive" || name == "--cwd" ||
+         name == "--png";
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -141,6 +144,8 @@ bool UseOption(const Option& o, Choices& choices, HeadlessOptions& options, std:
     options.drive.host_dir = value;
   } else if (o.name == "--cwd") {
     options.drive.dos_cwd = value;
+  } else if (o.name == "--png") {
+    options.png_dir = value;
   } else {
     error = "unknown option " + std::string(o.name) + " (--help lists them)";
     return false;

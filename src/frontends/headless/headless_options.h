@@ -14,6 +14,7 @@ struct HeadlessOptions {
   Profile profile;     // adapter, start-up mode and mouse
   DriveOptions drive;  // --drive and --cwd, given to the profile by ApplyDriveOptions
   bool attrs = false;  // each dump row is followed by its attribute bytes
+  std::string png_dir;  // --png: each dump also as a picture in this directory
   std::string script;  // a file, or "-" for standard input
   bool help = false;
 };

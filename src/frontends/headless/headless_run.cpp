@@ -1,10 +1,14 @@
 #include "frontends/headless/headless_run.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
 #include "demo/demo.h"
+#include "frontends/png/screen_png.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include "machine/machine.h"
@@ -65,7 +69,45 @@ bool ReadScript(const std::string& path, std::FILE* in, std::string& text, std::
   return ok;
 }
 
+// Draws the dumps into a directory, when one is given; after the first
+// failure it only remembers it.
+class PngWriter {
+ public:
+  bool Open(const std::string& dir, std::string& error) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0777) != 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      error = "not a directory";
+      return false;
+    }
+    if (!font_.Load(error)) return false;
+    dir_ = dir;
+    return true;
+  }
+  void Write(const Machine& m, const std::string& title) {
+    if (dir_.empty() || !error_.empty()) return;
+    WriteScreenPng(m, font_, dir_ + "/" + PngFileName(title), error_);
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string dir_;
+  Cp437Font font_;
+  std::string error_;
+};
+
 }  // namespace
+
+std::string PngFileName(const std::string& title) {
+  const size_t blank = title.find(' ');
+  if (blank == std::string::npos) return title + ".png";
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", std::atoi(title.c_str() + blank + 1));
+  return title.substr(0, blank) + "-" + number + ".png";
+}
 
 HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
                                   const DumpWriter& write, HeadlessProgram program) {
@@ -73,9 +115,8 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   frontend.Add(events);
   Machine machine(options.profile, &frontend);
   int screens = 0;
-  frontend.on_screen = [&](Machine& m) {
-    write(DumpScreen(m, "screen " + std::to_string(++screens), options.attrs));
-  };
+  auto dump = [&](const std::string& title) { write(machine, title, DumpScreen(machine, title, options.attrs)); };
+  frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
   HeadlessResult result;
   try {
     program();
@@ -91,7 +132,7 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
     result.exit_code = kExitFailed;
     result.message = std::string("the run broke down: ") + e.what();
   }
-  write(DumpScreen(machine, "end", options.attrs));
+  dump("end");
   return result;
 }
 
@@ -116,12 +157,22 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
     Complain(err, DescribeScriptError(*bad));
     return kExitUsage;
   }
+  PngWriter png;
+  if (!options.png_dir.empty() && !png.Open(options.png_dir, error)) {
+    Complain(err, "--png " + options.png_dir + ": " + error);
+    return kExitUsage;
+  }
   const HeadlessResult result = RunHeadlessProgram(
-      options, events, [out](std::string_view dump) { std::fwrite(dump.data(), 1, dump.size(), out); },
+      options, events,
+      [&](const Machine& m, const std::string& title, const std::string& text) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        png.Write(m, title);
+      },
       DemoMain);
-  if (!Flushed(out, err, "the screens")) return kExitFailed;
+  const bool written = Flushed(out, err, "the screens");
   if (!result.message.empty()) Complain(err, result.message);
-  return result.exit_code;
+  if (!png.error().empty()) Complain(err, png.error());
+  return written && png.error().empty() ? result.exit_code : kExitFailed;
 }
 
 }  // namespace qx415

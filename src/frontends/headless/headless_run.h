@@ -18,8 +18,12 @@ constexpr int kExitFailed = 1;   // the screens could not be written, or the run
 constexpr int kExitUsage = 2;    // a bad option or script, or an unreadable script
 constexpr int kExitStalled = 3;  // the program kept polling without taking an event
 
+class Machine;
+
 using HeadlessProgram = void (*)();
-using DumpWriter = std::function<void(std::string_view)>;
+// Takes each dump as it is made: its title ("screen N" or "end"), its text
+// and the machine whose screen it shows.
+using DumpWriter = std::function<void(const Machine& m, const std::string& title, const std::string& text)>;
 
 struct HeadlessResult {
   int exit_code = 0;
@@ -31,6 +35,9 @@ struct HeadlessResult {
 // code is the program's when it ends by itself, 0 when the script runs out.
 HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
                                   const DumpWriter& write, HeadlessProgram program);
+
+// The file a dump is drawn into with --png: "screen-0007.png", "end.png".
+std::string PngFileName(const std::string& title);
 
 // The whole command: the arguments after the program name, the script
 // from its file or `in`, dumps to `out`, messages to `err`. Returns the

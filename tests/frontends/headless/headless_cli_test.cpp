@@ -43,7 +43,7 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
     const HeadlessRun run = RunHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-                            "                      [--drive DIR] [--cwd PATH] [--attrs] [SCRIPT]\n",
+                            "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR] [SCRIPT]\n",
                             0),
               0u)
         << run.out;
@@ -171,6 +171,33 @@ TEST(HeadlessCli, RunsWithAHostDirectoryAsDriveC) {
   const HeadlessRun run = RunHeadless({"--drive", dir.path(), "--cwd", "\\"}, "Esc Esc");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
+}
+
+std::string FileStart(const std::string& path, size_t n) {
+  std::ifstream f(path, std::ios::binary);
+  std::string s(n, '\0');
+  f.read(s.data(), static_cast<std::streamsize>(n));
+  return f ? s : "";
+}
+
+TEST(HeadlessCli, PngDrawsEveryDumpIntoTheDirectory) {
+  TempDir dir;
+  const std::string pictures = dir.path() + "/pictures";  // made when missing
+  const HeadlessRun run = RunHeadless({"--png", pictures}, "screen screen Esc Esc");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.dumps.size(), 3u) << "the text dumps are written as well";
+  for (const char* name : {"screen-0001.png", "screen-0002.png", "end.png"})
+    EXPECT_EQ(FileStart(pictures + "/" + name, 8), "\x89PNG\r\n\x1A\n") << name;
+  EXPECT_FALSE(std::filesystem::exists(pictures + "/screen-0003.png"));
+}
+
+TEST(HeadlessCli, PngIntoAFileIsRefused) {
+  TempDir dir;
+  const std::string file = dir.Write("plain.txt", "x");
+  const HeadlessRun run = RunHeadless({"--png", file}, "screen Esc Esc");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "qx415-headless: --png " + file + ": not a directory\n");
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "frontends/headless/headless_options.h"
+#include "frontends/headless/headless_run.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,22 @@ TEST(DriveOptions, AreKeptForTheDosLayer) {
   ASSERT_TRUE(ParseHeadlessOptions({"--drive", "/", "--cwd", "\\DOCS\\SUB.D"}, o, error)) << error;
   EXPECT_EQ(o.drive.host_dir, "/");
   EXPECT_EQ(o.drive.dos_cwd, "\\DOCS\\SUB.D");
+}
+
+TEST(PngOption, KeepsItsDirectory) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions({"--png", "out/pictures"}, o, error)) << error;
+  EXPECT_EQ(o.png_dir, "out/pictures");
+  ASSERT_TRUE(ParseHeadlessOptions({}, o, error));
+  EXPECT_EQ(o.png_dir, "");
+}
+
+TEST(PngOption, NamesFilesAfterTheDumps) {
+  EXPECT_EQ(PngFileName("screen 1"), "screen-0001.png");
+  EXPECT_EQ(PngFileName("screen 42"), "screen-0042.png");
+  EXPECT_EQ(PngFileName("screen 12345"), "screen-12345.png");
+  EXPECT_EQ(PngFileName("end"), "end.png");
 }
 
 TEST(HelpOption, WinsOverEverythingElse) {
@@ -144,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{S{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
         BadCase{S{"--drive", kAFile}, std::string("--drive ") + kAFile + ": not a directory"},
         BadCase{S{"--drive"}, "option --drive needs a value"},
+        BadCase{S{"--png"}, "option --png needs a value"},
         BadCase{S{"--cwd", "\\DOCS"}, "--cwd needs --drive: without it C: has only its root"},
         BadCase{S{"--drive", "/", "--cwd", "DOCS"}, "--cwd DOCS: not a DOS directory path such as \\DOCS"},
         BadCase{S{"--cwd", "\\TOOLONGNAME", "--drive", "/"},

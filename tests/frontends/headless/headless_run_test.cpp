@@ -110,7 +110,8 @@ ProgramRun RunProgram(HeadlessProgram program, std::string_view script, Headless
   const auto error = ParseScript(script, events);
   EXPECT_FALSE(error);
   ProgramRun run;
-  run.result = RunHeadlessProgram(options, events, [&](std::string_view d) { run.out += d; }, program);
+  run.result = RunHeadlessProgram(
+      options, events, [&](const Machine&, const std::string&, const std::string& d) { run.out += d; }, program);
   std::string problem;
   run.dumps = testing::SplitDumps(run.out, options.attrs, problem);
   EXPECT_EQ(problem, "");
