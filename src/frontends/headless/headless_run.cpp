@@ -115,7 +115,9 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   frontend.Add(events);
   Machine machine(options.profile, &frontend);
   int screens = 0;
-  auto dump = [&](const std::string& title) { write(machine, title, DumpScreen(machine, title, options.attrs)); };
+  auto dump = [&](const std::string& title) {
+    write(machine, title, DumpScreen(machine, title, options.attrs));
+  };
   frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
   HeadlessResult result;
   try {
@@ -164,8 +166,8 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   }
   const HeadlessResult result = RunHeadlessProgram(
       options, events,
-      [&](const Machine& m, const std::string& title, const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), out);
+      [&](const Machine& m, const std::string& title, const std::string& dump) {
+        std::fwrite(dump.data(), 1, dump.size(), out);
         png.Write(m, title);
       },
       DemoMain);
