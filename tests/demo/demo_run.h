@@ -46,6 +46,16 @@ struct Snapshot {
   }
 };
 
+// The screen of `m` as it is now.
+inline Snapshot TakeSnapshot(TestMachine& m) {
+  Snapshot s;
+  s.cells = m.Cells();
+  s.cols = m.machine().Screen().cols;
+  s.windows = WinCount;
+  s.now_us = m.machine().Now();
+  return s;
+}
+
 // `s` written n times (for lines of box characters).
 inline std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -76,11 +86,7 @@ class DemoRun {
   }
 
   Snapshot Now() {
-    Snapshot s;
-    s.cells = m.Cells();
-    s.cols = m.machine().Screen().cols;
-    s.windows = WinCount;
-    s.now_us = m.machine().Now();
+    Snapshot s = TakeSnapshot(m);
     s.countdowns = countdowns_;
     return s;
   }
