@@ -323,6 +323,25 @@ TEST_F(DosServices, TheProfileChoosesTheCurrentDirectory) {
     EXPECT_EQ(DosState(Profile().WithDrive(tree.root(), c.given)).current_dir, c.current) << c.given;
 }
 
+TEST_F(DosServices, ReadingAndSearchingChangeNothing) {
+  const std::string before = tree.Snapshot();
+  SearchAll("C:\\*.*", 0x3F);
+  SearchAll("C:\\DOCS\\*.*", 0x3F);
+  for (const char* name : {"README.TXT", "PIPE", "DANGLING", "DOCS", "RO.TXT"}) {
+    uint16_t h = 0;
+    if (Dos().OpenFile(name, 0, h) == 0) {
+      uint8_t buf[64];
+      uint16_t got = 0;
+      Dos().ReadFile(h, buf, sizeof buf, got);
+      Dos().CloseFile(h);
+    }
+  }
+  Dos().ChangeDir("docs");
+  DiskFigures f;
+  Dos().DiskFree(0, f);
+  EXPECT_EQ(tree.Snapshot(), before);
+}
+
 TEST(DosServicesWithoutDrive, ActAsAnEmptyRootOfNoSize) {
   DosState d;
   SearchState state{};
