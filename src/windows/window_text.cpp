@@ -1,0 +1,37 @@
+#include "windows/window_text.h"
+
+#include "screen/cells.h"
+#include "screen/console.h"
+#include "windows/stack.h"
+
+namespace qx415 {
+
+void WriteWin(int16_t Row, int16_t Col, const std::string& S) {
+  const WindowRec& w = TopWindow();
+  PutStr(static_cast<int16_t>(w.Top + Row), static_cast<int16_t>(w.Left + Col), S, w.WinAttr);
+}
+
+void CenterStr(int16_t Row, int16_t LeftCol, int16_t RightCol, const std::string& S, int16_t Attr) {
+  const int16_t len = static_cast<int16_t>(S.size());
+  const int16_t col = static_cast<int16_t>(LeftCol + (RightCol - LeftCol) / 2 - len / 2);
+  PutStr(Row, col, S, Attr);
+}
+
+void CenterWin(int16_t Row, const std::string& S) {
+  const WindowRec& w = TopWindow();
+  CenterStr(static_cast<int16_t>(w.Top + Row), w.Left, static_cast<int16_t>(w.Left + w.Width), S,
+            w.WinAttr);
+}
+
+void ScrollWin(char Direction) {
+  const uint8_t col = CursorCol();
+  const uint8_t row = CursorRow();
+  SetCursor(1, 1);
+  if (Direction == 'U')
+    DeleteLine();
+  else
+    InsertLine();
+  SetCursor(col, row);
+}
+
+}  // namespace qx415
