@@ -45,6 +45,7 @@ void ScriptedFrontEnd::HandOver(Machine& m, const ScriptEvent& e) {
 }
 
 void ScriptedFrontEnd::InputPoll(Machine& m) {
+  if (on_poll) on_poll(m);
   if (m.KeyBuffered() || m.MouseEventUnseen()) {
     WatchForStall(m);
     return;

@@ -36,6 +36,8 @@ class ScriptedFrontEnd : public FrontEnd {
 
   // Called for each `screen` event, at the moment it is carried out.
   std::function<void(Machine&)> on_screen;
+  // Called at every input poll, before an event is handed over.
+  std::function<void(Machine&)> on_poll;
   // Called at every wait in machine time (tests record zoom steps with it).
   std::function<void(Machine&, WaitKind)> on_time;
   // Machine time a handed-over event may stay untaken while the program polls.

@@ -1,0 +1,270 @@
+#include "reliability/monkey_run.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "demo/demo.h"
+#include "frontends/scripted/scripted_frontend.h"
+#include "machine/machine.h"
+#include "menus/linking.h"
+#include "shared/cp437.h"
+#include "windows/stack.h"
+
+namespace qx415::monkey {
+
+namespace {
+
+constexpr int kDesktopAttr = 0x17;
+constexpr int kHelpAttr = 0x30;
+constexpr const char* kHelpText = "Use arrow keys to change selection - Return to select";
+
+// Thrown out of a wait when a property fails, to end the stream there.
+struct PropertyFailed {
+  std::string property;
+  std::string detail;
+};
+
+struct Cell {
+  uint8_t ch;
+  uint8_t attr;
+  friend bool operator==(Cell, Cell) = default;
+};
+using Cells = std::vector<Cell>;  // row by row, 80 columns
+
+// Rows 2 to 25 as the main bar leaves them while it waits: the single-line
+// desktop box over rows 2 to 24 (corners DAh BFh C0h D9h, lines C4h and
+// B3h, all in 17h) and the help line, 13 blanks, the sentence and 14
+// blanks, in 30h.
+Cells ExpectedDesktop() {
+  Cells out;
+  const auto row = [&out](uint8_t left, uint8_t fill, uint8_t right, int attr) {
+    out.push_back({left, static_cast<uint8_t>(attr)});
+    for (int c = 0; c < 78; ++c) out.push_back({fill, static_cast<uint8_t>(attr)});
+    out.push_back({right, static_cast<uint8_t>(attr)});
+  };
+  row(0xDA, 0xC4, 0xBF, kDesktopAttr);
+  for (int r = 3; r <= 23; ++r) row(0xB3, ' ', 0xB3, kDesktopAttr);
+  row(0xC0, 0xC4, 0xD9, kDesktopAttr);
+  const std::string help = std::string(13, ' ') + kHelpText + std::string(14, ' ');
+  for (const char c : help) out.push_back({static_cast<uint8_t>(c), kHelpAttr});
+  return out;
+}
+
+Cells ScreenCells(const Machine& m, int first_row) {
+  const ScreenInfo s = m.Screen();
+  Cells out;
+  for (int r = first_row - 1; r < s.rows; ++r)
+    for (int c = 0; c < s.cols; ++c) out.push_back({m.CellChar(r, c), m.CellAttr(r, c)});
+  return out;
+}
+
+std::string Hex(int v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02Xh", v);
+  return text;
+}
+
+std::string Describe(Cell c) {
+  std::string out = "'";
+  AppendUtf8(out, Cp437ToUnicode(c.ch));
+  return out + "' " + Hex(c.attr);
+}
+
+// Where two screens of `cols` columns first differ, from screen row
+// `first_row`; empty when they are the same.
+std::string FirstDifference(const Cells& found, const Cells& expected, int first_row, int cols) {
+  if (found.size() != expected.size())
+    return std::to_string(found.size()) + " cells where " + std::to_string(expected.size()) +
+           " were expected";
+  for (size_t i = 0; i < found.size(); ++i)
+    if (!(found[i] == expected[i])) {
+      const int row = first_row + static_cast<int>(i) / cols, col = 1 + static_cast<int>(i) % cols;
+      return "row " + std::to_string(row) + ", column " + std::to_string(col) + ": " +
+             Describe(found[i]) + " where " + Describe(expected[i]) + " belongs";
+    }
+  return "";
+}
+
+std::string Seconds(uint64_t us) { return std::to_string(us / 1'000'000) + " s"; }
+
+// Watches the run from the front end's polls and waits.
+class Watch {
+ public:
+  Watch(Machine& m, ScriptedFrontEnd& fe, const MonkeyLimits& limits)
+      : m_(m),
+        fe_(fe),
+        limits_(limits),
+        total_us_(limits.base_us + limits.per_event_us * fe.Pending()),
+        pending_(fe.Pending()) {}
+
+  // Before the front end may hand over the next event.
+  void OnPoll() {
+    if (BarActive && WinCount == 1 && !InFlight()) CheckBarWait();
+  }
+  void OnWait() { GuardTime(); }
+
+  // Events the program has taken: all handed over, as the checks run only
+  // when none waits in the keyboard buffer or the mouse driver, and a
+  // program that has ended takes nothing more.
+  size_t Taken(size_t total) const { return total - fe_.Pending(); }
+  int bar_waits() const { return bar_waits_; }
+
+ private:
+  bool InFlight() const { return m_.KeyBuffered() || m_.MouseEventUnseen(); }
+
+  void GuardTime() {
+    if (fe_.Pending() != pending_) {
+      pending_ = fe_.Pending();
+      last_taken_us_ = m_.Now();
+    } else if (m_.Now() - last_taken_us_ > limits_.idle_us) {
+      throw PropertyFailed{"the program stops taking events",
+                           "it ran " + Seconds(m_.Now() - last_taken_us_) +
+                               " of machine time without taking the next event"};
+    }
+    if (m_.Now() > total_us_)
+      throw PropertyFailed{"the stream runs too long",
+                           "it ran over " + Seconds(total_us_) + " of machine time"};
+  }
+
+  // The bar polls many times while a wait word holds the next event back;
+  // the screen changes only after an event, so once per event is enough.
+  void CheckBarWait() {
+    if (checked_at_pending_ == fe_.Pending()) return;
+    checked_at_pending_ = fe_.Pending();
+    ++bar_waits_;
+    static const Cells desktop = ExpectedDesktop();
+    const std::string diff = FirstDifference(ScreenCells(m_, 2), desktop, 2, m_.Screen().cols);
+    if (!diff.empty()) throw PropertyFailed{"the desktop is intact while the bar waits", diff};
+    const int32_t avail = m_.heap().MemAvail();
+    if (!heap_at_first_bar_) heap_at_first_bar_ = avail;
+    if (avail != *heap_at_first_bar_)
+      throw PropertyFailed{"the free heap is back at each bar wait",
+                           std::to_string(avail) + " bytes free where the first bar wait had " +
+                               std::to_string(*heap_at_first_bar_)};
+  }
+
+  Machine& m_;
+  ScriptedFrontEnd& fe_;
+  MonkeyLimits limits_;
+  uint64_t total_us_;
+  size_t pending_;
+  uint64_t last_taken_us_ = 0;
+  size_t checked_at_pending_ = SIZE_MAX;
+  int bar_waits_ = 0;
+  std::optional<int32_t> heap_at_first_bar_;
+};
+
+void Fail(StreamResult& r, std::string property, std::string detail) {
+  r.passed = false;
+  r.property = std::move(property);
+  r.detail = std::move(detail);
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) {
+    if (!out.empty()) out += ' ';
+    out += w.find(' ') == std::string::npos ? w : "'" + w + "'";
+  }
+  return out;
+}
+
+}  // namespace
+
+StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root, MonkeyProgram program,
+                       const MonkeyLimits& limits) {
+  if (!program) program = DemoMain;
+  ScriptedFrontEnd frontend;
+  frontend.Add(stream.events);
+  Machine machine(StreamProfile(stream.setup, drive_root), &frontend);
+  const Cells found = ScreenCells(machine, 1);
+  Watch watch(machine, frontend, limits);
+  frontend.on_poll = [&watch](Machine&) { watch.OnPoll(); };
+  frontend.on_time = [&watch](Machine&, WaitKind) { watch.OnWait(); };
+
+  StreamResult r;
+  const size_t total = stream.events.size();
+  try {
+    program();
+    machine.Halt(0);
+  } catch (const ProgramHalted& halted) {
+    if (halted.code != 0) {
+      Fail(r, "the program ends with exit code 0",
+           "it ended with " + std::to_string(halted.code) +
+               (halted.code == 203 ? " (runtime error 203, heap overflow)" : ""));
+    } else {
+      const std::string diff = FirstDifference(ScreenCells(machine, 1), found, 1, machine.Screen().cols);
+      if (!diff.empty()) Fail(r, "the end screen is the one the program found", diff);
+    }
+  } catch (const PropertyFailed& failed) {
+    Fail(r, failed.property, failed.detail);
+  } catch (const ScriptEnded&) {
+    Fail(r, "the closing Escs end the program",
+         "it still waited for input after " + std::to_string(kClosingEscs) + " Esc keys");
+  } catch (const ScriptStalled& stall) {
+    Fail(r, "the program takes every event",
+         "it polled for " + Seconds(frontend.stall_limit_us) + " of machine time without taking " +
+             (stall.event ? ScriptWord(*stall.event) : std::string("the input waiting for it")));
+  } catch (const std::exception& e) {
+    Fail(r, "the program runs without breaking down", e.what());
+  }
+  r.events_taken = watch.Taken(total);
+  r.ended_early = r.passed && frontend.Pending() >= total - stream.random_events;
+  r.bar_waits = watch.bar_waits();
+  r.machine_us = machine.Now();
+  return r;
+}
+
+std::string ScriptText(const std::vector<ScriptEvent>& events, size_t mark, size_t width) {
+  std::vector<std::string> words;
+  std::string text;  // a run of typed characters, without its quotes
+  const auto end_text = [&] {
+    if (!text.empty()) words.push_back('"' + text + '"');
+    text.clear();
+  };
+  for (size_t i = 0; i <= events.size(); ++i) {
+    if (i == mark) {
+      end_text();
+      words.push_back("screen");
+    }
+    if (i == events.size()) break;
+    const std::string word = ScriptWord(events[i]);
+    if (word.size() >= 3 && word.front() == '"') {
+      text += word.substr(1, word.size() - 2);
+    } else {
+      end_text();
+      words.push_back(word);
+    }
+  }
+  end_text();
+  std::string out, line;
+  for (const std::string& w : words) {
+    if (!line.empty() && line.size() + 1 + w.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + w;
+  }
+  if (!line.empty()) out += line + "\n";
+  return out;
+}
+
+std::string ReplayScript(const MonkeyStream& stream, const StreamResult& result,
+                         const std::string& drive_root) {
+  std::string out = "# monkey stream " + std::to_string(stream.index) + " of seed " +
+                    std::to_string(stream.run_seed) + " (stream seed " + std::to_string(stream.seed) +
+                    "), " + std::to_string(stream.random_events) +
+                    (stream.setup.deep ? " deep" : " full") + " random events and " +
+                    std::to_string(kClosingEscs) + " closing Escs\n";
+  if (!result.passed) {
+    out += "# failed: " + result.property + "\n";
+    out += "# " + result.detail + "\n";
+    out += "# after " + std::to_string(result.events_taken) + " events; the screen word marks the place\n";
+  }
+  out += "# replay: qx415-headless " + Joined(HeadlessArgs(stream.setup, drive_root)) + " SCRIPT\n";
+  out += ScriptText(stream.events, result.passed ? SIZE_MAX : result.events_taken);
+  return out;
+}
+
+}  // namespace qx415::monkey

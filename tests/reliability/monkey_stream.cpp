@@ -1,0 +1,185 @@
+#include "reliability/monkey_stream.h"
+
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+
+#include "reliability/monkey_random.h"
+
+namespace qx415::monkey {
+
+namespace {
+
+using Draw = std::string (*)(MonkeyRandom&);
+
+template <size_t N>
+std::string OneOf(MonkeyRandom& r, const std::array<const char*, N>& words) {
+  return words[r.Below(N)];
+}
+
+// A script text typing `s`: quotes and backslashes escaped.
+std::string TextWord(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Arrow(MonkeyRandom& r) {
+  return OneOf(r, std::array{"Up", "Down", "Left", "Right"});
+}
+std::string Enter(MonkeyRandom&) { return "Enter"; }
+std::string Escape(MonkeyRandom&) { return "Esc"; }
+std::string PageKey(MonkeyRandom& r) { return OneOf(r, std::array{"Home", "End", "PgUp", "PgDn"}); }
+std::string TabKey(MonkeyRandom& r) { return OneOf(r, std::array{"Tab", "ShiftTab"}); }
+std::string EditKey(MonkeyRandom& r) {
+  return OneOf(r, std::array{"Backspace", "Space", "Ins", "Del", "CtrlLeft", "CtrlRight"});
+}
+std::string FunctionKey(MonkeyRandom& r) { return "F" + std::to_string(r.Between(1, 10)); }
+std::string AltKey(MonkeyRandom& r) {
+  return std::string("Alt+") + static_cast<char>('A' + r.Below(26));
+}
+std::string Letter(MonkeyRandom& r) {
+  const char base = r.Chance(50) ? 'a' : 'A';
+  return TextWord(std::string(1, static_cast<char>(base + r.Below(26))));
+}
+// The hot letters of the menus but Q, in either case.
+std::string HotLetter(MonkeyRandom& r) {
+  static constexpr char kLetters[] = "FTSDRLMHAPZfrtsdlmhapz";
+  return TextWord(std::string(1, kLetters[r.Below(sizeof kLetters - 1)]));
+}
+std::string NumberChar(MonkeyRandom& r) {
+  static constexpr char kChars[] = "0123456789.-+Ee";
+  return TextWord(std::string(1, kChars[r.Below(sizeof kChars - 1)]));
+}
+std::string Printable(MonkeyRandom& r) {
+  return TextWord(std::string(1, static_cast<char>(r.Between(0x21, 0x7E))));
+}
+std::string Byte(MonkeyRandom& r) {
+  char word[5];
+  std::snprintf(word, sizeof word, "0x%02X", static_cast<unsigned>(r.Between(0x01, 0xFF)));
+  return word;
+}
+std::string TypedName(MonkeyRandom& r) {
+  const auto& names = TypedNames();
+  return TextWord(names[r.Below(static_cast<uint32_t>(names.size()))]);
+}
+std::string Move(MonkeyRandom& r) {
+  const std::string dir = OneOf(r, std::array{"up", "down", "left", "right"});
+  const uint32_t kind = r.Below(100);
+  const int cells = kind < 70 ? r.Between(1, 3) : kind < 95 ? r.Between(4, 15) : r.Between(16, 100);
+  return "move:" + dir + ":" + std::to_string(cells);
+}
+std::string LeftClick(MonkeyRandom&) { return "click:left"; }
+std::string RightClick(MonkeyRandom&) { return "click:right"; }
+std::string BothClick(MonkeyRandom&) { return "click:both"; }
+std::string Wait(MonkeyRandom& r) {
+  const uint32_t kind = r.Below(100);
+  const int ms = kind < 60 ? r.Between(1, 100) : kind < 90 ? r.Between(101, 1000) : r.Between(1001, 3000);
+  return "wait:" + std::to_string(ms);
+}
+
+constexpr std::array<Draw, 19> kGroups = {
+    Arrow,      Enter,      Escape,    PageKey,  TabKey, EditKey,   FunctionKey,
+    AltKey,     HotLetter,  Letter,    NumberChar, Printable, Byte, TypedName,
+    Move,       LeftClick,  RightClick, BothClick, Wait,
+};
+using Weights = std::array<uint32_t, kGroups.size()>;
+
+// Weights in thousandths, group by group as above. Most go to what moves
+// through the menus and fills the fields, and letters lean to the menus'
+// hot letters. A full stream draws from everything; a deep one leaves out
+// Esc and the right button and seldom presses Enter or the left button,
+// which end the program from the bar, so that it stays in the
+// demonstration up to its closing Escs.
+constexpr Weights kFullWeights = {300, 40, 10, 50, 30, 80, 80, 20, 60, 30,
+                                  100, 50, 10, 20, 82, 18, 8,  4,  8};
+constexpr Weights kDeepWeights = {340, 10, 0,  50, 30, 80, 80, 20, 100, 15,
+                                  110, 30, 10, 20, 90, 3,  0,  4,  8};
+
+constexpr uint32_t Total(const Weights& w) {
+  uint32_t sum = 0;
+  for (const uint32_t x : w) sum += x;
+  return sum;
+}
+static_assert(Total(kFullWeights) == 1000 && Total(kDeepWeights) == 1000);
+
+std::string DrawWord(MonkeyRandom& r, const Weights& weights) {
+  uint32_t pick = r.Below(Total(weights));
+  for (size_t g = 0; g < kGroups.size(); ++g) {
+    if (pick < weights[g]) return kGroups[g](r);
+    pick -= weights[g];
+  }
+  return "Enter";  // not reached: the picks cover the total weight
+}
+
+std::vector<ScriptEvent> Parse(const std::string& word) {
+  std::vector<ScriptEvent> events;
+  if (const auto error = ParseScript(word, events))
+    throw std::logic_error("monkey word that does not parse: " + DescribeScriptError(*error));
+  return events;
+}
+
+MonkeySetup DrawSetup(MonkeyRandom& r) {
+  MonkeySetup s;
+  s.deep = r.Chance(65);
+  const uint32_t adapter = r.Below(100);
+  s.adapter = adapter < 70 ? Adapter::kVga : adapter < 85 ? Adapter::kMda : Adapter::kCga;
+  s.mouse = r.Chance(80);
+  const uint32_t dir = r.Below(100);
+  s.cwd = dir < 60 ? "" : dir < 80 ? "\\DOCS" : dir < 90 ? "\\MANY" : "\\EMPTYDIR";
+  return s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TypedNames() {
+  static const std::vector<std::string> kNames = {
+      "readme.txt",     "notes.txt",   "long.txt",          "mixed.txt",      "empty.txt",
+      "big.txt",        "docs\\a.txt", "\\docs\\deep\\inner.txt", "c:\\readme.txt", "..\\readme.txt",
+      "many\\f07.txt",  "nofile.txt",  "*.txt",             "docs",           "emptydir",
+      "a:\\x.txt",      "READ ME.TXT", "a.txt",
+  };
+  return kNames;
+}
+
+MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events) {
+  MonkeyStream s;
+  s.run_seed = run_seed;
+  s.index = index;
+  s.seed = StreamSeed(run_seed, index);
+  MonkeyRandom r(s.seed);
+  s.setup = DrawSetup(r);
+  while (static_cast<int>(s.events.size()) < events) {
+    const std::string word = DrawWord(r, s.setup.deep ? kDeepWeights : kFullWeights);
+    const std::vector<ScriptEvent> parsed = Parse(word);
+    s.events.insert(s.events.end(), parsed.begin(), parsed.end());
+  }
+  s.random_events = s.events.size();
+  const ScriptEvent esc = Parse("Esc").front();
+  s.events.insert(s.events.end(), kClosingEscs, esc);
+  return s;
+}
+
+Profile StreamProfile(const MonkeySetup& setup, const std::string& drive_root) {
+  Profile p = setup.adapter == Adapter::kMda ? Profile::Mono() : Profile::Vga().WithAdapter(setup.adapter);
+  if (setup.mouse) p.WithMouse();
+  if (!drive_root.empty()) p.WithDrive(drive_root, setup.cwd);
+  return p;
+}
+
+std::vector<std::string> HeadlessArgs(const MonkeySetup& setup, const std::string& drive_root) {
+  std::vector<std::string> args;
+  if (setup.adapter == Adapter::kMda) args.insert(args.end(), {"--adapter", "mono"});
+  if (setup.adapter == Adapter::kCga) args.insert(args.end(), {"--adapter", "cga"});
+  if (setup.mouse) args.push_back("--mouse");
+  if (!drive_root.empty()) {
+    args.insert(args.end(), {"--drive", drive_root});
+    if (!setup.cwd.empty()) args.insert(args.end(), {"--cwd", setup.cwd});
+  }
+  return args;
+}
+
+}  // namespace qx415::monkey

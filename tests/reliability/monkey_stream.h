@@ -1,0 +1,50 @@
+#pragma once
+// One random event stream for the whole demonstration: the machine it runs
+// on and its events. The events are drawn as script words, so that every
+// one of them can be written back for qx415-headless.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/scripted/script.h"
+#include "machine/profile.h"
+
+namespace qx415::monkey {
+
+// The Esc keys every stream ends with: enough to leave the deepest screen
+// of the demonstration (a calculator over the payment form over the Demos
+// pull-down) and then the menu bar, which ends the program.
+constexpr int kClosingEscs = 12;
+
+struct MonkeySetup {
+  bool deep = false;  // no Esc in the random part: it rarely ends the program
+  Adapter adapter = Adapter::kVga;
+  bool mouse = true;
+  std::string cwd;  // current directory on C:, "" for the root
+};
+
+struct MonkeyStream {
+  uint32_t run_seed = 0;
+  uint32_t index = 0;  // stream number within the run, from 0
+  uint32_t seed = 0;   // StreamSeed(run_seed, index)
+  MonkeySetup setup;
+  std::vector<ScriptEvent> events;  // the random events, then the closing Escs
+  size_t random_events = 0;         // events before the closing Escs
+};
+
+// Stream `index` of the run with `run_seed`: at least `events` random
+// events (a typed name may go a few past), then the closing Escs.
+MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events);
+
+// The profile the stream runs on, drive C: at `drive_root` ("" for none).
+Profile StreamProfile(const MonkeySetup& setup, const std::string& drive_root);
+
+// The qx415-headless options that give the same machine.
+std::vector<std::string> HeadlessArgs(const MonkeySetup& setup, const std::string& drive_root);
+
+// Names typed into the demonstration's file prompt, with and without
+// matching files of the fixture drive.
+const std::vector<std::string>& TypedNames();
+
+}  // namespace qx415::monkey
