@@ -161,13 +161,11 @@ void Fail(StreamResult& r, std::string property, std::string detail) {
   r.detail = std::move(detail);
 }
 
-std::string Joined(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& w : words) {
-    if (!out.empty()) out += ' ';
-    out += w.find(' ') == std::string::npos ? w : "'" + w + "'";
-  }
-  return out;
+// The command line for a shell, words with blanks quoted.
+std::string CommandLine(const std::vector<std::string>& args) {
+  std::string out = "qx415-headless";
+  for (const std::string& a : args) out += " " + (a.find(' ') == std::string::npos ? a : "'" + a + "'");
+  return out + " SCRIPT";
 }
 
 }  // namespace
@@ -262,7 +260,7 @@ std::string ReplayScript(const MonkeyStream& stream, const StreamResult& result,
     out += "# " + result.detail + "\n";
     out += "# after " + std::to_string(result.events_taken) + " events; the screen word marks the place\n";
   }
-  out += "# replay: qx415-headless " + Joined(HeadlessArgs(stream.setup, drive_root)) + " SCRIPT\n";
+  out += "# replay: " + CommandLine(HeadlessArgs(stream.setup, drive_root)) + "\n";
   out += ScriptText(stream.events, result.passed ? SIZE_MAX : result.events_taken);
   return out;
 }
