@@ -1,0 +1,32 @@
+#pragma once
+// Hands decoded terminal input to the machine as its keyboard and mouse
+// hardware would: keys into the BIOS buffer, terminal mouse motion as
+// relative driver motion (8 units a cell), left and right buttons as
+// driver buttons, the wheel as Up and Down.
+
+#include <cstdint>
+
+#include "frontends/terminal/key_decoder.h"
+
+namespace qx415 {
+
+class Machine;
+
+enum class InputAction { kNone, kBreak, kSuspend };
+
+class InputRouter {
+ public:
+  // Delivers one event; break and suspend are left to the caller.
+  InputAction Deliver(Machine& m, const InputEvent& e);
+  // Forget where the pointer was (after the terminal was away).
+  void ForgetPointer() { have_last_ = false; }
+
+ private:
+  void DeliverMouse(Machine& m, const MouseReport& r);
+
+  bool have_last_ = false;
+  int last_col_ = 0, last_row_ = 0;
+  uint16_t buttons_ = 0;
+};
+
+}  // namespace qx415
