@@ -1,8 +1,6 @@
 // qx415: the demonstration program in the user's terminal.
 
-#include <curses.h>
 #include <langinfo.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "demo/demo.h"
@@ -47,12 +46,12 @@ Profile MachineFor(const TermCaps& caps, std::string_view term) {
 }
 
 int Run(const char* term) {
-  int err = 0;
-  if (setupterm(term, STDOUT_FILENO, &err) != OK) {
+  const std::optional<TermCaps> loaded = LoadCaps(term);
+  if (!loaded) {
     std::fprintf(stderr, "qx415: unknown terminal type \"%s\"\n", term);
     return 1;
   }
-  const TermCaps caps = CapsOfCurrentTerminal();
+  const TermCaps& caps = *loaded;
   if (caps.cup.empty()) {
     std::fprintf(stderr, "qx415: terminal \"%s\" cannot place the cursor\n", term);
     return 1;
