@@ -9,12 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <string_view>
 
 #include "demo/demo.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/term_caps.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/tty.h"
 #include "machine/machine.h"
 
@@ -24,25 +24,6 @@ namespace {
 bool WantsNoColour() {
   const char* v = std::getenv("NO_COLOR");
   return v != nullptr && *v != '\0';
-}
-
-bool ReportsMouse(const TermCaps& caps, std::string_view term) {
-  if (caps.kmous) return true;
-  for (std::string_view family : {"xterm", "screen", "tmux", "rxvt"})
-    if (term.substr(0, family.size()) == family) return true;
-  return false;
-}
-
-// Drive C: of the emulated DOS. This is where the front end gives the DOS
-// layer the host directory that stands for C:\ and the current directory
-// on it; until that layer takes them, the prompt shows C:\.
-void MapDriveC(Profile& profile) { (void)profile; }
-
-Profile MachineFor(const TermCaps& caps, std::string_view term) {
-  Profile p = (caps.HasColour() && !WantsNoColour()) ? Profile::Vga() : Profile::Mono();
-  if (ReportsMouse(caps, term)) p.WithMouse();
-  MapDriveC(p);
-  return p;
 }
 
 int Run(const char* term) {
@@ -57,7 +38,7 @@ int Run(const char* term) {
     return 1;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const Profile profile = MachineFor(caps, term);
+  const Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {

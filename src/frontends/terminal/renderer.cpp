@@ -16,17 +16,31 @@ std::string NoticeLine2(int rows, int cols) {
 
 }  // namespace
 
-ScreenFrame CaptureScreen(const Machine& m) {
+void CaptureScreen(const Machine& m, ScreenFrame& f) {
   const ScreenInfo s = m.Screen();
-  ScreenFrame f(s.rows, s.cols);
+  if (f.rows != s.rows || f.cols != s.cols || f.cells.size() != size_t(s.rows) * s.cols) {
+    f.rows = s.rows;
+    f.cols = s.cols;
+    f.cells.assign(size_t(f.rows) * f.cols, Cell{});
+  }
   f.mono = s.mode == 7;
-  for (int r = 0; r < f.rows; ++r)
-    for (int c = 0; c < f.cols; ++c) f.at(r, c) = Cell{m.CellChar(r, c), m.CellAttr(r, c)};
+  // Cell memory as the adapter reads it: character and attribute bytes in
+  // turn, the offset wrapping within the segment.
+  const Memory& mem = m.memory();
+  for (size_t i = 0; i < f.cells.size(); ++i) {
+    const auto off = static_cast<uint16_t>(i * 2);
+    f.cells[i] = Cell{mem.Byte(s.segment, off), mem.Byte(s.segment, static_cast<uint16_t>(off + 1))};
+  }
   f.cursor = s.CursorHidden() ? CursorShape::kHidden
              : s.CursorBlock() ? CursorShape::kBlock
                                : CursorShape::kUnderline;
   f.cursor_row = s.cursor_row;
   f.cursor_col = s.cursor_col;
+}
+
+ScreenFrame CaptureScreen(const Machine& m) {
+  ScreenFrame f;
+  CaptureScreen(m, f);
   return f;
 }
 

@@ -39,6 +39,8 @@ struct ScreenFrame {
 };
 
 ScreenFrame CaptureScreen(const Machine& m);
+// The same into `f`, reusing its storage.
+void CaptureScreen(const Machine& m, ScreenFrame& f);
 
 // The terminal's drawing state for one cell: colours as ANSI numbers
 // (-1 for the terminal's default) and the video attributes.

@@ -107,8 +107,8 @@ void TerminalFrontEnd::DeliverDecoded(Machine& m) {
 
 void TerminalFrontEnd::Present(Machine& m, uint64_t wall) {
   last_present_ = wall;
-  const ScreenFrame frame = CaptureScreen(m);
-  if (renderer_.Differs(frame)) tty_.Write(renderer_.Render(frame));
+  CaptureScreen(m, frame_);
+  if (renderer_.Differs(frame_)) tty_.Write(renderer_.Render(frame_));
 }
 
 // After a stop: the terminal may have changed size and shows something

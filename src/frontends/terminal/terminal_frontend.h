@@ -43,6 +43,7 @@ class TerminalFrontEnd : public FrontEnd {
   KeyDecoder decoder_;
   InputRouter router_;
   Pacer pacer_;
+  ScreenFrame frame_;  // the screen as last captured
   uint64_t next_sync_ = 0;      // machine time of the next look at the clock
   uint64_t last_present_ = 0;   // wall time
   uint64_t last_pump_ = 0;      // wall time

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,15 @@ struct Fixture {
   std::vector<InputEvent> expected;
   bool num_lock = true;
 };
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+// "shift+F1" -> "shift_F1": test names from the fixtures' names.
+std::string NameOf(const ::testing::TestParamInfo<Fixture>& info) {
+  std::string n;
+  for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
 
 std::vector<InputEvent> DecodeAll(const Fixture& f) {
   DecoderOptions o;
@@ -124,7 +134,7 @@ const Fixture kXterm[] = {
     {"ctrl+z", F::kXterm, "\x1a", {InputEvent{InputEvent::Kind::kSuspend, {}, {}}}},
     {"ctrl+a", F::kXterm, "\x01", {K(0x01, 0x1E)}},
 };
-INSTANTIATE_TEST_SUITE_P(Xterm, Sequences, ::testing::ValuesIn(kXterm));
+INSTANTIATE_TEST_SUITE_P(Xterm, Sequences, ::testing::ValuesIn(kXterm), NameOf);
 
 const Fixture kTmuxScreen[] = {
     {"home", F::kXterm, kEsc + "[1~", {Ext(0x47)}},
@@ -132,7 +142,7 @@ const Fixture kTmuxScreen[] = {
     {"ctrl+left", F::kXterm, kEsc + "[1;5D", {Ext(0x73)}},
     {"F1", F::kXterm, kEsc + "OP", {Ext(0x3B)}},
 };
-INSTANTIATE_TEST_SUITE_P(TmuxScreen, Sequences, ::testing::ValuesIn(kTmuxScreen));
+INSTANTIATE_TEST_SUITE_P(TmuxScreen, Sequences, ::testing::ValuesIn(kTmuxScreen), NameOf);
 
 const Fixture kLinux[] = {
     {"F1", F::kLinux, kEsc + "[[A", {Ext(0x3B)}},
@@ -144,7 +154,7 @@ const Fixture kLinux[] = {
     {"end", F::kLinux, kEsc + "[4~", {Ext(0x4F)}},
     {"keypad 5", F::kLinux, kEsc + "[G", {K('5', 0x4C)}},
 };
-INSTANTIATE_TEST_SUITE_P(LinuxConsole, Sequences, ::testing::ValuesIn(kLinux));
+INSTANTIATE_TEST_SUITE_P(LinuxConsole, Sequences, ::testing::ValuesIn(kLinux), NameOf);
 
 const Fixture kRxvt[] = {
     {"F1", F::kRxvt, kEsc + "[11~", {Ext(0x3B)}},
@@ -162,7 +172,7 @@ const Fixture kRxvt[] = {
     {"ctrl+right", F::kRxvt, kEsc + "Oc", {Ext(0x74)}},
     {"shift+left is left", F::kRxvt, kEsc + "[d", {Ext(0x4B)}},
 };
-INSTANTIATE_TEST_SUITE_P(Rxvt, Sequences, ::testing::ValuesIn(kRxvt));
+INSTANTIATE_TEST_SUITE_P(Rxvt, Sequences, ::testing::ValuesIn(kRxvt), NameOf);
 
 const Fixture kKeypad[] = {
     {"7 with num lock", F::kXterm, kEsc + "Ow", {K('7', 0x47)}, true},
@@ -174,7 +184,7 @@ const Fixture kKeypad[] = {
     {"enter", F::kXterm, kEsc + "OM", {K(0x0D, 0x1C)}, false},
     {"plus", F::kXterm, kEsc + "Ok", {K('+', 0x4E)}, true},
 };
-INSTANTIATE_TEST_SUITE_P(Keypad, Sequences, ::testing::ValuesIn(kKeypad));
+INSTANTIATE_TEST_SUITE_P(Keypad, Sequences, ::testing::ValuesIn(kKeypad), NameOf);
 
 const Fixture kMouse[] = {
     {"SGR left press", F::kXterm, kEsc + "[<0;10;5M", {Mouse(0, 10, 5)}},
@@ -185,7 +195,7 @@ const Fixture kMouse[] = {
     {"X10 press", F::kXterm, kEsc + "[M" + std::string{32, 42, 37}, {Mouse(0, 10, 5)}},
     {"X10 release", F::kXterm, kEsc + "[M" + std::string{35, 42, 37}, {Mouse(3, 10, 5, true)}},
 };
-INSTANTIATE_TEST_SUITE_P(Mouse, Sequences, ::testing::ValuesIn(kMouse));
+INSTANTIATE_TEST_SUITE_P(Mouse, Sequences, ::testing::ValuesIn(kMouse), NameOf);
 
 const Fixture kUtf8[] = {
     {"e acute", F::kXterm, "\xc3\xa9", {K(0x82, 0)}},
@@ -194,7 +204,7 @@ const Fixture kUtf8[] = {
     {"euro has no PC character", F::kXterm, "\xe2\x82\xac" "a", {K('a', 0x1E)}},
     {"broken sequence dropped", F::kXterm, "\xc3" "a", {K('a', 0x1E)}},
 };
-INSTANTIATE_TEST_SUITE_P(Utf8, Sequences, ::testing::ValuesIn(kUtf8));
+INSTANTIATE_TEST_SUITE_P(Utf8, Sequences, ::testing::ValuesIn(kUtf8), NameOf);
 
 TEST(KeyDecoder, LoneEscWaitsForTheEscapeDelay) {
   KeyDecoder d;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ bool SameTermios(const termios& a, const termios& b) {
 
 class Session {
  public:
-  Session() {
+  explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr) {
     winsize ws{};
     ws.ws_row = 30;
     ws.ws_col = 100;
@@ -61,9 +62,12 @@ class Session {
       dup2(slave_, 2);
       close(master_);
       close(slave_);
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      unsetenv("NO_COLOR");
+      if (no_color)
+        setenv("NO_COLOR", no_color, 1);
+      else
+        unsetenv("NO_COLOR");
       execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -169,6 +173,7 @@ TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
 }
 
 struct Ending {
+  friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
   const char* name;
   int signal;         // sent to the program, or 0
   const char* bytes;  // typed, when no signal
@@ -197,6 +202,46 @@ INSTANTIATE_TEST_SUITE_P(Ways, Endings,
                                            Ending{"ctrl_c", 0, "\x03", 130},
                                            Ending{"sigint", SIGINT, nullptr, 130}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A crash restores the terminal, then ends the process by the same signal.
+class Crashes : public ::testing::TestWithParam<int> {};
+
+TEST_P(Crashes, RestoreTheTerminalAndReRaise) {
+  Session s;
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  kill(s.pid(), GetParam());
+  ASSERT_TRUE(s.WaitExit(5000));
+  ASSERT_TRUE(WIFSIGNALED(s.status()));
+  EXPECT_EQ(WTERMSIG(s.status()), GetParam());
+  ExpectTerminalRestored(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Crashes, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(TerminalProgram, UnknownTerminalTypeIsReportedAndNothingIsTouched) {
+  Session s("no-such-terminal");
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), 1);
+  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(s.output().find("\x1b"), std::string::npos);
+  EXPECT_NE(s.output().find("unknown terminal type \"no-such-terminal\""), std::string::npos) << s.output();
+}
+
+TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
+  Session s("xterm-256color", "1");
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  // Attributes only: no colour is ever set.
+  const std::regex colour("\x1b\\[(3|4|9|10)[0-9]m|\x1b\\[(38|48);");
+  EXPECT_FALSE(std::regex_search(s.output(), colour));
+  EXPECT_NE(s.output().find("\x1b[1m"), std::string::npos) << "the bright text is intense";
+  ExpectTerminalRestored(s);
+}
 
 // Runs the program with standard input from /dev/null and the given
 // arguments; gives its exit code and what it wrote.

@@ -172,6 +172,7 @@ TEST(Renderer, AsciiWithoutLineDrawingSet) {
 struct ColourCase {
   int pc, ansi;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "PC " << c.pc; }
 class ColourNumbers : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(ColourNumbers, PcToAnsi) { EXPECT_EQ(AnsiColour(GetParam().pc), GetParam().ansi); }
 INSTANTIATE_TEST_SUITE_P(AllSixteen, ColourNumbers,
@@ -198,6 +199,7 @@ struct MonoCase {
   uint8_t attr;
   bool bold, underline, reverse, blink, hidden;
 };
+void PrintTo(const MonoCase& c, std::ostream* os) { *os << "attribute " << int(c.attr); }
 class MonoAttributes : public ::testing::TestWithParam<MonoCase> {};
 TEST_P(MonoAttributes, AsAMonochromeDisplay) {
   const MonoCase& c = GetParam();
