@@ -9,6 +9,24 @@ constexpr int kUnitsPerCell = 8;
 constexpr uint16_t kLeft = 1, kRight = 2;
 }  // namespace
 
+bool KeyBufferFull(const Machine& m) {
+  // Head and tail of the 16-slot buffer at 0040:001E; one slot stays free.
+  const uint16_t head = m.BdaWord(0x1A), tail = m.BdaWord(0x1C);
+  const uint16_t next = tail + 2 >= 0x3E ? 0x1E : static_cast<uint16_t>(tail + 2);
+  return next == head;
+}
+
+InputAction InputRouter::Flush(Machine& m) {
+  while (!backlog_.empty()) {
+    const InputEvent e = backlog_.front();
+    if (e.kind == InputEvent::Kind::kKey && KeyBufferFull(m)) break;
+    backlog_.pop_front();
+    const InputAction action = Deliver(m, e);
+    if (action != InputAction::kNone) return action;
+  }
+  return InputAction::kNone;
+}
+
 InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kKey:
@@ -27,7 +45,7 @@ InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
 
 void InputRouter::DeliverMouse(Machine& m, const MouseReport& r) {
   if (r.wheel) {
-    if (!r.release) m.PushKey(0, r.button == 0 ? scan::kUp : scan::kDown);
+    if (!r.release && !KeyBufferFull(m)) m.PushKey(0, r.button == 0 ? scan::kUp : scan::kDown);
     return;
   }
   if (have_last_ && (r.col != last_col_ || r.row != last_row_))

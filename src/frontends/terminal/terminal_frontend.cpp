@@ -62,6 +62,7 @@ void TerminalFrontEnd::Service(Machine& m) {
     MeasureTerminal();
     Present(m, WallMicros());
   }
+  if (router_.HasBacklog()) DeliverBacklog(m);
   if (decoder_.Waiting() && m.Now() >= decoder_.Deadline()) {
     Pump(m);  // bytes that came meanwhile still count
     DeliverDecoded(m);
@@ -91,17 +92,21 @@ bool TerminalFrontEnd::Pump(Machine& m) {
 
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
   const bool num_lock = (m.Bda(0x17) & kNumLock) != 0;
-  for (const InputEvent& e : decoder_.Take(m.Now(), num_lock)) {
-    switch (router_.Deliver(m, e)) {
-      case InputAction::kNone:
-        break;
-      case InputAction::kBreak:
-        m.Halt(kBreakStatus);
-      case InputAction::kSuspend:
-        tty_.Suspend();
-        TakeTerminalAgain(m);
-        break;
-    }
+  for (const InputEvent& e : decoder_.Take(m.Now(), num_lock)) router_.Add(e);
+  DeliverBacklog(m);
+}
+
+void TerminalFrontEnd::DeliverBacklog(Machine& m) {
+  switch (router_.Flush(m)) {
+    case InputAction::kNone:
+      return;
+    case InputAction::kBreak:
+      m.Halt(kBreakStatus);
+    case InputAction::kSuspend:
+      tty_.Suspend();
+      TakeTerminalAgain(m);
+      DeliverBacklog(m);  // what was typed after Ctrl+Z
+      return;
   }
 }
 

@@ -33,6 +33,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Sleep(Machine& m, uint64_t wall, uint64_t us, bool wake_on_input);
   bool Pump(Machine& m);
   void DeliverDecoded(Machine& m);
+  void DeliverBacklog(Machine& m);
   void Present(Machine& m, uint64_t wall);
   void TakeTerminalAgain(Machine& m);
   void MeasureTerminal();

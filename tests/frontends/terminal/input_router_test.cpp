@@ -96,6 +96,30 @@ TEST_F(Router, BreakAndSuspendAreLeftToTheCaller) {
   EXPECT_FALSE(m.KeyBuffered());
 }
 
+TEST_F(Router, KeysBeyondAFullBufferWaitInsteadOfBeeping) {
+  for (char c = 'a'; c <= 't'; ++c) router.Add(InputEvent::Key(KeyForChar(static_cast<uint8_t>(c))));
+  EXPECT_EQ(router.Flush(m), InputAction::kNone);
+  EXPECT_TRUE(KeyBufferFull(m));
+  EXPECT_TRUE(router.HasBacklog());
+  EXPECT_EQ(tm.frontend().tones(), 0);
+  for (char c = 'a'; c <= 'o'; ++c) EXPECT_EQ(ReadKey(m) & 0xFF, c);  // 15 slots
+  router.Flush(m);
+  EXPECT_FALSE(router.HasBacklog());
+  for (char c = 'p'; c <= 't'; ++c) EXPECT_EQ(ReadKey(m) & 0xFF, c);
+  EXPECT_FALSE(m.KeyBuffered());
+}
+
+TEST_F(Router, FlushStopsAtABreakAndKeepsWhatFollows) {
+  router.Add(InputEvent::Key({'a', 0x1E}));
+  router.Add({InputEvent::Kind::kBreak, {}, {}});
+  router.Add(InputEvent::Key({'b', 0x30}));
+  EXPECT_EQ(router.Flush(m), InputAction::kBreak);
+  EXPECT_EQ(ReadKey(m), 0x1E61);
+  EXPECT_FALSE(m.KeyBuffered());
+  EXPECT_EQ(router.Flush(m), InputAction::kNone);
+  EXPECT_EQ(ReadKey(m), 0x3062);
+}
+
 TEST(RouterWithoutMouse, MouseReportsAreIgnored) {
   testing::TestMachine tm;
   InputRouter router;
