@@ -3,12 +3,15 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "demo/demo.h"
 #include "frontends/terminal/key_decoder.h"
@@ -26,6 +29,15 @@ bool WantsNoColour() {
   return v != nullptr && *v != '\0';
 }
 
+std::string WorkingDirectory() {
+  std::vector<char> buf(4096);
+  while (getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
 int Run(const char* term) {
   const std::optional<TermCaps> loaded = LoadCaps(term);
   if (!loaded) {
@@ -38,7 +50,9 @@ int Run(const char* term) {
     return 1;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
+  Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
+  const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
+  if (!drive_problem.empty()) std::fprintf(stderr, "qx415: %s\n", drive_problem.c_str());
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {

@@ -1,15 +1,8 @@
 #include "frontends/terminal/terminal_profile.h"
 
+#include "machine/dos/host_drive.h"
+
 namespace qx415 {
-
-namespace {
-
-// Drive C: of the emulated DOS. This is where the front end gives the DOS
-// layer the host directory that stands for C:\ and the current directory
-// on it; until that layer takes them, the prompt shows C:\.
-void MapDriveC(Profile& profile) { (void)profile; }
-
-}  // namespace
 
 bool TerminalReportsMouse(const TermCaps& caps, std::string_view term) {
   if (caps.kmous) return true;
@@ -21,8 +14,16 @@ bool TerminalReportsMouse(const TermCaps& caps, std::string_view term) {
 Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour) {
   Profile p = (caps.HasColour() && !no_colour) ? Profile::Vga() : Profile::Mono();
   if (TerminalReportsMouse(caps, term)) p.WithMouse();
-  MapDriveC(p);
   return p;
+}
+
+std::string MapDriveC(Profile& profile, const std::string& host_cwd) {
+  if (host_cwd.empty()) return "the working directory is unknown: drive C: is empty";
+  const dos::DriveMapping mapping = dos::MapWorkingDirectory(host_cwd);
+  const std::string problem = dos::DriveProblem(mapping.drive_root, mapping.current_dir);
+  if (!problem.empty()) return problem + ": drive C: is empty";
+  profile.WithDrive(mapping.drive_root, mapping.current_dir);
+  return {};
 }
 
 }  // namespace qx415

@@ -53,3 +53,24 @@ TEST(TerminalProfiles, MouseFromTermNameWithoutKmous) {
 
 }  // namespace
 }  // namespace qx415
+
+namespace qx415 {
+namespace {
+
+TEST(DriveC, HostRootWithTheWorkingDirectoryCurrent) {
+  Profile p;
+  EXPECT_EQ(MapDriveC(p, "/"), "");
+  EXPECT_EQ(p.drive_root, "/");
+  EXPECT_EQ(p.current_dir, "\\");
+}
+
+TEST(DriveC, StaysEmptyWhenTheWorkingDirectoryCannotServe) {
+  for (const char* cwd : {"", "/no/such/directory/anywhere"}) {
+    Profile p;
+    EXPECT_NE(MapDriveC(p, cwd), "") << cwd;
+    EXPECT_EQ(p.drive_root, "") << cwd;
+  }
+}
+
+}  // namespace
+}  // namespace qx415
