@@ -65,7 +65,7 @@ TermCaps CapsOfCurrentTerminal() {
   c.ss = Str("Ss");
   c.se = Str("Se");
   c.bel = Str("bel");
-  if (c.bel.empty()) c.bel = "\a";
+  if (c.bel.empty()) c.bel.push_back('\a');
   c.colors = tigetnum("colors");
   if (c.colors < 0) c.colors = 0;
   c.am = Flag("am");

@@ -47,10 +47,11 @@ bool SameTermios(const termios& a, const termios& b) {
 
 class Session {
  public:
-  explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr) {
+  explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
+                   int cols = 100) {
     winsize ws{};
-    ws.ws_row = 30;
-    ws.ws_col = 100;
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
     tcgetattr(slave_, &before_);
     pid_ = fork();
@@ -95,6 +96,14 @@ class Session {
       if (Read(20)) last = Clock::now();
     }
     return false;
+  }
+
+  // The terminal window changes size; the kernel tells the program.
+  void Resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
   }
 
   void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
@@ -202,6 +211,23 @@ INSTANTIATE_TEST_SUITE_P(Ways, Endings,
                                            Ending{"ctrl_c", 0, "\x03", 130},
                                            Ending{"sigint", SIGINT, nullptr, 130}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
+  Session s("xterm-256color", nullptr, 20, 60);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  EXPECT_NE(s.output().find("QX415 needs a terminal of 80 x 25."), std::string::npos);
+  EXPECT_NE(s.output().find("This one is 60 x 20."), std::string::npos);
+  EXPECT_EQ(s.output().find("\x1b[25;1H"), std::string::npos);
+  const size_t before = s.output().size();
+  s.Resize(30, 100);
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), 130);
+  ExpectTerminalRestored(s);
+}
 
 // A crash restores the terminal, then ends the process by the same signal.
 class Crashes : public ::testing::TestWithParam<int> {};
