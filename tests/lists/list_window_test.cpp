@@ -227,6 +227,27 @@ TEST_F(ListWindowTest, AnEmptyListSaysSoAndGivesZero) {
   EXPECT_EQ(Browse(0, "Esc"), 0);
 }
 
+TEST_F(ListWindowTest, ACountPastTheTableStopsAtItsLastSlot) {
+  Open(2000);
+  BrowseUntilScriptEnds(0, "End");
+  ExpectPage(1991, 10);
+  EXPECT_EQ(Browse(2000, "End Down Enter"), 2000);
+  line_count = 2500;  // more than a table holds
+  EXPECT_EQ(Browse(0, "End Down Down Enter"), 2000);
+}
+
+TEST_F(ListWindowTest, AddLineRefusesPastTheTable) {
+  Open(2000);
+  EXPECT_FALSE(AddLine(lines, line_count, "one too many"));
+  EXPECT_EQ(line_count, 2000);
+}
+
+TEST_F(ListWindowTest, AddLineCutsLongTextToTheLineLength) {
+  Open(0);
+  ASSERT_TRUE(AddLine(lines, line_count, std::string(100, 'x') + "tail"));
+  EXPECT_EQ(LineText(lines[1]), std::string(76, 'x'));
+}
+
 // A test front end that makes the mouse push down and click in one poll.
 class PushAndClick : public FrontEnd {
  public:
