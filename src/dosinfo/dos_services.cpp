@@ -53,8 +53,8 @@ void FromScratchDta(SearchRec& S) {
   const uint32_t time = m.Word(scratch::kSegment, at(0x16));
   const uint32_t date = m.Word(scratch::kSegment, at(0x18));
   S.Time = static_cast<int32_t>((date << 16) | time);
-  const uint32_t size = m.Word(scratch::kSegment, at(0x1A)) |
-                        (uint32_t{m.Word(scratch::kSegment, at(0x1C))} << 16);
+  const uint32_t size =
+      m.Word(scratch::kSegment, at(0x1A)) | (uint32_t{m.Word(scratch::kSegment, at(0x1C))} << 16);
   S.Size = static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX));
   S.Name = scratch::GetAsciiz(at(0x1E), 12);
 }

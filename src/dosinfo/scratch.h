@@ -11,9 +11,9 @@
 
 namespace qx415::scratch {
 
-constexpr uint16_t kSegment = 0x1B80;  // linear 1B800h, under the heap at 1C000h
-constexpr uint16_t kPath = 0x0000;     // ASCIIZ path, 128 bytes
-constexpr uint16_t kDta = 0x0080;      // disk transfer area, 43 bytes
+constexpr uint16_t kSegment = 0x1B80;    // linear 1B800h, under the heap at 1C000h
+constexpr uint16_t kPath = 0x0000;       // ASCIIZ path, 128 bytes
+constexpr uint16_t kDta = 0x0080;        // disk transfer area, 43 bytes
 constexpr uint16_t kDirBuffer = 0x00C0;  // current directory, 64 bytes
 constexpr uint16_t kReadBuffer = 0x0100;
 constexpr uint16_t kReadBufferSize = 512;

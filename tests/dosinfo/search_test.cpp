@@ -49,7 +49,8 @@ TEST_F(Search, FindsFilesThenEndsWithEighteen) {
   EXPECT_EQ(DosError, 18);
   EXPECT_EQ(Names("*.*", AttrDirectory),
             (std::vector<std::string>{".", "..", "NOTES", "README.TXT", "SOURCE"}));
-  EXPECT_EQ(Names("C:\\*.*", AttrDirectory), (std::vector<std::string>{"DOCS", "EMPTY", "TOP.TXT"}));
+  EXPECT_EQ(Names("C:\\*.*", AttrDirectory),
+            (std::vector<std::string>{"DOCS", "EMPTY", "TOP.TXT"}));
 }
 
 TEST_F(Search, TheRecordHoldsAttributeTimeSizeAndName) {
@@ -73,10 +74,10 @@ TEST_F(Search, ErrorCodesOfFailedSearches) {
     uint8_t attr;
     int16_t error;
   } cases[] = {
-      {"C:\\EMPTY\\*.*", AttrArchive, 18}, {"*.XYZ", AttrArchive, 18},
-      {"C:\\NOPE\\*.*", AttrArchive, 3},   {"A:*.*", AttrArchive, 3},
+      {"C:\\EMPTY\\*.*", AttrArchive, 18},  {"*.XYZ", AttrArchive, 18},
+      {"C:\\NOPE\\*.*", AttrArchive, 3},    {"A:*.*", AttrArchive, 3},
       {"C:\\TOP.TXT\\*.*", AttrArchive, 3}, {"C:\\BAD|NAME", AttrArchive, 2},
-      {"SOURCE", AttrArchive, 18},         {"SOURCE", AttrDirectory, 0},
+      {"SOURCE", AttrArchive, 18},          {"SOURCE", AttrDirectory, 0},
   };
   for (const auto& c : cases) {
     SearchRec s;

@@ -61,7 +61,10 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnsAndLineFeeds) {
       {"lf", "ONE\nTWO\n", {"ONE", "TWO"}},
       {"blank lines", "A\r\r\nB\n\nC", {"A", "", "B", "", "C"}},
       {"lf then cr", "A\n\rB", {"A", "", "B"}},
-      {"ctrl-z", "AB\x1A" "CD\r\nEF", {"AB"}},
+      {"ctrl-z",
+       "AB\x1A"
+       "CD\r\nEF",
+       {"AB"}},
       {"ctrl-z alone", "\x1A", {""}},
       {"ctrl-z after a line", "AB\r\n\x1A", {"AB"}},
       {"long line", std::string(300, 'a') + "\r\nEND", {a255, "END"}},
@@ -69,7 +72,9 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnsAndLineFeeds) {
       {"exactly 255", a255 + "\r\n", {a255}},
       // The carriage return is the last byte of the first buffer, the line
       // feed the first of the next.
-      {"crlf across buffers", b200 + "\r\n" + c200 + "\r\n" + d107 + "\r\nE", {b200, c200, d107, "E"}},
+      {"crlf across buffers",
+       b200 + "\r\n" + c200 + "\r\n" + d107 + "\r\nE",
+       {b200, c200, d107, "E"}},
       {"tabs stay", "a\tb\r\n", {"a\tb"}},
   };
   for (const auto& c : cases) {
@@ -80,7 +85,8 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnsAndLineFeeds) {
 
 TEST_F(TextFileTest, NamesWithBlanksOpenTheFile) {
   tree.File("readme.txt", "X\r\n");
-  for (const char* name : {"README.TXT          ", "C:\\README  .TXT", "readme.txt", "\\readme.txtxx"}) {
+  for (const char* name :
+       {"README.TXT          ", "C:\\README  .TXT", "readme.txt", "\\readme.txtxx"}) {
     int16_t error = -1;
     EXPECT_EQ(ReadAll(name, &error), std::vector<std::string>{"X"}) << name;
     EXPECT_EQ(error, 0) << name;
@@ -94,8 +100,8 @@ TEST_F(TextFileTest, FilesThatCannotBeReadGiveDosErrorsAndEndTheLoop) {
   const struct {
     const char* name;
     int16_t error;
-  } cases[] = {{"MISSING.TXT", 2}, {"C:\\NOPE\\A.TXT", 3}, {"DIR", 5},      {"PIPE", 5},
-               {"DANGLING", 5},    {"A:\\X.TXT", 3},     {"", 2},          {"*.*", 2}};
+  } cases[] = {{"MISSING.TXT", 2}, {"C:\\NOPE\\A.TXT", 3}, {"DIR", 5}, {"PIPE", 5},
+               {"DANGLING", 5},    {"A:\\X.TXT", 3},       {"", 2},    {"*.*", 2}};
   for (const auto& c : cases) {
     int16_t error = 0;
     // Nothing is read, so the loop's one read reports "not open".

@@ -3,9 +3,10 @@
 // again with everything in it. Snapshot() lists every entry with its
 // type, size and modification time, to show that nothing was changed.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace qx415::testing {
 

@@ -59,7 +59,8 @@ std::optional<std::string> ValidDosName(std::string_view host_name) {
   const std::string_view ext =
       dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
   if (base.empty() || base.size() > kNameLen || ext.size() > kExtLen) return std::nullopt;
-  if (dot != std::string::npos && ext.empty()) return std::nullopt;  // "NAME." is no host name DOS has
+  if (dot != std::string::npos && ext.empty())
+    return std::nullopt;  // "NAME." is no host name DOS has
   for (const char c : base)
     if (!IsNameChar(c)) return std::nullopt;
   for (const char c : ext)

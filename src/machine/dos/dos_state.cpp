@@ -68,7 +68,7 @@ uint16_t DosState::FindFirst(std::string_view path, uint8_t search_attr, SearchS
   Search& s = searches_[slot];
   s = Search();
   if (!drive_.List(p.dirs, s.entries)) return error::kPathNotFound;
-  if (p.name.empty()) s.entries.clear();  // a path ending in a backslash names no entry
+  if (p.name.empty()) s.entries.clear();        // a path ending in a backslash names no entry
   if (++searches_made_ == 0) ++searches_made_;  // number 0 marks a free slot
   s.number = searches_made_;
   state.fill(0);
@@ -89,7 +89,8 @@ uint16_t DosState::NextMatch(SearchState& state, DirEntry& found) {
     return error::kNoMoreFiles;
   Search& s = searches_[slot];
   FcbName pattern;
-  std::copy(state.begin() + kPatternAt, state.begin() + kPatternAt + pattern.size(), pattern.begin());
+  std::copy(state.begin() + kPatternAt, state.begin() + kPatternAt + pattern.size(),
+            pattern.begin());
   const uint8_t search_attr = state[kAttrAt];
   const bool label_only = search_attr == attr::kVolume;  // there is no volume label
   for (size_t i = GetWord(state, kIndexAt); i < s.entries.size() && !label_only; ++i) {
@@ -162,7 +163,8 @@ bool DosState::CurrentDirOf(uint8_t drive_number, std::string& out) const {
 }
 
 size_t DosState::OpenFileCount() const {
-  return static_cast<size_t>(std::count_if(files_.begin(), files_.end(), [](int fd) { return fd >= 0; }));
+  return static_cast<size_t>(
+      std::count_if(files_.begin(), files_.end(), [](int fd) { return fd >= 0; }));
 }
 
 }  // namespace qx415

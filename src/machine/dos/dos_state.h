@@ -33,7 +33,7 @@ class DosState {
   DosState& operator=(const DosState&) = delete;
 
   static constexpr size_t kSearchSlots = 32;
-  static constexpr size_t kHandles = 20;        // handles 0-4 are the devices
+  static constexpr size_t kHandles = 20;  // handles 0-4 are the devices
   static constexpr uint16_t kFirstFileHandle = 5;
   static constexpr FarPtr kDefaultDta{0x0FF0, 0x0080};  // in the program segment prefix
 

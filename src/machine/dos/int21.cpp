@@ -85,8 +85,7 @@ bool IsFcbChange(uint8_t function) {
     case 0x22:  // random write
     case 0x28:  // random block write
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -104,8 +103,7 @@ bool IsHandleChange(const Registers& r) {
     case 0x43:  // set attributes
     case 0x57:  // set date and time
       return r.al() == 1;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -174,7 +172,8 @@ void Machine::DosInterrupt(Registers& r) {
       std::string dir;
       if (!d.CurrentDirOf(r.dl(), dir)) return Fail(r, error::kInvalidDrive);
       dir.resize(std::min(dir.size(), kMaxDirLen));
-      WriteBytes(memory_, r.ds, r.si, reinterpret_cast<const uint8_t*>(dir.c_str()), dir.size() + 1);
+      WriteBytes(memory_, r.ds, r.si, reinterpret_cast<const uint8_t*>(dir.c_str()),
+                 dir.size() + 1);
       return Succeed(r, 0x0100);
     }
     case 0x4C:  // terminate with return code

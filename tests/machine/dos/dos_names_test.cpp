@@ -14,11 +14,22 @@ struct ValidCase {
 
 TEST(DosNames, HostNamesThatAreValidShowUpperCased) {
   const ValidCase cases[] = {
-      {"readme.txt", "README.TXT"}, {"MAKEFILE", "MAKEFILE"}, {"a.b", "A.B"},
-      {"~$a-1.d_c", "~$A-1.D_C"},   {"12345678.123", "12345678.123"},
-      {"toolongname.txt", nullptr}, {"name.html", nullptr},  {"a.b.c", nullptr},
-      {".bashrc", nullptr},         {"x.", nullptr},         {"my file", nullptr},
-      {"a+b", nullptr},             {"semi;colon", nullptr}, {"\xC3\xBC" "ber", nullptr},
+      {"readme.txt", "README.TXT"},
+      {"MAKEFILE", "MAKEFILE"},
+      {"a.b", "A.B"},
+      {"~$a-1.d_c", "~$A-1.D_C"},
+      {"12345678.123", "12345678.123"},
+      {"toolongname.txt", nullptr},
+      {"name.html", nullptr},
+      {"a.b.c", nullptr},
+      {".bashrc", nullptr},
+      {"x.", nullptr},
+      {"my file", nullptr},
+      {"a+b", nullptr},
+      {"semi;colon", nullptr},
+      {"\xC3\xBC"
+       "ber",
+       nullptr},
   };
   for (const auto& c : cases) {
     const auto got = ValidDosName(c.host);
@@ -73,12 +84,23 @@ struct MatchCase {
 
 TEST(DosNames, WildcardsMatchAsInDos) {
   const MatchCase cases[] = {
-      {"*.*", "README.TXT", true}, {"*.*", "MAKEFILE", true},  {"*.*", ".", true},
-      {"*.*", "..", true},         {"*", "MAKEFILE", true},    {"*", "README.TXT", false},
-      {"*", ".", true},            {"*.TXT", "..", false},     {"*.TXT", "A.TXT", true},
-      {"*.TXT", "A.TX", false},    {"A?", "A", true},          {"A?", "AB", true},
-      {"A?", "ABC", false},        {"?????.?", "AB.C", true},  {"READ*.T*", "README.TXT", true},
-      {"README.TXT", "README.TXT", true}, {"README", "README.TXT", false},
+      {"*.*", "README.TXT", true},
+      {"*.*", "MAKEFILE", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"*", "MAKEFILE", true},
+      {"*", "README.TXT", false},
+      {"*", ".", true},
+      {"*.TXT", "..", false},
+      {"*.TXT", "A.TXT", true},
+      {"*.TXT", "A.TX", false},
+      {"A?", "A", true},
+      {"A?", "AB", true},
+      {"A?", "ABC", false},
+      {"?????.?", "AB.C", true},
+      {"READ*.T*", "README.TXT", true},
+      {"README.TXT", "README.TXT", true},
+      {"README", "README.TXT", false},
   };
   for (const auto& c : cases) {
     FcbName pattern;

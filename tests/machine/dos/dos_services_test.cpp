@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,17 +76,18 @@ class DosServices : public ::testing::Test {
 TEST_F(DosServices, RootListsEveryEntryInOrderOfItsDosName) {
   uint16_t end = 0;
   const std::vector<Found> expected = {
-      {"DANGLING", 0x04},     {"DOCS", 0x10},        {"EMPTY", 0x10},    {"GIT~1", 0x12},
-      {"HIDDEN~1", 0x22},     {"LINK.TXT", 0x20},    {"LOOP", 0x04},     {"MAKEFILE", 0x20},
-      {"NOTES.TXT", 0x20},    {"NOTES~1.TXT", 0x20}, {"PIPE", 0x04},     {"README.TXT", 0x20},
-      {"RO.TXT", 0x21},       {"VERYLO~1.TEX", 0x20},
+      {"DANGLING", 0x04},  {"DOCS", 0x10},         {"EMPTY", 0x10}, {"GIT~1", 0x12},
+      {"HIDDEN~1", 0x22},  {"LINK.TXT", 0x20},     {"LOOP", 0x04},  {"MAKEFILE", 0x20},
+      {"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20},  {"PIPE", 0x04},  {"README.TXT", 0x20},
+      {"RO.TXT", 0x21},    {"VERYLO~1.TEX", 0x20},
   };
   EXPECT_EQ(SearchAll("C:\\*.*", 0x16, &end), expected);
   EXPECT_EQ(end, error::kNoMoreFiles);
 }
 
 TEST_F(DosServices, TwoNamesEqualApartFromCaseGetOneAliasKeptForTheRun) {
-  EXPECT_EQ(SearchAll("NOTES*.*", 0x20), (std::vector<Found>{{"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20}}));
+  EXPECT_EQ(SearchAll("NOTES*.*", 0x20),
+            (std::vector<Found>{{"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20}}));
   // The one with the plain name goes; the other keeps its alias.
   ASSERT_EQ(unlink(tree.Path("NOTES.TXT").c_str()), 0);
   EXPECT_EQ(SearchAll("NOTES*.*", 0x20), (std::vector<Found>{{"NOTES~1.TXT", 0x20}}));
@@ -105,9 +107,9 @@ struct MaskCase {
 };
 
 TEST_F(DosServices, SearchAttributesChooseWhatComesBack) {
-  const std::vector<Found> files = {{"LINK.TXT", 0x20},    {"MAKEFILE", 0x20},   {"NOTES.TXT", 0x20},
-                                    {"NOTES~1.TXT", 0x20}, {"README.TXT", 0x20}, {"RO.TXT", 0x21},
-                                    {"VERYLO~1.TEX", 0x20}};
+  const std::vector<Found> files = {
+      {"LINK.TXT", 0x20},   {"MAKEFILE", 0x20}, {"NOTES.TXT", 0x20},   {"NOTES~1.TXT", 0x20},
+      {"README.TXT", 0x20}, {"RO.TXT", 0x21},   {"VERYLO~1.TEX", 0x20}};
   std::vector<Found> with_dirs = files;
   with_dirs.insert(with_dirs.begin() + 0, Found{"DOCS", 0x10});
   with_dirs.insert(with_dirs.begin() + 1, Found{"EMPTY", 0x10});
@@ -115,12 +117,27 @@ TEST_F(DosServices, SearchAttributesChooseWhatComesBack) {
       {"*.*", 0x20, files},
       {"*.*", 0x00, files},
       {"*.*", 0x10, with_dirs},
-      {"*.*", 0x02, {{"HIDDEN~1", 0x22}, {"LINK.TXT", 0x20}, {"MAKEFILE", 0x20}, {"NOTES.TXT", 0x20},
-                     {"NOTES~1.TXT", 0x20}, {"README.TXT", 0x20}, {"RO.TXT", 0x21}, {"VERYLO~1.TEX", 0x20}}},
-      {"*.TXT", 0x20, {{"LINK.TXT", 0x20}, {"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20},
-                       {"README.TXT", 0x20}, {"RO.TXT", 0x21}}},
+      {"*.*",
+       0x02,
+       {{"HIDDEN~1", 0x22},
+        {"LINK.TXT", 0x20},
+        {"MAKEFILE", 0x20},
+        {"NOTES.TXT", 0x20},
+        {"NOTES~1.TXT", 0x20},
+        {"README.TXT", 0x20},
+        {"RO.TXT", 0x21},
+        {"VERYLO~1.TEX", 0x20}}},
+      {"*.TXT",
+       0x20,
+       {{"LINK.TXT", 0x20},
+        {"NOTES.TXT", 0x20},
+        {"NOTES~1.TXT", 0x20},
+        {"README.TXT", 0x20},
+        {"RO.TXT", 0x21}}},
       {"*", 0x10, {{"DOCS", 0x10}, {"EMPTY", 0x10}, {"MAKEFILE", 0x20}}},
-      {"C:\\DOCS\\*.*", 0x10, {{".", 0x10}, {"..", 0x10}, {"A.TXT", 0x20}, {"B.TXT", 0x20}, {"SUB", 0x10}}},
+      {"C:\\DOCS\\*.*",
+       0x10,
+       {{".", 0x10}, {"..", 0x10}, {"A.TXT", 0x20}, {"B.TXT", 0x20}, {"SUB", 0x10}}},
       {"\\docs\\*.*", 0x20, {{"A.TXT", 0x20}, {"B.TXT", 0x20}}},
       {"C:\\EMPTY\\*.*", 0x10, {{".", 0x10}, {"..", 0x10}}},
       {"C:\\DOCS\\.", 0x10, {{"DOCS", 0x10}}},
@@ -131,7 +148,8 @@ TEST_F(DosServices, SearchAttributesChooseWhatComesBack) {
       {"docs", 0x20, {}},
       {"C:\\*.*", 0x08, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SearchAll(c.path, c.attr), c.found) << c.path << " " << int{c.attr};
+  for (const auto& c : cases)
+    EXPECT_EQ(SearchAll(c.path, c.attr), c.found) << c.path << " " << int{c.attr};
 }
 
 struct ErrorCase {
@@ -318,9 +336,11 @@ TEST_F(DosServices, TheProfileChoosesTheCurrentDirectory) {
   const struct {
     const char* given;
     const char* current;
-  } cases[] = {{"\\docs\\sub", "DOCS\\SUB"}, {"docs", "DOCS"}, {"\\", ""}, {"\\NOPE", ""}, {"", ""}};
+  } cases[] = {
+      {"\\docs\\sub", "DOCS\\SUB"}, {"docs", "DOCS"}, {"\\", ""}, {"\\NOPE", ""}, {"", ""}};
   for (const auto& c : cases)
-    EXPECT_EQ(DosState(Profile().WithDrive(tree.root(), c.given)).current_dir, c.current) << c.given;
+    EXPECT_EQ(DosState(Profile().WithDrive(tree.root(), c.given)).current_dir, c.current)
+        << c.given;
 }
 
 TEST_F(DosServices, ReadingAndSearchingChangeNothing) {

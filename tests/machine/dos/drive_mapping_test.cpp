@@ -27,7 +27,8 @@ TEST_F(DriveMapping, TheTerminalShowsTheHostRootWithTheWorkingDirectoryCurrent) 
   const struct {
     const char* rel;
     std::string dos;
-  } cases[] = {{"work", TreeOnRoot() + "\\WORK"}, {"work/a very long name", TreeOnRoot() + "\\WORK\\AVERYL~1"}};
+  } cases[] = {{"work", TreeOnRoot() + "\\WORK"},
+               {"work/a very long name", TreeOnRoot() + "\\WORK\\AVERYL~1"}};
   for (const auto& c : cases) {
     const auto mapping = MapWorkingDirectory(tree.Path(c.rel));
     EXPECT_EQ(mapping.drive_root, "/") << c.rel;
