@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,9 @@ class Machine {
   void DisableInterrupts() { interrupts_enabled_ = false; }
   void EnableInterrupts() { interrupts_enabled_ = true; }
   bool InterruptsEnabled() const { return interrupts_enabled_; }
+  // Sees every read of a display status port with the value it gave, so
+  // that tests can follow the retrace wait and the interrupt flag.
+  std::function<void(uint16_t port, uint8_t value)> on_status_read;
   bool SpeakerOn() const { return speaker_on_; }
   uint32_t SpeakerHz() const;
 
