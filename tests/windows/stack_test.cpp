@@ -226,6 +226,22 @@ TEST_P(SaveBufferTest, TenByFortyTakes800BytesFlatOr924WithAShadow) {
 
 INSTANTIATE_TEST_SUITE_P(ShadowStyles, SaveBufferTest, ::testing::Range<int16_t>(0, 12));
 
+TEST_F(WindowsTest, NegativeShadowStyleGetsABufferForTheWidenedAreaItSaves) {
+  // A hole of exactly record + flat buffer, with a block right after it:
+  // a flat-sized buffer there would be overrun by the widened save.
+  Machine& pc = m.machine();
+  const FarPtr hole = pc.HeapGet(kRecordBlock + 800);
+  const FarPtr after = pc.HeapGet(128);
+  for (uint32_t i = 0; i < 128; ++i) pc.memory().SetAt(after.Linear() + i, 0x5A);
+  pc.HeapFree(hole, kRecordBlock + 800);
+  const std::string before = m.Cells();
+  EXPECT_EQ(SaveBufferSize(10, 40, -1), 924);
+  OpenWindow(5, 20, 10, 40, 0x1F, 0x1E, 1, 0x08, -1, 0);
+  for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(pc.memory().At(after.Linear() + i), 0x5A) << i;
+  CloseWindow();
+  EXPECT_EQ(m.Cells(), before);
+}
+
 // --- Contract breaches end the program -------------------------------------------------
 
 TEST_F(WindowsTest, TwentyFirstWindowEndsTheProgramWithError201) {

@@ -83,6 +83,33 @@ TEST_F(ZoomTest, SmallEvenBoxEndsAtTheSecondPause) {
   EXPECT_EQ(at_pause, (std::vector<std::string>{"none", "(10,3,17,6)"}));
 }
 
+struct TinyBox {
+  int16_t height, width;
+};
+
+class TinyZoomTest : public ZoomTest, public ::testing::WithParamInterface<TinyBox> {};
+
+// Boxes below 3 x 3 cannot grow from the 3 x 3 start; they are drawn at once
+// instead of zooming without end.
+TEST_P(TinyZoomTest, BoxSmallerThanThreeByThreeIsDrawnAtOnce) {
+  const TinyBox b = GetParam();
+  DrawBox(10, 30, b.height, b.width, 0x1F, 0x1E, 1, 0, 0, 1);
+  EXPECT_TRUE(at_pause.empty());
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) {
+      const bool in_box = r >= 10 && r < 10 + b.height && c >= 30 && c < 30 + b.width;
+      if (in_box) {
+        EXPECT_EQ(m.Attr(r, c), 0x1E) << r << "," << c;
+      } else {
+        EXPECT_EQ(m.Char(r, c), '.') << r << "," << c;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TinyZoomTest,
+                         ::testing::Values(TinyBox{2, 2}, TinyBox{1, 5}, TinyBox{5, 1},
+                                           TinyBox{2, 10}, TinyBox{10, 2}));
+
 TEST_F(ZoomTest, ZoomedWindowClosesToTheScreenItFound) {
   const std::string before = m.Cells();
   OpenWindow(5, 5, 10, 50, 0x1F, 0x1E, 1, 0x08, 2, 1);
