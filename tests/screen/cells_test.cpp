@@ -266,6 +266,17 @@ TEST_F(CellsTest, WildWidthByteStillAddressesTheVideoSegment) {
   ExpectOnlyWritten(watch, expected);
 }
 
+TEST_F(CellsTest, ModeByteSevenOnAColourAdapterSendsWritesToTheMonoSegment) {
+  pc.SetBda(0x49, 7);
+  MemoryWatch watch(pc);
+  PutStr(1, 1, "mono", 0x07);
+  FillArea(2, 3, 1, 2, '=', 0x70);
+  std::map<uint32_t, uint8_t> expected;
+  AddCells(expected, 0xB000, 0, "mono", 0x07);
+  AddCells(expected, 0xB000, 160 + 4, "==", 0x70);
+  ExpectOnlyWritten(watch, expected);
+}
+
 TEST_F(CellsTest, SaveBufferAtTheTopOfTheMegabyteWrapsToAddressZero) {
   PutStr(1, 1, "pq", 0x3C);
   MemoryWatch watch(pc);
