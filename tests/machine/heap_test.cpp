@@ -37,6 +37,16 @@ TEST_F(HeapTest, RequestLargerThanTheRestFailsAndTakesNothing) {
   EXPECT_EQ(heap.MemAvail(), 0);
 }
 
+TEST_F(HeapTest, RequestNearFourGigabytesFailsInsteadOfRoundingToNothing) {
+  FarPtr p;
+  EXPECT_FALSE(heap.TryGet(0xFFFFFFFFu, p));
+  EXPECT_FALSE(heap.TryGet(0xFFFFFFF9u, p));
+  EXPECT_EQ(heap.MemAvail(), 0x1000);
+  const uint32_t a = Get(16);
+  heap.Free(FarFromLinear(a), 0xFFFFFFFFu);  // not a size it handed out
+  EXPECT_EQ(heap.MemAvail(), 0x1000 - 16);
+}
+
 TEST_F(HeapTest, NeighbouringFreeBlocksMerge) {
   const uint32_t a = Get(16);
   const uint32_t b = Get(16);

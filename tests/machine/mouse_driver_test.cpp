@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "machine/machine.h"
@@ -93,6 +94,21 @@ TEST_F(MouseDriverTest, HeldButtonStaysDownUntilReleased) {
   EXPECT_EQ(MouseCall(pc, 0x0003).bx, 2);
   pc.MouseButtons(0);
   EXPECT_EQ(MouseCall(pc, 0x0003).bx, 0);
+}
+
+TEST_F(MouseDriverTest, ExtremeMotionStopsAtTheEdges) {
+  pc.MouseMotion(std::numeric_limits<int>::max(), std::numeric_limits<int>::min());
+  const Registers r = MouseCall(pc, 0x0003);
+  EXPECT_EQ(r.cx, 80 * 8 - 1);
+  EXPECT_EQ(r.dx, 0);
+}
+
+TEST_F(MouseDriverTest, ZeroWidthByteKeepsThePointerAtColumnZero) {
+  pc.SetBda(0x4A, 0);
+  pc.MouseMotion(100, 8);
+  const Registers r = MouseCall(pc, 0x0003);
+  EXPECT_EQ(r.cx, 0);
+  EXPECT_EQ(r.dx, 8);
 }
 
 TEST(MouseDriverAbsent, LeavesTheRegistersAlone) {

@@ -226,6 +226,13 @@ TEST_P(SaveBufferTest, TenByFortyTakes800BytesFlatOr924WithAShadow) {
 
 INSTANTIATE_TEST_SUITE_P(ShadowStyles, SaveBufferTest, ::testing::Range<int16_t>(0, 12));
 
+TEST(SaveBufferSizeTest, HugeBoxesWrapToSixteenBits) {
+  // 32767 x 32767 x 2 = 2 mod 65536; 32769 x 32768 x 2 = 0 mod 65536.
+  EXPECT_EQ(SaveBufferSize(32767, 32767, 0), 2);
+  EXPECT_EQ(SaveBufferSize(32767, 32767, 1), 0);
+  EXPECT_EQ(SaveBufferSize(-32768, -32768, 0), 0);
+}
+
 TEST_F(WindowsTest, NegativeShadowStyleGetsABufferForTheWidenedAreaItSaves) {
   // A hole of exactly record + flat buffer, with a block right after it:
   // a flat-sized buffer there would be overrun by the widened save.
