@@ -282,6 +282,26 @@ TEST_F(WindowsTest, CloseWithNoWindowOpenEndsTheProgramWithError201) {
   EXPECT_NE(err.find("201"), std::string::npos) << err;
 }
 
+TEST(WindowHeapOverflow, EndsTheProgramWithError203AndTheHandlersStillRun) {
+  Profile p;
+  p.memory_kb = 113;  // one KiB of heap above the program
+  TestMachine m(p);
+  ConsoleStartup();
+  InitWindows();
+  OpenWindow(5, 20, 10, 40, 0x1F, 0x1E, 1, 0, 0, 0);
+  ::testing::internal::CaptureStderr();
+  int code = -1;
+  try {
+    OpenWindow(7, 22, 10, 40, 0x1F, 0x1E, 1, 0, 0, 0);
+  } catch (const ProgramHalted& h) {
+    code = h.code;
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 203);
+  EXPECT_NE(err.find("heap overflow"), std::string::npos) << err;
+  EXPECT_EQ(m.machine().exit_proc(), nullptr);  // ExitWindows ran and handed on
+}
+
 // --- Program end ----------------------------------------------------------------------
 
 std::vector<int32_t> avail_seen_by_earlier_handler;
