@@ -446,5 +446,55 @@ TEST(RetraceWaitTest, InterruptsAreOffForEachBurstAndOnAfterIt) {
   EXPECT_FALSE(probe.AnyWithInterrupts(true));
 }
 
+TEST(RetraceWaitTest, EachRowIsWrittenWhileInterruptsAreOff) {
+  TestMachine m;
+  Machine& pc = m.machine();
+  // Rows filled when the flag went off (before the row's wait) and back on
+  // (after its write).
+  std::vector<int> at_off, at_on;
+  pc.on_interrupt_flag = [&](bool enabled) {
+    int done = 0;
+    for (int r = 10; r <= 12; ++r) done += m.Char(r, 5) == '@';
+    (enabled ? at_on : at_off).push_back(done);
+  };
+  FillArea(10, 5, 3, 6, '@', 0x2A);
+  pc.on_interrupt_flag = nullptr;
+  EXPECT_EQ(at_off, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(at_on, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(RetraceWaitTest, StringIsWrittenWhileInterruptsAreOff) {
+  TestMachine m;
+  Machine& pc = m.machine();
+  std::vector<std::string> at_change;
+  pc.on_interrupt_flag = [&](bool enabled) {
+    at_change.push_back(std::string(enabled ? "on:" : "off:") + m.Text(1, 1, 5));
+  };
+  PutStr(1, 1, "burst", 0x07);
+  pc.on_interrupt_flag = nullptr;
+  EXPECT_EQ(at_change, (std::vector<std::string>{"off:C:\\>Q", "on:burst"}));
+}
+
+TEST(RetraceWaitTest, PutCellHoldsInterruptsOffAroundItsWriteOnly) {
+  TestMachine m;
+  Machine& pc = m.machine();
+  std::vector<std::string> at_change;
+  pc.on_interrupt_flag = [&](bool enabled) {
+    at_change.push_back(std::string(enabled ? "on:" : "off:") + m.Text(1, 1, 1));
+  };
+  PutCell(0, 'Z', 0x07);
+  pc.on_interrupt_flag = nullptr;
+  EXPECT_EQ(at_change, (std::vector<std::string>{"off:C", "on:Z"}));
+}
+
+TEST(RetraceWaitTest, EmptyStringLeavesTheInterruptFlagAlone) {
+  TestMachine m;
+  int changes = 0;
+  m.machine().on_interrupt_flag = [&](bool) { ++changes; };
+  PutStr(1, 1, "", 0x07);
+  m.machine().on_interrupt_flag = nullptr;
+  EXPECT_EQ(changes, 0);
+}
+
 }  // namespace
 }  // namespace qx415
