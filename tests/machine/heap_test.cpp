@@ -128,7 +128,9 @@ TEST(HeapOverflow, EndsTheProgramWithRuntimeError203) {
 }
 
 TEST(MachineHeap, MemAvailIsConventionalMemoryAboveTheProgram) {
-  Machine small(Profile{.memory_kb = 256});
+  Profile p;
+  p.memory_kb = 256;
+  Machine small(p);
   const int32_t avail = small.heap().MemAvail();
   EXPECT_EQ(static_cast<uint32_t>(avail), 256u * 1024 - small.heap().Origin());
   const FarPtr p = small.HeapGet(1000);
