@@ -128,9 +128,9 @@ TEST(HeapOverflow, EndsTheProgramWithRuntimeError203) {
 }
 
 TEST(MachineHeap, MemAvailIsConventionalMemoryAboveTheProgram) {
-  Profile p;
-  p.memory_kb = 256;
-  Machine small(p);
+  Profile profile;
+  profile.memory_kb = 256;
+  Machine small(profile);
   const int32_t avail = small.heap().MemAvail();
   EXPECT_EQ(static_cast<uint32_t>(avail), 256u * 1024 - small.heap().Origin());
   const FarPtr p = small.HeapGet(1000);
