@@ -265,7 +265,9 @@ TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   // Attributes only: no colour is ever set.
   const std::regex colour("\x1b\\[(3|4|9|10)[0-9]m|\x1b\\[(38|48);");
   EXPECT_FALSE(std::regex_search(s.output(), colour));
-  EXPECT_NE(s.output().find("\x1b[1m"), std::string::npos) << "the bright text is intense";
+  // Light text is intense, black on light grey is reversed.
+  EXPECT_TRUE(s.output().find("\x1b[1m") != std::string::npos ||
+              s.output().find("\x1b[7m") != std::string::npos);
   ExpectTerminalRestored(s);
 }
 
