@@ -150,8 +150,11 @@ class Session {
 };
 
 // What the terminal must look like once the program is gone.
-void ExpectTerminalRestored(const Session& s) {
-  const std::string& out = s.output();
+// `echoed`: keys the test may have typed after the program gave the
+// terminal back, which the line discipline then echoes.
+void ExpectTerminalRestored(const Session& s, char echoed = 0) {
+  std::string out = s.output();
+  while (echoed && !out.empty() && out.back() == echoed) out.pop_back();
   EXPECT_TRUE(s.TermiosRestored());
   EXPECT_EQ(out.rfind(kAltScreenOn, 0), 0u) << "the alternate screen comes first";
   ASSERT_GE(out.size(), kRmcup.size());
@@ -178,7 +181,7 @@ TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
   if (!ended) ended = s.WaitExit(6000);
   ASSERT_TRUE(ended);
   EXPECT_EQ(ExitCode(s), 0);
-  ExpectTerminalRestored(s);
+  ExpectTerminalRestored(s, 'q');
 }
 
 struct Ending {
