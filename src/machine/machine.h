@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,9 +76,14 @@ class Machine {
   // Ports and the interrupt flag.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
-  void DisableInterrupts() { interrupts_enabled_ = false; }
-  void EnableInterrupts() { interrupts_enabled_ = true; }
+  void DisableInterrupts() { SetInterruptFlag(false); }
+  void EnableInterrupts() { SetInterruptFlag(true); }
   bool InterruptsEnabled() const { return interrupts_enabled_; }
+  // Sees every read of a display status port with the value it gave, so
+  // that tests can follow the retrace wait and the interrupt flag.
+  std::function<void(uint16_t port, uint8_t value)> on_status_read;
+  // Sees every change of the interrupt flag.
+  std::function<void(bool enabled)> on_interrupt_flag;
   bool SpeakerOn() const { return speaker_on_; }
   uint32_t SpeakerHz() const;
 
@@ -123,6 +129,8 @@ class Machine {
   bool MouseEventUnseen() const { return mouse_unseen_; }
   uint16_t MouseX() const { return mouse_x_; }
   uint16_t MouseY() const { return mouse_y_; }
+  // Calls of interrupt 33h so far, whether or not a driver answers them.
+  uint32_t MouseDriverCalls() const { return mouse_driver_calls_; }
 
   // Screen as a front end sees it.
   ScreenInfo Screen() const;
@@ -144,6 +152,10 @@ class Machine {
   void KeyboardPoll();
   void TimePassed(WaitKind kind);
   void SetSpeaker(bool on);
+  void SetInterruptFlag(bool enabled) {
+    interrupts_enabled_ = enabled;
+    if (on_interrupt_flag) on_interrupt_flag(enabled);
+  }
 
   static Machine* current_;
 
@@ -166,6 +178,7 @@ class Machine {
   uint16_t mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
   std::deque<uint16_t> mouse_queue_;
   bool mouse_unseen_ = false;
+  uint32_t mouse_driver_calls_ = 0;
 
   std::unique_ptr<DosState> dos_;
 };
