@@ -123,6 +123,8 @@ class Machine {
   bool MouseEventUnseen() const { return mouse_unseen_; }
   uint16_t MouseX() const { return mouse_x_; }
   uint16_t MouseY() const { return mouse_y_; }
+  // Calls of interrupt 33h so far, whether or not a driver answers them.
+  uint32_t MouseDriverCalls() const { return mouse_driver_calls_; }
 
   // Screen as a front end sees it.
   ScreenInfo Screen() const;
@@ -166,6 +168,7 @@ class Machine {
   uint16_t mouse_x_ = 0, mouse_y_ = 0, mouse_buttons_ = 0;
   std::deque<uint16_t> mouse_queue_;
   bool mouse_unseen_ = false;
+  uint32_t mouse_driver_calls_ = 0;
 
   std::unique_ptr<DosState> dos_;
 };

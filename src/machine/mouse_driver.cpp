@@ -27,6 +27,7 @@ void Machine::MouseButtons(uint16_t state) {
 }
 
 void Machine::MouseDriver(Registers& r) {
+  ++mouse_driver_calls_;
   if (!profile_.mouse_driver) return;  // the vector points at an IRET
   const ScreenInfo s = Screen();
   switch (r.ax) {

@@ -1,7 +1,11 @@
 #include "frontends/scripted/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+
+#include "shared/cp437.h"
 
 namespace qx415 {
 
@@ -21,6 +25,35 @@ bool IEquals(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool EndsWord(char c) { return IsBlank(c) || c == '\n'; }
+
+std::optional<ScriptEvent> ParseClick(std::string_view button) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::kClick;
+  if (IEquals(button, "left")) e.buttons = 1;
+  else if (IEquals(button, "right")) e.buttons = 2;
+  else if (IEquals(button, "both")) e.buttons = 3;
+  else return std::nullopt;
+  return e;
+}
+
+std::optional<ScriptEvent> ParseMove(std::string_view rest) {
+  const size_t colon = rest.find(':');
+  uint32_t n;
+  if (colon == std::string_view::npos || !ParseNumber(rest.substr(colon + 1), n)) return std::nullopt;
+  const std::string_view dir = rest.substr(0, colon);
+  const int cells = static_cast<int>(std::min<uint32_t>(n, kMaxMoveCells));
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::kMove;
+  if (IEquals(dir, "up")) e.dy = -cells;
+  else if (IEquals(dir, "down")) e.dy = cells;
+  else if (IEquals(dir, "left")) e.dx = -cells;
+  else if (IEquals(dir, "right")) e.dx = cells;
+  else return std::nullopt;
+  return e;
+}
+
 std::optional<ScriptEvent> ParseWord(std::string_view w) {
   ScriptEvent e;
   if (IEquals(w, "screen")) {
@@ -36,33 +69,14 @@ std::optional<ScriptEvent> ParseWord(std::string_view w) {
   const size_t colon = w.find(':');
   if (colon != std::string_view::npos) {
     const std::string_view head = w.substr(0, colon), rest = w.substr(colon + 1);
-    uint32_t n;
-    if (IEquals(head, "wait") && ParseNumber(rest, n)) {
+    uint32_t ms;
+    if (IEquals(head, "wait") && ParseNumber(rest, ms)) {
       e.kind = ScriptEvent::Kind::kWait;
-      e.ms = n;
+      e.ms = ms;
       return e;
     }
-    if (IEquals(head, "click")) {
-      e.kind = ScriptEvent::Kind::kClick;
-      if (IEquals(rest, "left")) e.buttons = 1;
-      else if (IEquals(rest, "right")) e.buttons = 2;
-      else if (IEquals(rest, "both")) e.buttons = 3;
-      else return std::nullopt;
-      return e;
-    }
-    if (IEquals(head, "move")) {
-      const size_t c2 = rest.find(':');
-      if (c2 == std::string_view::npos || !ParseNumber(rest.substr(c2 + 1), n)) return std::nullopt;
-      const std::string_view dir = rest.substr(0, c2);
-      e.kind = ScriptEvent::Kind::kMove;
-      const int cells = static_cast<int>(n);
-      if (IEquals(dir, "up")) e.dy = -cells;
-      else if (IEquals(dir, "down")) e.dy = cells;
-      else if (IEquals(dir, "left")) e.dx = -cells;
-      else if (IEquals(dir, "right")) e.dx = cells;
-      else return std::nullopt;
-      return e;
-    }
+    if (IEquals(head, "click")) return ParseClick(rest);
+    if (IEquals(head, "move")) return ParseMove(rest);
     return std::nullopt;
   }
   if (const auto key = KeyByName(w)) {
@@ -72,52 +86,182 @@ std::optional<ScriptEvent> ParseWord(std::string_view w) {
   return std::nullopt;
 }
 
+// The code page 437 byte showing code point u; ASCII stands for itself.
+std::optional<uint8_t> Cp437Of(char32_t u) {
+  if (u < 0x80) return static_cast<uint8_t>(u);
+  for (int c = 1; c < 0xFF; ++c)
+    if (Cp437ToUnicode(static_cast<uint8_t>(c)) == u) return static_cast<uint8_t>(c);
+  return std::nullopt;
+}
+
+// Decodes one UTF-8 sequence at s[i], moving i past it.
+std::optional<char32_t> NextCodePoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int extra;
+  char32_t u;
+  if (b < 0x80) { extra = 0; u = b; }
+  else if ((b & 0xE0) == 0xC0) { extra = 1; u = b & 0x1F; }
+  else if ((b & 0xF0) == 0xE0) { extra = 2; u = b & 0x0F; }
+  else if ((b & 0xF8) == 0xF0) { extra = 3; u = b & 0x07; }
+  else return std::nullopt;
+  if (i + extra >= s.size()) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return std::nullopt;
+    u = (u << 6) | (c & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (u < kLeast[extra] || u > 0x10FFFF) return std::nullopt;  // overlong or out of range
+  i += extra + 1;
+  return u;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;  // a byte-order mark some editors write
+  }
+
+  std::optional<ScriptError> Run(std::vector<ScriptEvent>& events) {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (IsBlank(c)) {
+        ++pos_;
+      } else if (c == '#') {
+        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      } else if (auto error = c == '"' ? Text(events) : Word(events)) {
+        return error;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view RestOfWord(size_t from) const {
+    size_t end = from;
+    while (end < text_.size() && !EndsWord(text_[end])) ++end;
+    return text_.substr(from, end - from);
+  }
+
+  ScriptError Error(std::string_view word, const char* problem) const {
+    return ScriptError{line_, std::string(word), problem};
+  }
+
+  std::optional<ScriptError> Word(std::vector<ScriptEvent>& events) {
+    const std::string_view word = RestOfWord(pos_);
+    auto e = ParseWord(word);
+    if (!e) return Error(word, "unknown word");
+    e->line = line_;
+    events.push_back(*e);
+    pos_ += word.size();
+    return std::nullopt;
+  }
+
+  // A quoted text up to its closing quote on the same line.
+  std::optional<ScriptError> Text(std::vector<ScriptEvent>& events) {
+    const size_t start = pos_;
+    std::vector<ScriptEvent> typed;
+    size_t i = start + 1;
+    for (;;) {
+      if (i >= text_.size() || text_[i] == '\n')
+        return Error(text_.substr(start, i - start), "text without its closing quote");
+      if (text_[i] == '"') break;
+      if (text_[i] == '\\' && i + 1 < text_.size() && (text_[i + 1] == '"' || text_[i + 1] == '\\')) ++i;
+      const size_t at = i;
+      const auto u = NextCodePoint(text_, i);
+      if (!u) return Error(RestOfWord(start), "text that is not UTF-8");
+      const auto code = Cp437Of(*u);
+      if (!code) return Error(text_.substr(at, i - at), "character not in code page 437");
+      ScriptEvent e;
+      e.key = KeyForChar(*code);
+      e.line = line_;
+      typed.push_back(e);
+    }
+    ++i;  // the closing quote
+    if (i < text_.size() && !EndsWord(text_[i])) return Error(RestOfWord(start), "unknown word");
+    events.insert(events.end(), typed.begin(), typed.end());
+    pos_ = i;
+    return std::nullopt;
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// Shows control bytes as \xNN and cuts a runaway word, so that a message
+// stays one readable line.
+std::string Printable(std::string_view word) {
+  constexpr size_t kMaxShown = 40;
+  std::string out;
+  for (size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c < 0x20 || c == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (word.size() > kMaxShown) out += "...";
+  return out;
+}
+
+std::string KeyWord(PcKey key) {
+  static const char* const kNames[] = {
+      "Enter", "Esc",  "Tab",  "ShiftTab", "Backspace", "Space", "Up",  "Down",     "Left",
+      "Right", "Home", "End",  "PgUp",     "PgDn",      "Ins",   "Del", "CtrlLeft", "CtrlRight",
+      "F1",    "F2",   "F3",   "F4",       "F5",        "F6",    "F7",  "F8",       "F9",
+      "F10"};
+  if (key.ch > 0x20 && key.ch < 0x7F) {
+    std::string out = "\"";
+    if (key.ch == '"' || key.ch == '\\') out += '\\';
+    out += static_cast<char>(key.ch);
+    return out + "\"";
+  }
+  for (const char* name : kNames)
+    if (KeyByName(name) == key) return name;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (AltLetter(letter) == key) return std::string("Alt+") + letter;
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "0x%02X", key.ch);
+  return hex;
+}
+
+std::string MoveWord(int dx, int dy) {
+  if (dy < 0) return "move:up:" + std::to_string(-dy);
+  if (dy > 0) return "move:down:" + std::to_string(dy);
+  if (dx < 0) return "move:left:" + std::to_string(-dx);
+  return "move:right:" + std::to_string(dx);
+}
+
 }  // namespace
 
 std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out) {
   std::vector<ScriptEvent> events;
-  int line = 1;
-  size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\n') { ++line; ++i; continue; }
-    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
-    if (c == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-      continue;
-    }
-    if (c == '"') {
-      const int start_line = line;
-      size_t j = i + 1;
-      std::vector<ScriptEvent> typed;
-      bool closed = false;
-      while (j < text.size()) {
-        char t = text[j];
-        if (t == '"') { closed = true; ++j; break; }
-        if (t == '\\' && j + 1 < text.size() && (text[j + 1] == '"' || text[j + 1] == '\\')) t = text[++j];
-        if (t == '\n') ++line;
-        ScriptEvent e;
-        e.key = KeyForChar(static_cast<uint8_t>(t));
-        e.line = start_line;
-        typed.push_back(e);
-        ++j;
-      }
-      if (!closed) return ScriptError{start_line, std::string(text.substr(i, j - i))};
-      events.insert(events.end(), typed.begin(), typed.end());
-      i = j;
-      continue;
-    }
-    size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r') ++j;
-    const std::string_view word = text.substr(i, j - i);
-    auto e = ParseWord(word);
-    if (!e) return ScriptError{line, std::string(word)};
-    e->line = line;
-    events.push_back(*e);
-    i = j;
-  }
+  if (auto error = Parser(text).Run(events)) return error;
   out.insert(out.end(), events.begin(), events.end());
   return std::nullopt;
+}
+
+std::string DescribeScriptError(const ScriptError& error) {
+  return "line " + std::to_string(error.line) + ": " + error.problem + ": " + Printable(error.word);
+}
+
+std::string ScriptWord(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::kKey: return KeyWord(event.key);
+    case ScriptEvent::Kind::kClick:
+      return event.buttons == 3 ? "click:both" : event.buttons == 2 ? "click:right" : "click:left";
+    case ScriptEvent::Kind::kMove: return MoveWord(event.dx, event.dy);
+    case ScriptEvent::Kind::kWait: return "wait:" + std::to_string(event.ms);
+    case ScriptEvent::Kind::kScreen: return "screen";
+  }
+  return "?";
 }
 
 }  // namespace qx415

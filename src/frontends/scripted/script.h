@@ -8,6 +8,9 @@
 //   click:left click:right click:both   move:up|down|left|right:N
 //   wait:MS   screen
 // Words are separated by blanks or line ends; # comments to the line end.
+// Key names and the words before a colon may be written in any case.
+// A text is UTF-8 and ends on its own line; each character is typed as
+// its code page 437 byte.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +21,10 @@
 #include "machine/pc_keys.h"
 
 namespace qx415 {
+
+// A move is cut to this many cells: far beyond any screen edge, where the
+// pointer stops anyway.
+constexpr int kMaxMoveCells = 1000;
 
 struct ScriptEvent {
   enum class Kind { kKey, kClick, kMove, kWait, kScreen };
@@ -32,10 +39,17 @@ struct ScriptEvent {
 struct ScriptError {
   int line;
   std::string word;
+  std::string problem;  // "unknown word", ...
 };
 
-// Appends the events of `text` to `out`; on an unknown word returns where
-// it stood and leaves `out` as it was.
+// Appends the events of `text` to `out`; on a bad word returns where it
+// stood and leaves `out` as it was.
 std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out);
+
+// "line 3: unknown word: Foo", one line whatever the word holds.
+std::string DescribeScriptError(const ScriptError& error);
+
+// The event as a script word: "Enter", "\"a\"", "0x01", "click:left", ...
+std::string ScriptWord(const ScriptEvent& event);
 
 }  // namespace qx415

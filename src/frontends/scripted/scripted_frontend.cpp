@@ -4,6 +4,10 @@
 
 namespace qx415 {
 
+namespace {
+constexpr int kUnitsPerCell = 8;  // mouse driver units in a text cell
+}
+
 void ScriptedFrontEnd::Add(const std::vector<ScriptEvent>& events) {
   events_.insert(events_.end(), events.begin(), events.end());
 }
@@ -12,8 +16,40 @@ void ScriptedFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   if (on_time) on_time(m, kind);
 }
 
+void ScriptedFrontEnd::WatchForStall(const Machine& m) {
+  if (!blocked_) {
+    blocked_ = true;
+    blocked_since_ = m.Now();
+  } else if (m.Now() - blocked_since_ >= stall_limit_us) {
+    throw ScriptStalled{handed_};
+  }
+}
+
+void ScriptedFrontEnd::HandOver(Machine& m, const ScriptEvent& e) {
+  handed_ = e;
+  switch (e.kind) {
+    case ScriptEvent::Kind::kKey:
+      m.PushKey(e.key.ch, e.key.scan);
+      return;
+    case ScriptEvent::Kind::kClick:
+      // Pressed until one driver read has seen the buttons, then released.
+      m.MouseButtons(e.buttons);
+      m.MouseButtons(0);
+      return;
+    case ScriptEvent::Kind::kMove:
+      m.MouseMotion(e.dx * kUnitsPerCell, e.dy * kUnitsPerCell);
+      return;
+    default:
+      return;
+  }
+}
+
 void ScriptedFrontEnd::InputPoll(Machine& m) {
-  if (m.KeyBuffered() || m.MouseEventUnseen()) return;
+  if (m.KeyBuffered() || m.MouseEventUnseen()) {
+    WatchForStall(m);
+    return;
+  }
+  blocked_ = false;
   for (;;) {
     if (m.Now() < wait_until_) return;
     if (events_.empty()) throw ScriptEnded{};
@@ -26,17 +62,13 @@ void ScriptedFrontEnd::InputPoll(Machine& m) {
       case ScriptEvent::Kind::kWait:
         wait_until_ = m.Now() + uint64_t{e.ms} * 1000;
         continue;
-      case ScriptEvent::Kind::kKey:
-        m.PushKey(e.key.ch, e.key.scan);
-        return;
       case ScriptEvent::Kind::kClick:
-        if (!m.profile().mouse) continue;  // nothing to click
-        m.MouseButtons(e.buttons);
-        m.MouseButtons(0);
-        return;
       case ScriptEvent::Kind::kMove:
-        if (!m.profile().mouse) continue;
-        m.MouseMotion(e.dx * 8, e.dy * 8);
+        if (!m.profile().mouse) continue;  // no mouse to act with
+        HandOver(m, e);
+        return;
+      case ScriptEvent::Kind::kKey:
+        HandOver(m, e);
         return;
     }
   }

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "frontends/scripted/script.h"
@@ -16,8 +17,18 @@ namespace qx415 {
 
 struct ScriptEnded {};
 
+// Thrown out of a poll when the program has gone on polling for the stall
+// limit of machine time while the key or mouse event handed to it last
+// stayed untaken (a click for a program that never reads the mouse), so
+// that such a run ends instead of spinning for ever.
+struct ScriptStalled {
+  std::optional<ScriptEvent> event;  // the event not taken, if it was ours
+};
+
 class ScriptedFrontEnd : public FrontEnd {
  public:
+  static constexpr uint64_t kDefaultStallLimitUs = 60'000'000;
+
   void Add(const std::vector<ScriptEvent>& events);
   void Add(const ScriptEvent& event) { events_.push_back(event); }
   bool Empty() const { return events_.empty(); }
@@ -27,6 +38,8 @@ class ScriptedFrontEnd : public FrontEnd {
   std::function<void(Machine&)> on_screen;
   // Called at every wait in machine time (tests record zoom steps with it).
   std::function<void(Machine&, WaitKind)> on_time;
+  // Machine time a handed-over event may stay untaken while the program polls.
+  uint64_t stall_limit_us = kDefaultStallLimitUs;
 
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
@@ -36,9 +49,15 @@ class ScriptedFrontEnd : public FrontEnd {
   int tones() const { return tones_; }
 
  private:
+  void WatchForStall(const Machine& m);
+  void HandOver(Machine& m, const ScriptEvent& e);
+
   std::deque<ScriptEvent> events_;
   uint64_t wait_until_ = 0;
   int tones_ = 0;
+  std::optional<ScriptEvent> handed_;  // the key or mouse event handed over last
+  bool blocked_ = false;               // the last poll found it untaken
+  uint64_t blocked_since_ = 0;
 };
 
 }  // namespace qx415

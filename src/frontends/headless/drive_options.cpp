@@ -1,0 +1,68 @@
+#include "frontends/headless/drive_options.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace qx415 {
+
+namespace {
+
+constexpr size_t kMaxDosPath = 63;  // after "C:\"
+
+bool IsDosNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80) return false;  // the shell's bytes are UTF-8, not code page 437
+  if (std::isalnum(u)) return true;
+  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+// NAME or NAME.EXT, 1-8 and 1-3 characters.
+bool IsDosName(std::string_view part) {
+  const size_t dot = part.find('.');
+  const std::string_view name = part.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : part.substr(dot + 1);
+  if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  for (const char c : name)
+    if (!IsDosNameChar(c)) return false;
+  for (const char c : ext)
+    if (!IsDosNameChar(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsDosDirectoryPath(const std::string& path) {
+  if (path.empty() || path[0] != '\\') return false;
+  const std::string_view rest = std::string_view(path).substr(1);
+  if (rest.empty()) return true;
+  if (rest.size() > kMaxDosPath) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = rest.find('\\', start);
+    if (!IsDosName(rest.substr(start, end - start))) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::optional<std::string> ApplyDriveOptions(Profile& /*profile*/, const DriveOptions& drive) {
+  if (!drive.host_dir.empty()) {
+    struct stat st;
+    if (stat(drive.host_dir.c_str(), &st) != 0)
+      return "--drive " + drive.host_dir + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "--drive " + drive.host_dir + ": not a directory";
+  }
+  if (!drive.dos_cwd.empty()) {
+    if (drive.host_dir.empty()) return "--cwd needs --drive: without it C: has only its root";
+    if (!IsDosDirectoryPath(drive.dos_cwd))
+      return "--cwd " + drive.dos_cwd + ": not a DOS directory path such as \\DOCS";
+  }
+  return std::nullopt;
+}
+
+}  // namespace qx415

@@ -1,0 +1,180 @@
+#include "frontends/headless/headless_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "demo/demo.h"
+#include "frontends/png/screen_png.h"
+#include "frontends/scripted/screen_dump.h"
+#include "frontends/scripted/scripted_frontend.h"
+#include "machine/machine.h"
+
+namespace qx415 {
+
+namespace {
+
+constexpr const char* kName = "qx415-headless";
+
+void Complain(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "%s: %s\n", kName, message.c_str());
+}
+
+// Flushes `out`, saying on `err` when what it holds could not be written.
+bool Flushed(std::FILE* out, std::FILE* err, const char* what) {
+  errno = 0;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+  Complain(err, std::string("cannot write ") + what + ": " + std::strerror(errno));
+  return false;
+}
+
+std::string StallMessage(const ScriptStalled& stall, uint64_t limit_us) {
+  const std::string polled =
+      "the program went on polling for " + std::to_string(limit_us / 1'000'000) +
+      " s of machine time without taking ";
+  if (!stall.event) return polled + "the input waiting for it";
+  return "line " + std::to_string(stall.event->line) + ": " + polled + ScriptWord(*stall.event);
+}
+
+// Reads all of `f`; false with errno's text in `error` when it fails.
+bool ReadAll(std::FILE* f, std::string& text, std::string& error) {
+  char chunk[1 << 14];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+  if (std::ferror(f)) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool ReadScript(const std::string& path, std::FILE* in, std::string& text, std::string& error) {
+  if (path == "-") {
+    if (ReadAll(in, text, error)) return true;
+    error = "cannot read the script from standard input: " + error;
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  bool ok = f != nullptr;
+  if (ok) {
+    ok = ReadAll(f, text, error);
+    std::fclose(f);
+  } else {
+    error = std::strerror(errno);
+  }
+  if (!ok) error = "cannot read the script " + path + ": " + error;
+  return ok;
+}
+
+// Draws the dumps into a directory, when one is given; after the first
+// failure it only remembers it.
+class PngWriter {
+ public:
+  bool Open(const std::string& dir, std::string& error) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0777) != 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      error = "not a directory";
+      return false;
+    }
+    if (!font_.Load(error)) return false;
+    dir_ = dir;
+    return true;
+  }
+  void Write(const Machine& m, const std::string& title) {
+    if (dir_.empty() || !error_.empty()) return;
+    WriteScreenPng(m, font_, dir_ + "/" + PngFileName(title), error_);
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string dir_;
+  Cp437Font font_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::string PngFileName(const std::string& title) {
+  const size_t blank = title.find(' ');
+  if (blank == std::string::npos) return title + ".png";
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", std::atoi(title.c_str() + blank + 1));
+  return title.substr(0, blank) + "-" + number + ".png";
+}
+
+HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
+                                  const DumpWriter& write, HeadlessProgram program) {
+  ScriptedFrontEnd frontend;
+  frontend.Add(events);
+  Machine machine(options.profile, &frontend);
+  int screens = 0;
+  auto dump = [&](const std::string& title) {
+    write(machine, title, DumpScreen(machine, title, options.attrs));
+  };
+  frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
+  HeadlessResult result;
+  try {
+    program();
+    machine.Halt(0);
+  } catch (const ProgramHalted& halted) {
+    result.exit_code = halted.code & 0xFF;  // as DOS keeps it: one byte
+  } catch (const ScriptEnded&) {
+    result.exit_code = 0;
+  } catch (const ScriptStalled& stall) {
+    result.exit_code = kExitStalled;
+    result.message = StallMessage(stall, frontend.stall_limit_us);
+  } catch (const std::exception& e) {
+    result.exit_code = kExitFailed;
+    result.message = std::string("the run broke down: ") + e.what();
+  }
+  dump("end");
+  return result;
+}
+
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
+  HeadlessOptions options;
+  std::string error;
+  if (!ParseHeadlessOptions(args, options, error)) {
+    Complain(err, error);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(kHeadlessUsage, out);
+    return Flushed(out, err, "the usage") ? 0 : kExitFailed;
+  }
+  std::string text;
+  if (!ReadScript(options.script, in, text, error)) {
+    Complain(err, error);
+    return kExitUsage;
+  }
+  std::vector<ScriptEvent> events;
+  if (const auto bad = ParseScript(text, events)) {
+    Complain(err, DescribeScriptError(*bad));
+    return kExitUsage;
+  }
+  PngWriter png;
+  if (!options.png_dir.empty() && !png.Open(options.png_dir, error)) {
+    Complain(err, "--png " + options.png_dir + ": " + error);
+    return kExitUsage;
+  }
+  const HeadlessResult result = RunHeadlessProgram(
+      options, events,
+      [&](const Machine& m, const std::string& title, const std::string& dump) {
+        std::fwrite(dump.data(), 1, dump.size(), out);
+        png.Write(m, title);
+      },
+      DemoMain);
+  const bool written = Flushed(out, err, "the screens");
+  if (!result.message.empty()) Complain(err, result.message);
+  if (!png.error().empty()) Complain(err, png.error());
+  return written && png.error().empty() ? result.exit_code : kExitFailed;
+}
+
+}  // namespace qx415

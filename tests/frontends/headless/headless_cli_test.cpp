@@ -1,0 +1,204 @@
+// qx415-headless as a command: these runs go through the built program.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/headless_runner.h"
+
+namespace qx415 {
+namespace {
+
+using testing::HeadlessRun;
+using testing::RunHeadless;
+using S = std::vector<std::string>;
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/qx415-headless-XXXXXX";
+    if (mkdtemp(name)) path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::string file = path_ + "/" + name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
+  for (const S& args : {S{"--help"}, S{"--mouse", "-h", "--bogus"}}) {
+    const HeadlessRun run = RunHeadless(args, "Foo");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
+                            "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR] [SCRIPT]\n",
+                            0),
+              0u)
+        << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+struct ScriptErrorCase {
+  const char* script;
+  const char* message;
+};
+
+class HeadlessScriptError : public ::testing::TestWithParam<ScriptErrorCase> {};
+
+TEST_P(HeadlessScriptError, IsOneLineNamingLineAndWordAndNothingRuns) {
+  const HeadlessRun run = RunHeadless({}, GetParam().script);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, std::string("qx415-headless: ") + GetParam().message + "\n");
+  EXPECT_EQ(run.out, "") << "no screen may be written for a bad script";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessScriptError,
+    ::testing::Values(
+        ScriptErrorCase{"screen Enter\n  Foo Esc", "line 2: unknown word: Foo"},
+        ScriptErrorCase{"screen\n# \"not a text\n\"abc\nEsc", "line 3: text without its closing quote: \"abc"},
+        ScriptErrorCase{"Esc\n\n\"a\xE2\x82\xAC\"", "line 3: character not in code page 437: \xE2\x82\xAC"},
+        ScriptErrorCase{"screen\x01", "line 1: unknown word: screen\\x01"},
+        ScriptErrorCase{"wait:10 move:up:x", "line 1: unknown word: move:up:x"}));
+
+TEST(HeadlessCli, ReadsTheScriptFileRatherThanStandardInput) {
+  TempDir dir;
+  const std::string file = dir.Write("run.txt", "screen  # the first screen\r\nscreen\r\nEsc Esc\r\n");
+  const HeadlessRun run = RunHeadless({file}, "Foo");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.Screens().size(), 2u);
+  EXPECT_TRUE(run.End().end);
+}
+
+TEST(HeadlessCli, ReadsStandardInputForADash) {
+  const HeadlessRun run = RunHeadless({"-"}, "screen Esc Esc");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.Screens().size(), 1u);
+}
+
+TEST(HeadlessCli, AnUnreadableScriptIsOneLineAndStatusTwo) {
+  TempDir dir;
+  const struct {
+    std::string path, reason;
+  } cases[] = {{dir.path() + "/missing.txt", "No such file or directory"}, {dir.path(), "Is a directory"}};
+  for (const auto& c : cases) {
+    const HeadlessRun run = RunHeadless({c.path}, "screen");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "qx415-headless: cannot read the script " + c.path + ": " + c.reason + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+struct GeometryCase {
+  S options;
+  int width;
+};
+
+class HeadlessDumps : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(HeadlessDumps, AreAsWideAsTheScreenOfTheMode) {
+  S options = GetParam().options;
+  for (const bool attrs : {false, true}) {
+    if (attrs) options.push_back("--attrs");
+    const HeadlessRun run = RunHeadless(options, "screen Esc Esc");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 2u);
+    EXPECT_EQ(run.dumps[0].header.rfind("--- screen 1 cursor=", 0), 0u) << run.dumps[0].header;
+    EXPECT_TRUE(run.dumps[1].end);
+    for (const auto& d : run.dumps) {
+      EXPECT_EQ(d.Height(), 25);
+      EXPECT_EQ(d.Width(), GetParam().width);
+      EXPECT_EQ(d.attrs.size(), attrs ? 25u : 0u);
+      if (attrs) {
+        EXPECT_EQ(d.attrs[24].size(), 2u * GetParam().width);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HeadlessDumps,
+    ::testing::Values(GeometryCase{S{}, 80}, GeometryCase{S{"--mode", "0"}, 40},
+                      GeometryCase{S{"--mode", "1"}, 40}, GeometryCase{S{"--mode", "2"}, 80},
+                      GeometryCase{S{"--adapter", "mono"}, 80},
+                      GeometryCase{S{"--adapter", "cga", "--mode", "1"}, 40},
+                      GeometryCase{S{"--adapter", "ega", "--mode", "7", "--mouse"}, 80},
+                      GeometryCase{S{"--adapter", "mcga"}, 80}));
+
+TEST(HeadlessCli, TheProgramEndingByItselfGivesItsStatusAndTheEndDump) {
+  // Two Esc end the program whether or not a splash takes the first.
+  const HeadlessRun run = RunHeadless({}, "Esc Esc");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_TRUE(run.dumps[0].end);
+  EXPECT_EQ(run.dumps[0].shape, "normal") << "the program restores the cursor as it ends";
+}
+
+TEST(HeadlessCli, AnEmptyScriptEndsAtTheFirstPoll) {
+  const HeadlessRun run = RunHeadless({}, "# nothing\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].shape, "hidden") << "the program was stopped while it hid the cursor";
+}
+
+TEST(HeadlessCli, WritesEveryScreenInOrder) {
+  std::string script;
+  for (int i = 0; i < 300; ++i) script += "screen\n";
+  const HeadlessRun run = RunHeadless({"--attrs"}, script + "Esc Esc");
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(run.dumps.size(), 301u);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(run.dumps[static_cast<size_t>(i)].number, i + 1);
+  EXPECT_TRUE(run.dumps[300].end);
+}
+
+TEST(HeadlessCli, RunsWithAHostDirectoryAsDriveC) {
+  TempDir dir;
+  const HeadlessRun run = RunHeadless({"--drive", dir.path(), "--cwd", "\\"}, "Esc Esc");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+std::string FileStart(const std::string& path, size_t n) {
+  std::ifstream f(path, std::ios::binary);
+  std::string s(n, '\0');
+  f.read(s.data(), static_cast<std::streamsize>(n));
+  return f ? s : "";
+}
+
+TEST(HeadlessCli, PngDrawsEveryDumpIntoTheDirectory) {
+  TempDir dir;
+  const std::string pictures = dir.path() + "/pictures";  // made when missing
+  const HeadlessRun run = RunHeadless({"--png", pictures}, "screen screen Esc Esc");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.dumps.size(), 3u) << "the text dumps are written as well";
+  for (const char* name : {"screen-0001.png", "screen-0002.png", "end.png"})
+    EXPECT_EQ(FileStart(pictures + "/" + name, 8), "\x89PNG\r\n\x1A\n") << name;
+  EXPECT_FALSE(std::filesystem::exists(pictures + "/screen-0003.png"));
+}
+
+TEST(HeadlessCli, PngIntoAFileIsRefused) {
+  TempDir dir;
+  const std::string file = dir.Write("plain.txt", "x");
+  const HeadlessRun run = RunHeadless({"--png", file}, "screen Esc Esc");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "qx415-headless: --png " + file + ": not a directory\n");
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace qx415

@@ -1,0 +1,171 @@
+#include "frontends/headless/headless_options.h"
+#include "frontends/headless/headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/headless_runner.h"
+
+namespace qx415 {
+namespace {
+
+struct GoodCase {
+  std::vector<std::string> args;
+  Adapter adapter;
+  uint8_t mode;
+  bool mouse;
+  bool attrs;
+  std::string script;
+};
+
+class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodOptions, MakeTheMachineProfile) {
+  const GoodCase& c = GetParam();
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions(c.args, o, error)) << error;
+  EXPECT_EQ(o.profile.adapter, c.adapter);
+  EXPECT_EQ(o.profile.startup_mode, c.mode);
+  EXPECT_EQ(o.profile.mouse_driver, c.mouse);
+  EXPECT_EQ(o.profile.mouse, c.mouse);
+  EXPECT_EQ(o.attrs, c.attrs);
+  EXPECT_EQ(o.script, c.script);
+  EXPECT_FALSE(o.help);
+}
+
+using S = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodOptions,
+    ::testing::Values(
+        GoodCase{S{}, Adapter::kVga, 3, false, false, "-"},
+        GoodCase{S{"--adapter", "mono"}, Adapter::kMda, 7, false, false, "-"},
+        GoodCase{S{"--adapter", "cga"}, Adapter::kCga, 3, false, false, "-"},
+        GoodCase{S{"--adapter", "ega"}, Adapter::kEgaColor, 3, false, false, "-"},
+        GoodCase{S{"--adapter", "ega", "--mode", "7"}, Adapter::kEgaMono, 7, false, false, "-"},
+        GoodCase{S{"--mode", "7", "--adapter", "ega"}, Adapter::kEgaMono, 7, false, false, "-"},
+        GoodCase{S{"--adapter", "mcga", "--mode", "1"}, Adapter::kMcga, 1, false, false, "-"},
+        GoodCase{S{"--adapter", "vga", "--mode", "7"}, Adapter::kVga, 7, false, false, "-"},
+        // A second adapter of the other kind may be the active one.
+        GoodCase{S{"--adapter", "mono", "--mode", "3"}, Adapter::kMda, 3, false, false, "-"},
+        GoodCase{S{"--adapter", "cga", "--mode", "7"}, Adapter::kCga, 7, false, false, "-"},
+        GoodCase{S{"--adapter=vga", "--mode=0"}, Adapter::kVga, 0, false, false, "-"},
+        GoodCase{S{"--mode", "2"}, Adapter::kVga, 2, false, false, "-"},
+        GoodCase{S{"--adapter", "cga", "--adapter", "vga"}, Adapter::kVga, 3, false, false, "-"},
+        GoodCase{S{"--mouse", "--attrs", "run.txt"}, Adapter::kVga, 3, true, true, "run.txt"},
+        GoodCase{S{"-"}, Adapter::kVga, 3, false, false, "-"},
+        GoodCase{S{"--", "--mouse"}, Adapter::kVga, 3, false, false, "--mouse"}));
+
+TEST(DriveOptions, AreKeptForTheDosLayer) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions({"--drive", "/", "--cwd", "\\DOCS\\SUB.D"}, o, error)) << error;
+  EXPECT_EQ(o.drive.host_dir, "/");
+  EXPECT_EQ(o.drive.dos_cwd, "\\DOCS\\SUB.D");
+}
+
+TEST(PngOption, KeepsItsDirectory) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions({"--png", "out/pictures"}, o, error)) << error;
+  EXPECT_EQ(o.png_dir, "out/pictures");
+  ASSERT_TRUE(ParseHeadlessOptions({}, o, error));
+  EXPECT_EQ(o.png_dir, "");
+}
+
+TEST(PngOption, NamesFilesAfterTheDumps) {
+  EXPECT_EQ(PngFileName("screen 1"), "screen-0001.png");
+  EXPECT_EQ(PngFileName("screen 42"), "screen-0042.png");
+  EXPECT_EQ(PngFileName("screen 12345"), "screen-12345.png");
+  EXPECT_EQ(PngFileName("end"), "end.png");
+}
+
+TEST(HelpOption, WinsOverEverythingElse) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions({"--bogus", "--help"}, o, error));
+  EXPECT_TRUE(o.help);
+  ASSERT_TRUE(ParseHeadlessOptions({"-h"}, o, error));
+  EXPECT_TRUE(o.help);
+}
+
+struct PathCase {
+  const char* path;
+  bool good;
+};
+
+class DosPath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(DosPath, IsADirectoryPathOfShortNames) {
+  EXPECT_EQ(IsDosDirectoryPath(GetParam().path), GetParam().good) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DosPath,
+    ::testing::Values(PathCase{"\\", true}, PathCase{"\\DOCS", true}, PathCase{"\\docs", true},
+                      PathCase{"\\WORK\\SRC", true}, PathCase{"\\LONGNA~1\\A.TXT", true},
+                      PathCase{"\\EIGHTCHR.EXT", true}, PathCase{"\\A_B-C$", true},
+                      PathCase{"", false}, PathCase{"DOCS", false}, PathCase{"C:\\DOCS", false},
+                      PathCase{"\\DOCS\\", false}, PathCase{"\\\\DOCS", false},
+                      PathCase{"\\NINECHARS", false}, PathCase{"\\A.TOOL", false},
+                      PathCase{"\\A.B.C", false}, PathCase{"\\A.", false}, PathCase{"\\.A", false},
+                      PathCase{"\\A B", false}, PathCase{"\\A*", false}, PathCase{"\\A/B", false},
+                      PathCase{"\\\xC3\xA9", false},
+                      // 63 characters after the root is the most DOS takes.
+                      PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG", true},
+                      PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H", false}));
+
+// Through the program: one line on standard error, exit status 2,
+// nothing run (no dump at all).
+struct BadCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, AreRefusedWithOneLineAndStatusTwo) {
+  const BadCase& c = GetParam();
+  const testing::HeadlessRun run = testing::RunHeadless(c.args, "screen Esc Esc");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "qx415-headless: " + c.message + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+#ifdef QX415_PROGRAM_qx415_headless
+constexpr const char* kAFile = QX415_PROGRAM_qx415_headless;
+#else
+constexpr const char* kAFile = "/etc/passwd";
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptions,
+    ::testing::Values(
+        BadCase{S{"--adapter", "foo"}, "--adapter foo: choose mono, cga, ega, mcga or vga"},
+        BadCase{S{"--adapter", "VGA"}, "--adapter VGA: choose mono, cga, ega, mcga or vga"},
+        BadCase{S{"--adapter"}, "option --adapter needs a value"},
+        BadCase{S{"--adapter="}, "option --adapter needs a value"},
+        BadCase{S{"--mode", "5"}, "--mode 5: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "8"}, "--mode 8: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "-1"}, "--mode -1: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "3x"}, "--mode 3x: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode=x"}, "--mode x: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode"}, "option --mode needs a value"},
+        BadCase{S{"--mouse=yes"}, "option --mouse takes no value"},
+        BadCase{S{"--attrs=1"}, "option --attrs takes no value"},
+        BadCase{S{"--bogus"}, "unknown option --bogus (--help lists them)"},
+        BadCase{S{"-x"}, "unknown option -x (--help lists them)"},
+        BadCase{S{"--mouse", "a.txt", "b.txt"}, "only one script may be given, not also b.txt"},
+        BadCase{S{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
+        BadCase{S{"--drive", kAFile}, std::string("--drive ") + kAFile + ": not a directory"},
+        BadCase{S{"--drive"}, "option --drive needs a value"},
+        BadCase{S{"--png"}, "option --png needs a value"},
+        BadCase{S{"--cwd", "\\DOCS"}, "--cwd needs --drive: without it C: has only its root"},
+        BadCase{S{"--drive", "/", "--cwd", "DOCS"}, "--cwd DOCS: not a DOS directory path such as \\DOCS"},
+        BadCase{S{"--cwd", "\\TOOLONGNAME", "--drive", "/"},
+                "--cwd \\TOOLONGNAME: not a DOS directory path such as \\DOCS"}));
+
+}  // namespace
+}  // namespace qx415

@@ -1,0 +1,197 @@
+#include "frontends/scripted/scripted_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "input/mouse.h"
+#include "screen/cells.h"
+#include "screen/console.h"
+#include "support/test_machine.h"
+
+namespace qx415 {
+namespace {
+
+using testing::TestMachine;
+
+class Delivery : public ::testing::Test {
+ protected:
+  explicit Delivery(Profile profile = Profile::Vga()) : m_(profile) { ConsoleStartup(); }
+  Machine& machine() { return m_.machine(); }
+  TestMachine m_;
+};
+
+class MouseDelivery : public Delivery {
+ protected:
+  MouseDelivery() : Delivery(Profile::Vga().WithMouse()) {}
+  int16_t ReadButtons() {
+    int16_t buttons, row, col;
+    MouseRead(buttons, row, col);
+    return buttons;
+  }
+  int16_t ReadCol() {
+    int16_t buttons, row, col;
+    MouseRead(buttons, row, col);
+    return col;
+  }
+};
+
+TEST_F(Delivery, AKeyWaitsUntilTheOneBeforeIsRead) {
+  m_.Script("\"ab\"");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(m_.frontend().Pending(), 1u) << "b must stay queued while a waits";
+  EXPECT_EQ(ReadKeyChar(), 'a');
+  EXPECT_EQ(m_.frontend().Pending(), 1u);
+  EXPECT_EQ(ReadKeyChar(), 'b');
+  EXPECT_TRUE(m_.frontend().Empty());
+  EXPECT_THROW(KeyWaiting(), ScriptEnded);
+}
+
+TEST_F(Delivery, ExtendedKeysArriveWhole) {
+  m_.Script("F5 Up");
+  EXPECT_EQ(ReadKeyChar(), 0);
+  EXPECT_EQ(ReadKeyChar(), 0x3F);
+  EXPECT_EQ(ReadKeyChar(), 0);
+  EXPECT_EQ(ReadKeyChar(), 0x48);
+}
+
+TEST_F(Delivery, TheEndComesAtThePollAfterTheLastEventNotBefore) {
+  m_.Script("Enter");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_NO_THROW(KeyWaiting()) << "the last key still waits: the script has not run out";
+  EXPECT_EQ(ReadKeyChar(), 0x0D);
+  EXPECT_THROW(KeyWaiting(), ScriptEnded);
+  EXPECT_THROW(ReadKeyChar(), ScriptEnded);
+}
+
+TEST_F(Delivery, ScreenIsCarriedOutWhenTheProgramComesBackForInput) {
+  std::vector<std::string> seen;
+  m_.frontend().on_screen = [&](Machine&) { seen.push_back(m_.Text(1, 1, 3)); };
+  m_.Script("\"x\" screen \"y\" screen screen");
+  PutStr(1, 1, "one", 0x07);
+  EXPECT_EQ(ReadKeyChar(), 'x');
+  EXPECT_TRUE(seen.empty()) << "the dump waits for the poll after x was taken";
+  PutStr(1, 1, "two", 0x07);
+  EXPECT_EQ(ReadKeyChar(), 'y');
+  EXPECT_EQ(seen, std::vector<std::string>{"two"});
+  PutStr(1, 1, "end", 0x07);
+  EXPECT_THROW(KeyWaiting(), ScriptEnded);
+  EXPECT_EQ(seen, (std::vector<std::string>{"two", "end", "end"}));
+}
+
+// Each key test costs 100 us of machine time, so wait:10 lets 100 tests
+// pass before the key comes, and the key test 101 finds it.
+TEST_F(Delivery, WaitLetsMachineTimePassWhileTheProgramPolls) {
+  m_.Script("wait:10 \"k\"");
+  const uint64_t start = machine().Now();
+  int empty_polls = 0;
+  while (!KeyWaiting()) ++empty_polls;
+  EXPECT_EQ(empty_polls, 100);
+  EXPECT_EQ(machine().Now() - start, 101 * cost::kKeyboardPoll);
+  EXPECT_EQ(ReadKeyChar(), 'k');
+}
+
+TEST_F(Delivery, WaitCountsOnlyTimeThatPasses) {
+  m_.Script("wait:1000 \"k\"");
+  EXPECT_FALSE(KeyWaiting());
+  Pause(999);  // a pause spends machine time without polling
+  EXPECT_FALSE(KeyWaiting()) << "1000 ms have not yet passed at this poll";
+  Pause(1);
+  EXPECT_TRUE(KeyWaiting());
+}
+
+TEST_F(Delivery, ATrailingWaitRunsOutBeforeTheScriptEnds) {
+  m_.Script("wait:1");
+  int polls = 0;
+  EXPECT_THROW(
+      for (;;) {
+        KeyWaiting();
+        ++polls;
+      },
+      ScriptEnded);
+  EXPECT_EQ(polls, 10);  // 1 ms is ten key tests
+}
+
+TEST_F(Delivery, MouseEventsAreDroppedWithoutAMouse) {
+  m_.Script("click:left move:down:3 \"k\"");
+  EXPECT_EQ(ReadKeyChar(), 'k');
+  EXPECT_FALSE(machine().MouseEventUnseen());
+}
+
+TEST_F(MouseDelivery, AClickIsHeldForOneReadThenReleased) {
+  ASSERT_TRUE(MouseReset());
+  m_.Script("click:left click:both \"k\"");
+  EXPECT_EQ(ReadButtons(), 1);
+  EXPECT_EQ(ReadButtons(), 0);
+  EXPECT_EQ(ReadButtons(), 3);
+  EXPECT_EQ(ReadButtons(), 0);
+  EXPECT_EQ(ReadKeyChar(), 'k');
+}
+
+TEST_F(MouseDelivery, NoKeyComesWhileAMouseEventIsUnseen) {
+  ASSERT_TRUE(MouseReset());
+  m_.Script("click:right \"k\"");
+  EXPECT_FALSE(KeyWaiting()) << "the click comes first";
+  EXPECT_FALSE(KeyWaiting()) << "the key waits until the driver has been read";
+  EXPECT_EQ(ReadButtons(), 2);
+  EXPECT_FALSE(KeyWaiting()) << "the release is still unseen";
+  EXPECT_EQ(ReadButtons(), 0);
+  EXPECT_TRUE(KeyWaiting());
+}
+
+TEST_F(MouseDelivery, AMoveShiftsThePointerByCells) {
+  ASSERT_TRUE(MouseReset());  // the pointer starts in the middle: column 40 (0-based)
+  m_.Script("move:left:3 move:right:10 move:right:1000");
+  EXPECT_EQ(ReadCol(), 37);
+  EXPECT_EQ(ReadCol(), 47);
+  EXPECT_EQ(ReadCol(), 79) << "the pointer stops at the edge";
+}
+
+TEST_F(MouseDelivery, AProgramThatNeverReadsTheMouseStallsInsteadOfSpinning) {
+  ASSERT_TRUE(MouseReset());
+  m_.Script("Esc\nclick:left \"k\"");
+  m_.frontend().stall_limit_us = 1'000'000;
+  EXPECT_EQ(ReadKeyChar(), 0x1B);
+  const uint64_t start = machine().Now();
+  try {
+    ReadKeyChar();  // polls the keyboard only: the click is never seen
+    FAIL() << "the read returned";
+  } catch (const ScriptStalled& stall) {
+    ASSERT_TRUE(stall.event);
+    EXPECT_EQ(ScriptWord(*stall.event), "click:left");
+    EXPECT_EQ(stall.event->line, 2);
+  }
+  const uint64_t spent = machine().Now() - start;
+  EXPECT_GE(spent, 1'000'000u);
+  EXPECT_LE(spent, 1'000'000u + 2 * cost::kKeyboardPoll);
+}
+
+TEST_F(Delivery, AKeyTheProgramLeavesWaitingStallsTooAfterTheLimit) {
+  m_.Script("\"k\"");
+  int polls = 0;
+  EXPECT_THROW(
+      for (;;) {
+        KeyWaiting();  // never read
+        ++polls;
+      },
+      ScriptStalled);
+  // The first test hands the key over; the limit runs from the second.
+  EXPECT_EQ(polls, static_cast<int>(ScriptedFrontEnd::kDefaultStallLimitUs / cost::kKeyboardPoll) + 1);
+}
+
+TEST_F(Delivery, TheStallLimitRunsAfreshForEachEvent) {
+  m_.frontend().stall_limit_us = 1'000'000;
+  m_.Script("\"a\" \"b\"");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());
+  Pause(600);
+  EXPECT_EQ(ReadKeyChar(), 'a');
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting());
+  Pause(600);  // 1.2 s since a first waited, 0.6 s since b did
+  EXPECT_EQ(ReadKeyChar(), 'b');
+}
+
+}  // namespace
+}  // namespace qx415

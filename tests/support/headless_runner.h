@@ -1,0 +1,63 @@
+#pragma once
+// Runs the built qx415-headless program for end-to-end tests: options and
+// a script in, the exit status, standard output and error and the screen
+// dumps out.
+//
+//   auto run = RunHeadless({"--mouse"}, "wait:1000 screen Esc");
+//   EXPECT_EQ(run.exit_code, 0);
+//   EXPECT_EQ(run.dumps[0].Row(7), "...");      // rows count from 1
+//   EXPECT_EQ(run.End().Attr(1, 9), 0x07);
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx415::testing {
+
+struct HeadlessDump {
+  bool end = false;      // headed "end" rather than "screen N"
+  int number = 0;        // the N of "screen N"; 0 for the end dump
+  int cursor_row = 0;    // 1-based
+  int cursor_col = 0;
+  std::string shape;     // "normal", "block" or "hidden"
+  std::string header;    // the header line as written
+  std::vector<std::string> rows;   // rows[0] is screen row 1, UTF-8
+  std::vector<std::string> attrs;  // with --attrs: each row's attribute bytes in hex
+
+  int Height() const { return static_cast<int>(rows.size()); }
+  int Width() const;  // cells in row 1
+  // Rows and columns count from 1, columns in cells (not bytes).
+  const std::string& Row(int row) const;
+  std::string Text(int row, int col, int len) const;
+  uint8_t Attr(int row, int col) const;
+  // The first row (1-based) whose text holds `text`, or 0.
+  int FindRow(std::string_view text) const;
+};
+
+struct HeadlessRun {
+  int exit_code = -1;  // the exit status; -1 when the program did not exit by itself
+  std::string out;     // standard output as written
+  std::string err;     // standard error as written
+  std::vector<HeadlessDump> dumps;
+
+  // The last dump, which a finished run heads "end".
+  const HeadlessDump& End() const;
+  // The dumps headed "screen N", in order.
+  std::vector<HeadlessDump> Screens() const;
+};
+
+// Runs qx415-headless with `options`, the script given on standard input
+// (unless the options name a script file). Dumps are split with --attrs
+// rows when the options hold --attrs (and not at all with --help). A
+// malformed dump fails the test.
+HeadlessRun RunHeadless(const std::vector<std::string>& options, std::string_view script = "");
+
+// Splits the runner's output into dumps; on malformed output returns what
+// is wrong in `problem` (empty when all is well).
+std::vector<HeadlessDump> SplitDumps(std::string_view out, bool attrs, std::string& problem);
+
+// The cells of a UTF-8 row, one code point each.
+std::vector<std::string> Utf8Cells(std::string_view row);
+
+}  // namespace qx415::testing
