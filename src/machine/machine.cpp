@@ -27,7 +27,7 @@ const char* AdapterName(Adapter a) {
 }
 
 Machine::Machine(const Profile& profile, FrontEnd* frontend)
-    : profile_(profile), frontend_(frontend), dos_(std::make_unique<DosState>()) {
+    : profile_(profile), frontend_(frontend), dos_(std::make_unique<DosState>(profile_)) {
   PowerOn();
   current_ = this;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What kind of PC a machine is: adapter, start-up video mode, mouse,
-// memory and DOS version.
+// memory, DOS version and the host directory that is drive C:.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace qx415 {
 
@@ -27,6 +28,10 @@ struct Profile {
   uint8_t dos_minor = 22;
   uint8_t keyboard_flags = 0x20;  // Num Lock on, as most BIOSes boot
   std::string program_name = "QX415";  // typed at the DOS prompt
+  // Host directory shown as drive C: (empty: C: is an empty drive).
+  std::string drive_root;
+  // Current directory of C: as a DOS path ("\\DOCS"; empty is the root).
+  std::string current_dir;
 
   static Profile Vga() { return Profile{}; }
   static Profile Mono() {
@@ -49,6 +54,11 @@ struct Profile {
   }
   Profile& WithRows(uint8_t r) {
     rows = r;
+    return *this;
+  }
+  Profile& WithDrive(std::string root, std::string dir = std::string()) {
+    drive_root = std::move(root);
+    current_dir = std::move(dir);
     return *this;
   }
 };

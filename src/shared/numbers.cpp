@@ -1,16 +1,65 @@
 #include "shared/numbers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
+#include <string_view>
+#include <system_error>
 
 namespace qx415 {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The power of ten of the leading digit of a checked number text
+// ("[sign]digits[.digits][e[sign]digits]"), give or take one; used only to
+// tell a value too large for a double from one too small.
+long LeadingPower(std::string_view t) {
+  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  long power = 0;
+  bool nonzero_seen = false;
+  for (; i < t.size() && IsDigit(t[i]); ++i) {
+    nonzero_seen = nonzero_seen || t[i] != '0';
+    if (nonzero_seen) ++power;
+  }
+  if (i < t.size() && t[i] == '.')
+    for (++i; i < t.size() && IsDigit(t[i]); ++i) {
+      nonzero_seen = nonzero_seen || t[i] != '0';
+      if (!nonzero_seen) --power;
+    }
+  long exponent = 0;
+  if (i < t.size()) {  // at the "E"
+    ++i;
+    const bool minus = t[i] == '-';
+    if (t[i] == '+' || t[i] == '-') ++i;
+    for (; i < t.size(); ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), 1000000L);
+    if (minus) exponent = -exponent;
+  }
+  return power + exponent;
+}
+
+// Converts a checked number text. from_chars, unlike strtod, ignores the
+// locale, so a program that sets one still reads "1.5". False when the
+// value lies beyond the real range; a value too small for a double is 0.
+bool Convert(std::string_view t, double& v) {
+  std::string digits(t);
+  const size_t point = digits.find('.');
+  if (point != std::string::npos && (point + 1 == digits.size() || !IsDigit(digits[point + 1])))
+    digits.insert(point + 1, "0");  // "5." and "." need a digit after the point
+  const char* first = digits.data();
+  if (*first == '+') ++first;  // from_chars takes no plus sign
+  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    if (LeadingPower(t) > 0) return false;
+    v = 0;
+    return true;
+  }
+  return ec == std::errc{} && end == digits.data() + digits.size() && InRealRange(v);
+}
 
 std::string PadLeft(std::string s, int width) {
   if (width > 0 && static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
@@ -46,11 +95,10 @@ int ReadNumber(const std::string& s, double& value) {
     if (exp_digits == 0) return i + 1;
   }
   if (i < n) return i + 1;
-  std::string text = s.substr(start, i - start);
-  if (digits == 0) text.insert(text.find('.') + 1, "0");  // strtod wants a digit
-  const double v = std::strtod(text.c_str(), nullptr);
-  if (!InRealRange(v)) return n + 1;  // beyond the real range: unreadable
-  value = v == 0 ? 0.0 : v;
+  const std::string_view text(s.data() + start, i - start);
+  double v = 0;
+  if (!Convert(text, v)) return n + 1;  // beyond the real range: unreadable
+  value = v == 0 ? 0.0 : v;  // no negative zero
   return 0;
 }
 

@@ -13,7 +13,9 @@ constexpr double kRealMax = 1.7e38;
 
 // Reads S as a decimal number. Returns 0 when S reads, otherwise the
 // 1-based position of the first character that stopped the reading (and
-// Value is 0). Leading blanks are skipped; trailing blanks stop it.
+// Value is 0). Leading blanks are skipped; trailing blanks stop it. A
+// value beyond the real range counts as unreadable at the position just
+// after the text; one too small for a double reads as 0.
 int ReadNumber(const std::string& S, double& Value);
 
 // The same for a signed 16-bit integer (no point, no exponent).

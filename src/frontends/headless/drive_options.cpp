@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "machine/dos/host_drive.h"
+
 namespace qx415 {
 
 namespace {
@@ -50,7 +52,7 @@ bool IsDosDirectoryPath(const std::string& path) {
   }
 }
 
-std::optional<std::string> ApplyDriveOptions(Profile& /*profile*/, const DriveOptions& drive) {
+std::optional<std::string> ApplyDriveOptions(Profile& profile, const DriveOptions& drive) {
   if (!drive.host_dir.empty()) {
     struct stat st;
     if (stat(drive.host_dir.c_str(), &st) != 0)
@@ -61,6 +63,11 @@ std::optional<std::string> ApplyDriveOptions(Profile& /*profile*/, const DriveOp
     if (drive.host_dir.empty()) return "--cwd needs --drive: without it C: has only its root";
     if (!IsDosDirectoryPath(drive.dos_cwd))
       return "--cwd " + drive.dos_cwd + ": not a DOS directory path such as \\DOCS";
+  }
+  if (!drive.host_dir.empty()) {
+    const std::string problem = dos::DriveProblem(drive.host_dir, drive.dos_cwd);
+    if (!problem.empty()) return problem;
+    profile.WithDrive(drive.host_dir, drive.dos_cwd);
   }
   return std::nullopt;
 }

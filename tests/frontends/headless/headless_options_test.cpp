@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/headless_runner.h"
+#include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
@@ -58,12 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{S{"-"}, Adapter::kVga, 3, false, false, "-"},
         GoodCase{S{"--", "--mouse"}, Adapter::kVga, 3, false, false, "--mouse"}));
 
-TEST(DriveOptions, AreKeptForTheDosLayer) {
+TEST(DriveOptions, SetUpDriveCOnTheHostDirectory) {
+  testing::TempTree tree;
+  tree.Dir("docs/sub.d");
   HeadlessOptions o;
   std::string error;
-  ASSERT_TRUE(ParseHeadlessOptions({"--drive", "/", "--cwd", "\\DOCS\\SUB.D"}, o, error)) << error;
-  EXPECT_EQ(o.drive.host_dir, "/");
-  EXPECT_EQ(o.drive.dos_cwd, "\\DOCS\\SUB.D");
+  ASSERT_TRUE(ParseHeadlessOptions({"--drive", tree.root(), "--cwd", "\\DOCS\\SUB.D"}, o, error)) << error;
+  EXPECT_EQ(o.profile.drive_root, tree.root());
+  EXPECT_EQ(o.profile.current_dir, "\\DOCS\\SUB.D");
+}
+
+TEST(DriveOptions, RefuseACurrentDirectoryThatIsNotThere) {
+  testing::TempTree tree;
+  HeadlessOptions o;
+  std::string error;
+  EXPECT_FALSE(ParseHeadlessOptions({"--drive", tree.root(), "--cwd", "\\NOPE"}, o, error));
+  EXPECT_NE(error.find("NOPE"), std::string::npos) << error;
 }
 
 TEST(PngOption, KeepsItsDirectory) {

@@ -1,0 +1,118 @@
+#include "demo/list_file.h"
+
+#include <cstdint>
+#include <string>
+
+#include "demo/press_any_key.h"
+#include "dosinfo/dos_services.h"
+#include "dosinfo/heap_mark.h"
+#include "dosinfo/text_file.h"
+#include "entry/field_editor.h"
+#include "entry/upper_case_input.h"
+#include "lists/line_table.h"
+#include "lists/list_window.h"
+#include "lists/pick_file.h"
+#include "screen/adapter.h"
+#include "windows/boxes.h"
+#include "windows/stack.h"
+#include "windows/window_text.h"
+
+namespace qx415 {
+
+namespace {
+
+constexpr int16_t kNameWidth = 20;
+constexpr int16_t kBottomCentre = 5;
+
+// Gives false when the user pressed Esc in the field.
+bool AskForName(std::string& Name) {
+  OpenWindow(10, 20, 7, 41, 0x70, 0x71, 2, 0x07, 1, 0);
+  TitleWindow(kBottomCentre, 0x71, " Press Enter for Directory ");
+  CenterWin(2, "Enter a Text File Name to Display");
+  UpperCaseInput = true;
+  CursorNormal();
+  int16_t exit_code = 0;
+  Name.clear();
+  EditField(4, 10, Name, 'S', kNameWidth, 0, exit_code, 0x1F, 0x70);
+  CursorHidden();
+  UpperCaseInput = false;
+  CloseWindow();
+  return exit_code != 0;
+}
+
+bool FieldLeftEmpty(const std::string& Name) { return Name.empty() || Name[0] == ' '; }
+
+void ShowError(const char* Message) {
+  OpenWindow(10, 20, 5, 40, 0x4F, 0x4F, 2, 0x07, 1, 0);
+  CenterWin(2, Message);
+  PressAnyKey();
+  CloseWindow();
+}
+
+struct FileLines {
+  LineTable Lines{};
+  uint16_t Count = 0;
+  bool CutShort = false;  // the table or the heap could take no more
+  bool ReadFailed = false;
+};
+
+// A line longer than the list's width shows as two list lines; anything
+// past twice the width is not shown.
+void AddFileLine(FileLines& F, const std::string& Line) {
+  if (!AddLine(F.Lines, F.Count, Line.substr(0, kMaxLineLength))) {
+    F.CutShort = true;
+  } else if (Line.size() > kMaxLineLength &&
+             !AddLine(F.Lines, F.Count, Line.substr(kMaxLineLength, kMaxLineLength))) {
+    F.CutShort = true;
+  }
+}
+
+// Reads the open file into F, one heap block per list line.
+void ReadLines(TextFile& File, FileLines& F) {
+  do {
+    std::string line;
+    ReadLn(File, line);
+    if (IOResult() != 0)
+      F.ReadFailed = true;
+    else
+      AddFileLine(F, line);
+  } while (!F.CutShort && !Eof(File));
+}
+
+void ShowLines(const FileLines& F, const std::string& Title) {
+  OpenWindow(1, 1, 25, 80, 0x07, 0x1F, 0, 0, 0, 0);
+  TitleWindow(1, 0x1F, "LIST DEMO");
+  TitleWindow(3, 0x1F, Title);
+  TitleWindow(kBottomCentre, 0x1F, F.CutShort ? kViewerCutShort : kViewerHelp);
+  ListWindow(F.Lines, F.Count, 1, 0x70);
+  CloseWindow();
+}
+
+}  // namespace
+
+void ShowListFile() {
+  std::string name;
+  if (!AskForName(name)) return;
+  if (FieldLeftEmpty(name)) name = PickFile("*.*", 5, 10, 17, 0x71, 0x71, 2, 0x07, 1, 0, 0x17);
+  if (name.empty()) return;
+  if (!FileExists(name)) return ShowError(kFileNotFound);
+
+  TextFile file;
+  Assign(file, name);
+  Reset(file);
+  if (IOResult() != 0) return ShowError(kFileUnreadable);
+  Mark(HeapMark);
+  FileLines lines;
+  ReadLines(file, lines);
+  Close(file);
+  IOResult();
+  // A file read only in part is not shown as if it were whole.
+  if (lines.ReadFailed) {
+    Release(HeapMark);
+    return ShowError(kFileUnreadable);
+  }
+  ShowLines(lines, FExpand(name));
+  Release(HeapMark);
+}
+
+}  // namespace qx415

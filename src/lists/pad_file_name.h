@@ -1,0 +1,13 @@
+#pragma once
+// The column form of a directory entry in the picker's list.
+
+#include <string>
+
+namespace qx415 {
+
+// Name unchanged when it ends in a backslash (a directory entry);
+// otherwise its name part padded with blanks to 8 characters and its
+// extension part (with the dot) to 4, any directory part dropped.
+std::string PadFileName(const std::string& Name);
+
+}  // namespace qx415

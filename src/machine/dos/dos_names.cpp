@@ -1,0 +1,130 @@
+#include "machine/dos/dos_names.h"
+
+#include <cstring>
+
+namespace qx415::dos {
+
+namespace {
+
+constexpr std::string_view kNameSigns = "!#$%&'()-@^_`{}~";
+
+// Fills one field of `out` from `part`; false on a refused character.
+bool FitField(std::string_view part, bool wildcards, char* field, size_t len) {
+  std::memset(field, ' ', len);
+  size_t n = 0;
+  for (const char raw : part) {
+    const char c = UpperAscii(raw);
+    if (c == '*' && wildcards) {
+      while (n < len) field[n++] = '?';
+      continue;  // further characters are ignored but must still be valid
+    }
+    const bool ok = IsNameChar(c) || c == ' ' || (c == '?' && wildcards);
+    if (!ok) return false;
+    if (n < len) field[n++] = c;
+  }
+  return true;
+}
+
+std::string ValidChars(std::string_view s, size_t limit) {
+  std::string out;
+  for (const char c : s) {
+    if (out.size() >= limit) break;
+    const char u = UpperAscii(c);
+    if (IsNameChar(u)) out += u;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80 || u <= 0x20) return false;
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return kNameSigns.find(c) != std::string_view::npos;
+}
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
+std::optional<std::string> ValidDosName(std::string_view host_name) {
+  const std::string name = UpperAscii(host_name);
+  const size_t dot = name.find('.');
+  const std::string_view base = std::string_view(name).substr(0, dot);
+  const std::string_view ext =
+      dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+  if (base.empty() || base.size() > kNameLen || ext.size() > kExtLen) return std::nullopt;
+  if (dot != std::string::npos && ext.empty())
+    return std::nullopt;  // "NAME." is no host name DOS has
+  for (const char c : base)
+    if (!IsNameChar(c)) return std::nullopt;
+  for (const char c : ext)
+    if (!IsNameChar(c)) return std::nullopt;
+  return name;
+}
+
+FcbName FcbOf(std::string_view dos_name) {
+  FcbName out;
+  out.fill(' ');
+  if (dos_name == "." || dos_name == "..") {
+    std::memcpy(out.data(), dos_name.data(), dos_name.size());
+    return out;
+  }
+  const size_t dot = dos_name.find('.');
+  const std::string_view base = dos_name.substr(0, dot);
+  std::memcpy(out.data(), base.data(), std::min(base.size(), kNameLen));
+  if (dot != std::string_view::npos) {
+    const std::string_view ext = dos_name.substr(dot + 1);
+    std::memcpy(out.data() + kNameLen, ext.data(), std::min(ext.size(), kExtLen));
+  }
+  return out;
+}
+
+bool FitName(std::string_view component, bool wildcards, FcbName& out) {
+  const size_t dot = component.find('.');
+  const std::string_view base = component.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
+  // A second dot is no more allowed in the extension than in the name.
+  if (ext.find('.') != std::string_view::npos) return false;
+  return FitField(base, wildcards, out.data(), kNameLen) &&
+         FitField(ext, wildcards, out.data() + kNameLen, kExtLen);
+}
+
+bool Matches(const FcbName& pattern, const FcbName& name) {
+  for (size_t i = 0; i < pattern.size(); ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  return true;
+}
+
+bool IsDotName(const FcbName& name) { return name[0] == '.'; }
+
+std::string DisplayName(const FcbName& name) {
+  std::string base(name.data(), kNameLen);
+  std::string ext(name.data() + kNameLen, kExtLen);
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+  return ext.empty() ? base : base + "." + ext;
+}
+
+std::string MakeAlias(std::string_view host_name, unsigned number) {
+  std::string_view name = host_name;
+  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  const size_t dot = name.rfind('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  const std::string suffix = "~" + std::to_string(number);
+  const size_t room = suffix.size() >= kNameLen ? 0 : std::min<size_t>(6, kNameLen - suffix.size());
+  std::string alias = ValidChars(base, room) + suffix;
+  const std::string alias_ext = ValidChars(ext, kExtLen);
+  if (!alias_ext.empty()) alias += "." + alias_ext;
+  return alias;
+}
+
+}  // namespace qx415::dos

@@ -1,0 +1,100 @@
+#include "support/temp_tree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace qx415::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Check(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error("test tree: cannot " + what);
+}
+
+}  // namespace
+
+TempTree::TempTree() {
+  // "qx" and six letters or digits: an 8.3 name as DOS would show it.
+  char tmpl[] = "/tmp/qxXXXXXX";
+  Check(mkdtemp(tmpl) != nullptr, "make a temporary directory");
+  root_ = fs::canonical(tmpl).string();
+}
+
+TempTree::~TempTree() {
+  std::error_code ec;
+  // Give directories their permissions back so that they can be emptied.
+  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (it->is_directory(ec) && !it->is_symlink(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(root_, ec);
+}
+
+std::string TempTree::Path(std::string_view rel) const { return root_ + "/" + std::string(rel); }
+
+void TempTree::File(std::string_view rel, std::string_view content) {
+  std::ofstream out(Path(rel), std::ios::binary);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  Check(out.good(), "write " + std::string(rel));
+}
+
+void TempTree::Dir(std::string_view rel) { fs::create_directories(Path(rel)); }
+
+void TempTree::Fifo(std::string_view rel) {
+  Check(mkfifo(Path(rel).c_str(), 0644) == 0, "make a FIFO");
+}
+
+void TempTree::Symlink(std::string_view rel, std::string_view target) {
+  Check(symlink(std::string(target).c_str(), Path(rel).c_str()) == 0, "make a link");
+}
+
+void TempTree::Chmod(std::string_view rel, mode_t mode) {
+  Check(chmod(Path(rel).c_str(), mode) == 0, "change a mode");
+}
+
+void TempTree::Touch(std::string_view rel, int year, int month, int day, int hour, int min,
+                     int sec) {
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = min;
+  tm.tm_sec = sec;
+  tm.tm_isdst = -1;
+  const struct timespec times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+  Check(utimensat(AT_FDCWD, Path(rel).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0, "set a time");
+}
+
+std::string TempTree::Snapshot() const {
+  std::map<std::string, std::string> lines;
+  auto note = [&](const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return;
+    lines[path] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                  std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+                  " " + std::to_string(st.st_ctim.tv_sec) + "." +
+                  std::to_string(st.st_ctim.tv_nsec);
+  };
+  note(root_);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(
+           root_, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::end(it); it.increment(ec))
+    note(it->path().string());
+  std::string out;
+  for (const auto& [path, line] : lines) out += path + " " + line + "\n";
+  return out;
+}
+
+}  // namespace qx415::testing
