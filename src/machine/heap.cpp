@@ -11,6 +11,7 @@ void Heap::Reset(uint32_t org, uint32_t end) {
 }
 
 bool Heap::TryGet(uint32_t size, FarPtr& out) {
+  if (size > end_ - org_) return false;  // also keeps the rounding from wrapping
   const uint32_t need = Round(std::max<uint32_t>(size, 1));
   for (auto it = free_.begin(); it != free_.end(); ++it) {
     if (it->second < need) continue;
@@ -28,6 +29,7 @@ bool Heap::TryGet(uint32_t size, FarPtr& out) {
 }
 
 void Heap::Free(FarPtr block, uint32_t size) {
+  if (size > ptr_ - org_) return;  // larger than all that was ever taken
   uint32_t addr = block.Linear();
   uint32_t len = Round(std::max<uint32_t>(size, 1));
   if (addr < org_ || addr + len > ptr_) return;  // not a block of ours

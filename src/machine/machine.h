@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,9 +76,14 @@ class Machine {
   // Ports and the interrupt flag.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
-  void DisableInterrupts() { interrupts_enabled_ = false; }
-  void EnableInterrupts() { interrupts_enabled_ = true; }
+  void DisableInterrupts() { SetInterruptFlag(false); }
+  void EnableInterrupts() { SetInterruptFlag(true); }
   bool InterruptsEnabled() const { return interrupts_enabled_; }
+  // Sees every read of a display status port with the value it gave, so
+  // that tests can follow the retrace wait and the interrupt flag.
+  std::function<void(uint16_t port, uint8_t value)> on_status_read;
+  // Sees every change of the interrupt flag.
+  std::function<void(bool enabled)> on_interrupt_flag;
   bool SpeakerOn() const { return speaker_on_; }
   uint32_t SpeakerHz() const;
 
@@ -146,6 +152,10 @@ class Machine {
   void KeyboardPoll();
   void TimePassed(WaitKind kind);
   void SetSpeaker(bool on);
+  void SetInterruptFlag(bool enabled) {
+    interrupts_enabled_ = enabled;
+    if (on_interrupt_flag) on_interrupt_flag(enabled);
+  }
 
   static Machine* current_;
 

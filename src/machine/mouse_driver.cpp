@@ -10,14 +10,20 @@ namespace qx415 {
 
 namespace {
 constexpr int kUnitsPerCell = 8;
+
+// Highest driver coordinate over `cells` cells; a width byte of 0 leaves
+// the pointer a range of one unit rather than an empty one.
+int64_t LastUnit(int cells) { return std::max<int64_t>(int64_t{cells} * kUnitsPerCell - 1, 0); }
+
+uint16_t MovedUnit(uint16_t at, int64_t delta, int cells) {
+  return static_cast<uint16_t>(std::clamp<int64_t>(at + delta, 0, LastUnit(cells)));
 }
+}  // namespace
 
 void Machine::MouseMotion(int dx_units, int dy_units) {
   const ScreenInfo s = Screen();
-  const int max_x = s.cols * kUnitsPerCell - 1;
-  const int max_y = s.rows * kUnitsPerCell - 1;
-  mouse_x_ = static_cast<uint16_t>(std::clamp(mouse_x_ + dx_units, 0, max_x));
-  mouse_y_ = static_cast<uint16_t>(std::clamp(mouse_y_ + dy_units, 0, max_y));
+  mouse_x_ = MovedUnit(mouse_x_, dx_units, s.cols);
+  mouse_y_ = MovedUnit(mouse_y_, dy_units, s.rows);
   mouse_unseen_ = true;
 }
 
@@ -57,13 +63,10 @@ void Machine::MouseDriver(Registers& r) {
       Spend(cost::kMousePoll);
       TimePassed(WaitKind::kInputPoll);
       return;
-    case 0x0004: {
-      const int max_x = s.cols * kUnitsPerCell - 1;
-      const int max_y = s.rows * kUnitsPerCell - 1;
-      mouse_x_ = static_cast<uint16_t>(std::clamp<int>(static_cast<int16_t>(r.cx), 0, max_x));
-      mouse_y_ = static_cast<uint16_t>(std::clamp<int>(static_cast<int16_t>(r.dx), 0, max_y));
+    case 0x0004:
+      mouse_x_ = MovedUnit(0, static_cast<int16_t>(r.cx), s.cols);
+      mouse_y_ = MovedUnit(0, static_cast<int16_t>(r.dx), s.rows);
       return;
-    }
     default:
       return;
   }

@@ -29,8 +29,9 @@ uint8_t Machine::In(uint16_t port) {
       const bool mono_port = port == 0x3BA;
       const bool mono_mode = Bda(0x49) == 7;
       // Only the adapter driving the screen answers; an absent one floats.
-      if (mono_port != mono_mode) return 0xFF;
-      return StatusBits(now_us_);
+      const uint8_t value = mono_port != mono_mode ? 0xFF : StatusBits(now_us_);
+      if (on_status_read) on_status_read(port, value);
+      return value;
     }
     case 0x61:
       return port61_;

@@ -66,6 +66,10 @@ struct Arrivals {
   }
 };
 
+// The zoom starts from a 3 x 3 box and only grows; a smaller box would
+// never reach its target.
+bool CanZoom(int16_t height, int16_t width) { return height >= 3 && width >= 3; }
+
 void RunZoom() {
   const Edges& t = work.target;
   const int16_t c = static_cast<int16_t>(t.right - (t.right - t.left) / 2);
@@ -167,7 +171,7 @@ void BuildBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t 
       SaveArea(Top, ShadowStyle % 2 != 0 ? static_cast<int16_t>(Left - 2) : Left,
                static_cast<int16_t>(Height + 1), static_cast<int16_t>(Width + 2), Buffer);
   }
-  if (Zoom == 1) RunZoom();
+  if (Zoom == 1 && CanZoom(Height, Width)) RunZoom();
   work.rect = work.target;
   DrawFrame();
   if (ShadowStyle >= 1 && ShadowStyle <= 10) DrawShadow(ShadowAttr, ShadowStyle);

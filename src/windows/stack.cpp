@@ -38,9 +38,12 @@ void SetInteriorWindow(const WindowRec& w) {
 
 }  // namespace
 
+// Any style but 0 saves the widened area (BuildBox and RestoreArea agree on
+// that), so a negative style gets the widened buffer too.
 uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle) {
-  if (ShadowStyle <= 0) return static_cast<uint16_t>(Width * Height * 2);
-  return static_cast<uint16_t>((Width + 2) * (Height + 1) * 2);
+  // Sixteen-bit sizes, as the heap's word-sized requests take them.
+  if (ShadowStyle == 0) return static_cast<uint16_t>(int64_t{Width} * Height * 2);
+  return static_cast<uint16_t>((int64_t{Width} + 2) * (Height + 1) * 2);
 }
 
 void InitWindows() {
