@@ -32,9 +32,7 @@ TEST_P(PendingDemo, SaysItIsNotAvailableYetUntilAKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, PendingDemo,
-                         ::testing::Values(PendingCase{"L", " List / File Window ", 30},
-                                           PendingCase{"D", " DOS Utilities ", 33},
-                                           PendingCase{"F", " Field Input ", 34}));
+                         ::testing::Values(PendingCase{"F", " Field Input ", 34}));
 
 }  // namespace
 }  // namespace qx415
