@@ -57,22 +57,21 @@ void DrawBar(const BarMenuRec& menu, const WindowRec& w) {
 
 bool OwnsPullDown(const BarMenuRec& menu, int16_t k) { return FlagAt(menu.PullDown, k) == '1'; }
 
-// Moves along the bar for Left, Right, Home and End; false for other keys.
-bool MoveAlongBar(BarMenuRec& menu, const WindowRec& w, char ext) {
+// Moves along the bar for Left, Right, Home and End; other keys leave it.
+void MoveAlongBar(BarMenuRec& menu, const WindowRec& w, char ext) {
   int16_t next;
   switch (ext) {
     case kLeft: next = static_cast<int16_t>(menu.Current - 1); break;
     case kRight: next = static_cast<int16_t>(menu.Current + 1); break;
     case kHome: next = 1; break;
     case kEnd: next = menu.Count; break;
-    default: return false;
+    default: return;
   }
   Unhighlight(menu, w);
   menu.Current = Wrap(next, menu.Count);
   // Marked at once, so that a mouse button pressed with the move returns
   // the item it lands on with its highlight showing.
   Highlight(menu, w);
-  return true;
 }
 
 // The last item whose first letter was typed, or 0.

@@ -118,22 +118,21 @@ int16_t SeekEnabled(const PopMenuRec& menu, int16_t from, int16_t dir) {
   return from;
 }
 
-// Moves the highlight for Up, Down, Home and End; false for other keys.
-bool MoveInMenu(PopMenuRec& menu, const WindowRec& w, char ext) {
+// Moves the highlight for Up, Down, Home and End; other keys leave it.
+void MoveInMenu(PopMenuRec& menu, const WindowRec& w, char ext) {
   int16_t next;
   switch (ext) {
     case kUp: next = StepOverDisabled(menu, menu.Current, -1); break;
     case kDown: next = StepOverDisabled(menu, menu.Current, +1); break;
     case kHome: next = SeekEnabled(menu, 1, +1); break;
     case kEnd: next = SeekEnabled(menu, ItemCount(menu), -1); break;
-    default: return false;
+    default: return;
   }
   Unhighlight(menu, w);
   menu.Current = next;
   // Marked at once, so that a mouse button pressed with the move returns
   // the item it lands on with its mark showing.
   Highlight(menu, w);
-  return true;
 }
 
 // The last enabled item whose first letter was typed, or 0.

@@ -128,7 +128,7 @@ const LinkCase kLinkCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, Linking, ::testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Linking, EnterOnQuitAfterLeavingDemosEndsTheProgram) {
+TEST(MainMenuLinking, EnterOnQuitAfterLeavingDemosEndsTheProgram) {
   DemoRun run;
   EXPECT_TRUE(run.Run("\"x\" \"D\" Right Enter"));
   EXPECT_EQ(WinCount, 0);

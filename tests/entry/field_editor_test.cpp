@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/scripted/scripted_frontend.h"
 #include "input/mouse.h"
 #include "screen/console.h"
 #include "support/test_machine.h"
@@ -134,6 +135,13 @@ TEST_F(FieldEditorTest, EscapeDoesNotSkipTheRangeCheck) {
   EXPECT_EQ(beeps.size(), 2u);
   EXPECT_EQ(Cells(4), "   0");
   EXPECT_TRUE(AllAttr(4, kNormal));
+}
+
+TEST_F(FieldEditorTest, RefusedValueWaitsForMoreKeys) {
+  std::string value;
+  EXPECT_THROW(Edit("\"1000\" Enter", value, 'N', 4), ScriptEnded);
+  EXPECT_EQ(beeps.size(), 1u);
+  EXPECT_TRUE(AllAttr(4, kEdit));  // still being edited
 }
 
 TEST_F(FieldEditorTest, RefusedValueIsRedrawnForEditingAsTyped) {

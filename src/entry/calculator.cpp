@@ -1,0 +1,197 @@
+#include "entry/calculator.h"
+
+#include <array>
+#include <string>
+
+#include "input/getkey.h"
+#include "machine/machine.h"
+#include "screen/console.h"
+#include "shared/numbers.h"
+#include "windows/boxes.h"
+#include "windows/stack.h"
+#include "windows/window_text.h"
+
+namespace qx415 {
+
+namespace {
+
+constexpr uint16_t kKeyboardFlags = 0x17;  // 0040:0017, with 0040:0018 above it
+constexpr uint16_t kLockStates = 0x00F0;   // Scroll, Num and Caps Lock, Insert
+constexpr uint8_t kNumLock = 0x20;
+
+constexpr int16_t kHeight = 14, kWidth = 26;
+constexpr int16_t kDisplayRow = 2, kDisplayCol = 6, kMemoryCol = 4;
+constexpr size_t kShownChars = 11, kDisplayChars = 15;
+
+constexpr char kEsc = 0x1B, kEnter = 0x0D;
+constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D;
+
+constexpr std::array<const char*, 7> kLegend = {
+    "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply",
+    "0       /  Divide  ", "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem",
+    "S -Store  R -Recall"};
+constexpr int16_t kLegendRow = 5;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void Show(double v) {
+  std::string text = CalcDivZero    ? "DIV BY 0 !"
+                     : CalcOverflow ? "OVERFLOW !"
+                                    : FormatNumber(v, 1, 4);
+  if (text.size() > kShownChars) text.resize(kShownChars);
+  text.insert(0, kDisplayChars - text.size(), ' ');
+  text += CalcOp;
+  WriteWin(kDisplayRow, kDisplayCol, text);
+}
+
+void ShowMemoryMark(bool stored) { WriteWin(kDisplayRow, kMemoryCol, stored ? "M" : " "); }
+
+void SetOverflow() {
+  CalcOverflow = true;
+  CalcDivZero = false;
+}
+
+void Digit(int d) {
+  if (CalcNewNumber || CalcDivZero || CalcOverflow) {
+    CalcNewNumber = CalcDivZero = CalcOverflow = false;
+    CalcEntry = 0;
+  }
+  if (CalcPoint) {
+    CalcFactor /= 10;
+    CalcEntry += d * CalcFactor;
+  } else if (const double next = CalcEntry * 10 + d; InRealRange(next)) {
+    CalcEntry = next;
+  } else {
+    SetOverflow();  // the entry stays as it was
+  }
+  Show(CalcEntry);
+}
+
+// Applies the pending operation to the entry. A result beyond the real
+// range, like a zero divisor, leaves the accumulator as it was.
+void ApplyPending() {
+  double result = CalcEntry;
+  switch (CalcOp) {
+    case '+': result = CalcAccum + CalcEntry; break;
+    case '-': result = CalcAccum - CalcEntry; break;
+    case '*': result = CalcAccum * CalcEntry; break;
+    case '/':
+      CalcDivZero = CalcEntry == 0;
+      if (CalcDivZero) CalcOverflow = false;
+      result = CalcDivZero ? CalcAccum : CalcAccum / CalcEntry;
+      break;
+    default: break;
+  }
+  if (InRealRange(result))
+    CalcAccum = result;
+  else
+    SetOverflow();
+  CalcEntry = 0;
+  CalcPoint = false;
+  CalcFactor = 1;
+  CalcOp = 0;
+}
+
+void Operator(char op) {
+  ApplyPending();
+  Show(CalcAccum);
+  CalcOp = op;
+}
+
+void Equals() {
+  ApplyPending();
+  CalcEntry = CalcAccum;
+  CalcNewNumber = true;
+  CalcAccum = 0;
+  Show(CalcEntry);
+}
+
+void ClearAll() {
+  CalcEntry = CalcAccum = CalcMemory = 0;
+  CalcOp = 0;
+  CalcPoint = CalcDivZero = CalcOverflow = false;
+  CalcFactor = 1;
+  ShowMemoryMark(false);
+  Show(CalcEntry);
+}
+
+void ActOnChar(char ch) {
+  switch (ch) {
+    case '.': CalcPoint = true; return;
+    case '+':
+    case '-':
+    case '*':
+    case '/': Operator(ch); return;
+    case '=':
+    case kEnter: Equals(); return;
+    case 'S':
+      CalcMemory = CalcEntry;
+      ShowMemoryMark(true);
+      Show(CalcEntry);
+      return;
+    case 'R':
+      CalcEntry = CalcMemory;
+      Show(CalcEntry);
+      return;
+    default:
+      if (ch >= '0' && ch <= '9') Digit(ch - '0');
+  }
+}
+
+void ActOnExtended(uint8_t ext) {
+  switch (ext) {
+    case kF1: ClearAll(); return;
+    case kF2:
+      CalcEntry = 0;
+      CalcPoint = false;
+      CalcFactor = 1;
+      Show(CalcEntry);
+      return;
+    case kF3:
+      CalcMemory = 0;
+      ShowMemoryMark(false);
+      return;
+    default: return;
+  }
+}
+
+void DrawCalculator(int16_t top, int16_t left, uint8_t attr, int16_t shadow_style) {
+  OpenWindow(top, left, kHeight, kWidth, attr, attr, 2, 0x08, shadow_style, 0);
+  DrawBox(static_cast<int16_t>(top + 1), static_cast<int16_t>(left + 2), 3, 22, attr, attr, 1, 0, 0,
+          0);
+  TitleWindow(2, attr, "[ Calculator ]");
+  TitleWindow(5, attr, "[ Esc - Exit ]");
+  for (size_t i = 0; i < kLegend.size(); ++i)
+    CenterWin(static_cast<int16_t>(kLegendRow + i), kLegend[i]);
+  SetCursor(1, 12);
+}
+
+}  // namespace
+
+void ResetCalc() {
+  CalcEntry = CalcAccum = CalcMemory = 0;
+  CalcFactor = 1;
+  CalcOp = 0;
+  CalcPoint = CalcDivZero = CalcNewNumber = CalcOverflow = false;
+}
+
+void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
+  Machine& m = Machine::Current();
+  const uint16_t locks = m.BdaWord(kKeyboardFlags) & kLockStates;
+  m.SetBda(kKeyboardFlags, m.Bda(kKeyboardFlags) | kNumLock);
+  DrawCalculator(Top, Left, Attr, ShadowStyle);
+  Show(CalcEntry);
+  for (;;) {
+    char ch, ext;
+    GetKey(ch, ext);
+    if (ch == kEsc) break;
+    if (ch != 0)
+      ActOnChar(Upper(ch));
+    else
+      ActOnExtended(static_cast<uint8_t>(ext));
+  }
+  m.SetBdaWord(kKeyboardFlags, locks);
+  CloseWindow();
+}
+
+}  // namespace qx415
