@@ -5,7 +5,7 @@
 #include "demo/dos_utilities.h"
 #include "demo/list_file.h"
 #include "demo/main_menu.h"
-#include "demo/pending.h"
+#include "demo/payment.h"
 #include "demo/press_any_key.h"
 #include "menus/pop_menu.h"
 #include "screen/cells.h"
@@ -62,7 +62,7 @@ void RunDemosItem(int16_t item) {
     case kZoomWindows: ShowWindowSequence(true); break;
     case kListFile: ShowListFile(); break;
     case kDosUtilities: ShowDosUtilities(); break;
-    case kFieldInput: ShowPendingDemo("Field Input"); break;  // until ShowPayment lands
+    case kFieldInput: ShowPayment(); break;
     default: break;
   }
 }

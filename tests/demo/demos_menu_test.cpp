@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DemosHotLetter, ::testing::ValuesIn(kHotLetters),
 
 TEST(ShowDemos, ThePullDownIsBackOnTheItemJustRun) {
   DemoRun run;
-  EXPECT_FALSE(run.Run("\"x\" \"D\" \"f\" Space screen"));
+  EXPECT_FALSE(run.Run("\"x\" \"D\" \"f\" Esc screen"));
   ASSERT_EQ(run.screens.size(), 1u);
   EXPECT_EQ(run.screens[0].windows, 2);
   EXPECT_TRUE(run.screens[0].AllAttr(7, 47, 1, 20, 0x07));
@@ -183,6 +183,7 @@ const ItemCase kItemCases[] = {
     {"ZoomWindows", "Down", "\"Z\" Space"},
     {"ListFileLeftAtTheNamePrompt", "Down Down", "\"l\" Esc"},
     {"DosUtilities", "End Up", "\"d\" Space Space"},
+    {"FieldInput", "End", "\"F\" Esc"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Items, DemosItemLeaves, ::testing::ValuesIn(kItemCases),
