@@ -1,0 +1,71 @@
+#include "frontends/terminal/input_router.h"
+
+#include "machine/machine.h"
+
+namespace qx415 {
+
+namespace {
+constexpr int kUnitsPerCell = 8;
+constexpr uint16_t kLeft = 1, kRight = 2;
+}  // namespace
+
+bool KeyBufferFull(const Machine& m) {
+  // Head and tail of the 16-slot buffer at 0040:001E; one slot stays free.
+  const uint16_t head = m.BdaWord(0x1A), tail = m.BdaWord(0x1C);
+  const uint16_t next = tail + 2 >= 0x3E ? 0x1E : static_cast<uint16_t>(tail + 2);
+  return next == head;
+}
+
+InputAction InputRouter::Flush(Machine& m) {
+  while (!backlog_.empty()) {
+    const InputEvent e = backlog_.front();
+    if (e.kind == InputEvent::Kind::kKey && KeyBufferFull(m)) break;
+    backlog_.pop_front();
+    const InputAction action = Deliver(m, e);
+    if (action != InputAction::kNone) return action;
+  }
+  return InputAction::kNone;
+}
+
+InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::kKey:
+      m.PushKey(e.key.ch, e.key.scan);
+      return InputAction::kNone;
+    case InputEvent::Kind::kMouse:
+      if (m.profile().mouse) DeliverMouse(m, e.mouse);
+      return InputAction::kNone;
+    case InputEvent::Kind::kBreak:
+      return InputAction::kBreak;
+    case InputEvent::Kind::kSuspend:
+      return InputAction::kSuspend;
+  }
+  return InputAction::kNone;
+}
+
+void InputRouter::DeliverMouse(Machine& m, const MouseReport& r) {
+  if (r.wheel) {
+    if (!r.release && !KeyBufferFull(m)) m.PushKey(0, r.button == 0 ? scan::kUp : scan::kDown);
+    return;
+  }
+  if (have_last_ && (r.col != last_col_ || r.row != last_row_))
+    m.MouseMotion((r.col - last_col_) * kUnitsPerCell, (r.row - last_row_) * kUnitsPerCell);
+  have_last_ = true;
+  last_col_ = r.col;
+  last_row_ = r.row;
+
+  uint16_t buttons = buttons_;
+  const uint16_t bit = r.button == 0 ? kLeft : r.button == 2 ? kRight : 0;
+  if (r.release) {
+    // The X10 form does not say which button came up.
+    buttons = r.button == 3 ? 0 : static_cast<uint16_t>(buttons & ~bit);
+  } else if (!r.motion) {
+    buttons |= bit;
+  }
+  if (buttons != buttons_) {
+    buttons_ = buttons;
+    m.MouseButtons(buttons);
+  }
+}
+
+}  // namespace qx415

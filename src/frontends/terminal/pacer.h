@@ -1,0 +1,38 @@
+#pragma once
+// Keeps machine time in step with wall time. The machine may run ahead by
+// a small lead before it has to wait, so that idle polling wakes the
+// process only some sixty times a second; when wall time has run far
+// ahead (the process was stopped, or a burst of work took long) the two
+// are put level again instead of letting the machine race to catch up.
+
+#include <cstdint>
+
+namespace qx415 {
+
+class Pacer {
+ public:
+  static constexpr uint64_t kLeadUs = 16000;
+  static constexpr uint64_t kResyncUs = 250000;
+
+  void Start(uint64_t machine_us, uint64_t wall_us) {
+    machine0_ = machine_us;
+    wall0_ = wall_us;
+  }
+  // Wall microseconds to sleep now so that wall time catches up with
+  // machine time; 0 while the machine is within its lead.
+  uint64_t SleepNeeded(uint64_t machine_us, uint64_t wall_us) {
+    const int64_t machine = static_cast<int64_t>(machine_us - machine0_);
+    const int64_t wall = static_cast<int64_t>(wall_us - wall0_);
+    if (wall - machine > static_cast<int64_t>(kResyncUs)) {
+      Start(machine_us, wall_us);
+      return 0;
+    }
+    const int64_t lead = machine - wall;
+    return lead > static_cast<int64_t>(kLeadUs) ? static_cast<uint64_t>(lead) : 0;
+  }
+
+ private:
+  uint64_t machine0_ = 0, wall0_ = 0;
+};
+
+}  // namespace qx415

@@ -1,0 +1,240 @@
+#include "frontends/terminal/renderer.h"
+
+#include "machine/machine.h"
+
+namespace qx415 {
+
+namespace {
+
+std::string NoticeLine1(const ScreenFrame& f) {
+  return "QX415 needs a terminal of " + std::to_string(f.cols) + " x " + std::to_string(f.rows) + ".";
+}
+
+std::string NoticeLine2(int rows, int cols) {
+  return "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
+}
+
+}  // namespace
+
+void CaptureScreen(const Machine& m, ScreenFrame& f) {
+  const ScreenInfo s = m.Screen();
+  if (f.rows != s.rows || f.cols != s.cols || f.cells.size() != size_t(s.rows) * s.cols) {
+    f.rows = s.rows;
+    f.cols = s.cols;
+    f.cells.assign(size_t(f.rows) * f.cols, Cell{});
+  }
+  f.mono = s.mode == 7;
+  // Cell memory as the adapter reads it: character and attribute bytes in
+  // turn, the offset wrapping within the segment.
+  const Memory& mem = m.memory();
+  for (size_t i = 0; i < f.cells.size(); ++i) {
+    const auto off = static_cast<uint16_t>(i * 2);
+    f.cells[i] = Cell{mem.Byte(s.segment, off), mem.Byte(s.segment, static_cast<uint16_t>(off + 1))};
+  }
+  f.cursor = s.CursorHidden() ? CursorShape::kHidden
+             : s.CursorBlock() ? CursorShape::kBlock
+                               : CursorShape::kUnderline;
+  f.cursor_row = s.cursor_row;
+  f.cursor_col = s.cursor_col;
+}
+
+ScreenFrame CaptureScreen(const Machine& m) {
+  ScreenFrame f;
+  CaptureScreen(m, f);
+  return f;
+}
+
+int AnsiColour(int pc_colour) {
+  static constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return (pc_colour & 8) + kAnsiOfPc[pc_colour & 7];
+}
+
+Pen ColourPen(uint8_t attr, int colors) {
+  Pen p;
+  const int fg = attr & 0x0F;
+  if (colors >= 16) {
+    p.fg = AnsiColour(fg);
+  } else {
+    p.fg = AnsiColour(fg & 7);
+    p.bold = (fg & 8) != 0;
+  }
+  p.bg = AnsiColour((attr >> 4) & 7);
+  p.blink = (attr & 0x80) != 0;
+  return p;
+}
+
+Pen MonoPen(uint8_t attr) {
+  Pen p;
+  const int colours = attr & 0x77;
+  if (colours == 0x00) {
+    p.hidden = true;
+    return p;
+  }
+  p.blink = (attr & 0x80) != 0;
+  if (colours == 0x70) {
+    p.reverse = true;
+    return p;
+  }
+  p.underline = (attr & 0x07) == 1;
+  p.bold = (attr & 0x08) != 0;
+  return p;
+}
+
+Renderer::Renderer(const TermCaps& caps, bool utf8)
+    : caps_(caps), glyphs_(utf8 ? Utf8Glyphs() : FallbackGlyphs(caps)), uses_acs_(!utf8) {}
+
+void Renderer::Invalidate() {
+  state_ = Shown::kNothing;
+  pen_known_ = false;
+  acs_known_ = false;
+  cursor_known_ = false;
+}
+
+void Renderer::SetTerminalSize(int rows, int cols) {
+  if (rows == term_rows_ && cols == term_cols_) return;
+  term_rows_ = rows;
+  term_cols_ = cols;
+  Invalidate();
+}
+
+bool Renderer::Differs(const ScreenFrame& frame) const {
+  if (!Fits(frame)) return !(state_ == Shown::kNotice && notice_ == NoticeLine1(frame));
+  return !(state_ == Shown::kScreen && frame == shown_);
+}
+
+std::string Renderer::Render(const ScreenFrame& frame) {
+  std::string out;
+  if (!Fits(frame)) {
+    RenderNotice(frame, out);
+    return out;
+  }
+  const bool all = state_ != Shown::kScreen || shown_.rows != frame.rows ||
+                   shown_.cols != frame.cols || shown_.mono != frame.mono;
+  if (all) ClearAll(out);
+  const bool drew = RenderCells(frame, all, out);
+  const bool moved = !all && (frame.cursor_row != shown_.cursor_row ||
+                              frame.cursor_col != shown_.cursor_col);
+  RenderCursor(frame, all || drew || moved, out);
+  shown_ = frame;
+  state_ = Shown::kScreen;
+  return out;
+}
+
+void Renderer::ClearAll(std::string& out) {
+  SetPen(Pen{}, out);
+  SetAcs(false, out);
+  if (!caps_.clear.empty()) {
+    out += caps_.clear;
+    return;
+  }
+  for (int r = 0; r < term_rows_; ++r) {
+    out += Param(caps_.cup, r, 0);
+    out.append(size_t(term_cols_ - (r == term_rows_ - 1 ? 1 : 0)), ' ');
+  }
+}
+
+void Renderer::RenderNotice(const ScreenFrame& f, std::string& out) {
+  const std::string line1 = NoticeLine1(f);
+  if (state_ == Shown::kNotice && notice_ == line1) return;
+  ClearAll(out);
+  const std::string lines[2] = {line1, NoticeLine2(term_rows_, term_cols_)};
+  for (int r = 0; r < 2 && r < term_rows_; ++r) {
+    out += Param(caps_.cup, r, 0);
+    out += lines[r].substr(0, size_t(term_cols_ > 1 ? term_cols_ - 1 : 0));
+  }
+  SetCursorShape(CursorShape::kHidden, out);
+  state_ = Shown::kNotice;
+  notice_ = line1;
+}
+
+bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
+  // A terminal that scrolls when its last cell is written, and cannot be
+  // told not to, keeps that cell blank.
+  const bool spare_last = caps_.am && !caps_.xenl && caps_.rmam.empty() &&
+                          f.rows == term_rows_ && f.cols == term_cols_;
+  bool drew = false;
+  for (int r = 0; r < f.rows; ++r) {
+    const int end = (spare_last && r == f.rows - 1) ? f.cols - 1 : f.cols;
+    int c = 0;
+    while (c < end) {
+      if (!all && f.at(r, c) == shown_.at(r, c)) {
+        ++c;
+        continue;
+      }
+      out += Param(caps_.cup, r, c);
+      drew = true;
+      for (; c < end && (all || !(f.at(r, c) == shown_.at(r, c))); ++c) {
+        const Cell cell = f.at(r, c);
+        const Pen pen = PenFor(cell.attr, f.mono);
+        SetPen(pen, out);
+        const Glyph& g = glyphs_[pen.hidden ? ' ' : cell.ch];
+        SetAcs(g.acs, out);
+        out += g.text;
+      }
+    }
+  }
+  return drew;
+}
+
+void Renderer::RenderCursor(const ScreenFrame& f, bool moved, std::string& out) {
+  CursorShape want = f.cursor;
+  const bool on_screen = f.cursor_row >= 0 && f.cursor_row < f.rows && f.cursor_col >= 0 &&
+                         f.cursor_col < f.cols;
+  if (!on_screen) want = CursorShape::kHidden;
+  if (want != CursorShape::kHidden && (moved || !cursor_known_ || cursor_shape_ != want))
+    out += Param(caps_.cup, f.cursor_row, f.cursor_col);
+  SetCursorShape(want, out);
+}
+
+void Renderer::SetCursorShape(CursorShape s, std::string& out) {
+  if (cursor_known_ && s == cursor_shape_) return;
+  if (s == CursorShape::kHidden) {
+    out += caps_.civis;
+  } else {
+    const bool was_visible = cursor_known_ && cursor_shape_ != CursorShape::kHidden;
+    if (!was_visible || caps_.ss.empty()) out += caps_.cnorm;
+    if (!caps_.ss.empty()) {
+      out += Param(caps_.ss, s == CursorShape::kBlock ? 1 : 3);  // blinking, as on a PC
+    } else if (s == CursorShape::kBlock) {
+      out += caps_.cvvis;
+    }
+  }
+  cursor_shape_ = s;
+  cursor_known_ = true;
+}
+
+void Renderer::SetPen(const Pen& wanted, std::string& out) {
+  Pen p = wanted;
+  p.hidden = false;  // not a terminal state: the blank is chosen by the caller
+  if (pen_known_ && p == pen_) return;
+  Pen base = pen_;
+  const bool reset = !pen_known_ || (base.bold && !p.bold) || (base.blink && !p.blink) ||
+                     (base.underline && !p.underline) || (base.reverse && !p.reverse) ||
+                     (base.fg >= 0 && p.fg < 0) || (base.bg >= 0 && p.bg < 0);
+  if (reset) {
+    SetAcs(false, out);
+    out += caps_.sgr0;
+    base = Pen{};
+  }
+  if (p.bold && !base.bold) out += caps_.bold;
+  if (p.blink && !base.blink) out += caps_.blink;
+  if (p.underline && !base.underline) out += caps_.smul;
+  if (p.reverse && !base.reverse) out += caps_.rev;
+  if (p.fg >= 0 && p.fg != base.fg) out += Param(caps_.setaf, p.fg);
+  if (p.bg >= 0 && p.bg != base.bg) out += Param(caps_.setab, p.bg);
+  pen_ = p;
+  pen_known_ = true;
+}
+
+void Renderer::SetAcs(bool on, std::string& out) {
+  if (!uses_acs_ || (acs_known_ && on == acs_on_)) return;
+  out += on ? caps_.smacs : caps_.rmacs;
+  acs_on_ = on;
+  acs_known_ = true;
+}
+
+Pen Renderer::PenFor(uint8_t attr, bool mono) const {
+  return (mono || !caps_.HasColour()) ? MonoPen(attr) : ColourPen(attr, caps_.colors);
+}
+
+}  // namespace qx415

@@ -1,0 +1,104 @@
+#pragma once
+// Draws the emulated text screen on a terminal: each presentation sends
+// only the cells that changed since the last one, with one cursor move
+// per run of changed cells and one attribute change where the attribute
+// changes, and places the hardware cursor where the BIOS has it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/terminal/glyphs.h"
+#include "frontends/terminal/term_caps.h"
+
+namespace qx415 {
+
+class Machine;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  friend bool operator==(Cell, Cell) = default;
+};
+
+enum class CursorShape { kHidden, kUnderline, kBlock };
+
+// One picture of the emulated screen.
+struct ScreenFrame {
+  int rows = 25, cols = 80;
+  bool mono = false;  // video mode 7: attributes as a monochrome display shows them
+  std::vector<Cell> cells;
+  CursorShape cursor = CursorShape::kUnderline;
+  int cursor_row = 0, cursor_col = 0;  // 0-based
+
+  ScreenFrame() = default;
+  ScreenFrame(int r, int c, Cell fill = {}) : rows(r), cols(c), cells(size_t(r) * c, fill) {}
+  Cell& at(int r, int c) { return cells[size_t(r) * cols + c]; }
+  const Cell& at(int r, int c) const { return cells[size_t(r) * cols + c]; }
+  friend bool operator==(const ScreenFrame&, const ScreenFrame&) = default;
+};
+
+ScreenFrame CaptureScreen(const Machine& m);
+// The same into `f`, reusing its storage.
+void CaptureScreen(const Machine& m, ScreenFrame& f);
+
+// The terminal's drawing state for one cell: colours as ANSI numbers
+// (-1 for the terminal's default) and the video attributes.
+struct Pen {
+  int fg = -1, bg = -1;
+  bool bold = false, blink = false, underline = false, reverse = false;
+  bool hidden = false;  // draw a blank: the attribute shows no character
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// PC colour numbers (0 black, 1 blue, ... 4 red) as ANSI numbers (1 red,
+// ... 4 blue), bright ones 8 apart.
+int AnsiColour(int pc_colour);
+// How a colour adapter's attribute looks on a terminal with `colors`
+// colours: bright foregrounds as bold where there are fewer than 16.
+Pen ColourPen(uint8_t attr, int colors);
+// How a monochrome display shows the attribute: normal, intense,
+// underline (foreground 1), reverse (70h), invisible (00h), and blink.
+Pen MonoPen(uint8_t attr);
+
+class Renderer {
+ public:
+  Renderer(const TermCaps& caps, bool utf8);
+
+  // Forget what the terminal shows: the next presentation redraws it all.
+  void Invalidate();
+  // The terminal's size, in cells.
+  void SetTerminalSize(int rows, int cols);
+  // Whether presenting `frame` would send anything.
+  bool Differs(const ScreenFrame& frame) const;
+  // The bytes that bring the terminal from what it shows to `frame`.
+  std::string Render(const ScreenFrame& frame);
+
+ private:
+  bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
+  void ClearAll(std::string& out);
+  void RenderNotice(const ScreenFrame& f, std::string& out);
+  bool RenderCells(const ScreenFrame& f, bool all, std::string& out);
+  void RenderCursor(const ScreenFrame& f, bool moved, std::string& out);
+  void SetPen(const Pen& p, std::string& out);
+  void SetAcs(bool on, std::string& out);
+  void SetCursorShape(CursorShape s, std::string& out);
+  Pen PenFor(uint8_t attr, bool mono) const;
+
+  TermCaps caps_;
+  GlyphTable glyphs_;
+  int term_rows_ = 25, term_cols_ = 80;
+
+  enum class Shown { kNothing, kNotice, kScreen };
+  Shown state_ = Shown::kNothing;
+  ScreenFrame shown_;   // what the terminal shows, when kScreen
+  std::string notice_;  // the notice it shows, when kNotice
+  bool pen_known_ = false;
+  Pen pen_;
+  bool uses_acs_ = false;
+  bool acs_known_ = false, acs_on_ = false;
+  bool cursor_known_ = false;
+  CursorShape cursor_shape_ = CursorShape::kUnderline;
+};
+
+}  // namespace qx415

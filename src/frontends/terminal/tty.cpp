@@ -1,0 +1,301 @@
+#include "frontends/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace qx415 {
+
+namespace {
+
+constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";   // any motion, SGR reports
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l";
+
+constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 6> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+
+// What the signal handlers see. Plain data only: they may read nothing else.
+volatile sig_atomic_t g_end_signal = 0;
+volatile sig_atomic_t g_interrupt = 0;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_stop = 0;
+volatile sig_atomic_t g_continued = 0;
+int g_wake[2] = {-1, -1};  // written by handlers so that a sleeping poll wakes
+
+volatile sig_atomic_t g_armed = 0;
+std::array<char, 1024> g_restore{};
+size_t g_restore_len = 0;
+termios g_saved{};
+int g_in_fd = -1, g_out_fd = -1;
+int g_saved_stderr = -1, g_capture_fd = -1;
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd pfd{fd, POLLOUT, 0};
+        poll(&pfd, 1, 100);
+        continue;
+      }
+      return;  // the terminal is gone: nothing more can be shown
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Shows what the program wrote to standard error while it had the screen.
+void ReplayStderr(int saved_stderr, int capture_fd) {
+  if (saved_stderr < 0 || capture_fd < 0) return;
+  dup2(saved_stderr, STDERR_FILENO);
+  if (lseek(capture_fd, 0, SEEK_SET) < 0) return;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(capture_fd, buf, sizeof buf)) > 0) WriteAll(STDERR_FILENO, buf, size_t(n));
+}
+
+void Wake() {
+  const int saved = errno;
+  if (g_wake[1] >= 0) {
+    const ssize_t ignored = write(g_wake[1], "", 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void OnEndSignal(int sig) {
+  if (sig == SIGINT)
+    g_interrupt = 1;
+  else
+    g_end_signal = sig;
+  Wake();
+}
+void OnResize(int) {
+  g_resized = 1;
+  Wake();
+}
+void OnStop(int) {
+  g_stop = 1;
+  Wake();
+}
+void OnContinue(int) {
+  g_continued = 1;
+  Wake();
+}
+
+void OnCrash(int sig) {
+  if (g_armed) {
+    g_armed = 0;
+    WriteAll(g_out_fd, g_restore.data(), g_restore_len);
+    tcsetattr(g_in_fd, TCSANOW, &g_saved);
+    ReplayStderr(g_saved_stderr, g_capture_fd);
+  }
+  raise(sig);  // the action is the default again (SA_RESETHAND)
+}
+
+void Handle(int sig, void (*handler)(int), int flags = 0) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+bool Take(volatile sig_atomic_t& flag) {
+  if (!flag) return false;
+  flag = 0;
+  return true;
+}
+
+termios RawModes(const termios& t) {
+  termios raw = t;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+uint64_t WallMicros() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+}
+
+Tty::Tty(int in_fd, int out_fd, const TermCaps& caps, bool mouse) : in_fd_(in_fd), out_fd_(out_fd) {
+  setup_ = caps.smcup + caps.enacs + caps.smkx + caps.rmam;
+  if (mouse) setup_ += kMouseOn;
+  restore_ = caps.sgr0 + caps.rmacs;
+  if (!caps.ss.empty()) restore_ += caps.se;
+  restore_ += caps.cnorm;
+  if (mouse) restore_ += kMouseOff;
+  restore_ += caps.rmkx + caps.smam + caps.rmcup;
+}
+
+Tty::~Tty() { Leave(); }
+
+bool Tty::Enter() {
+  if (entered_) return true;
+  if (tcgetattr(in_fd_, &saved_) != 0) return false;
+  g_saved = saved_;
+  g_in_fd = in_fd_;
+  g_out_fd = out_fd_;
+  g_restore_len = std::min(restore_.size(), g_restore.size());
+  std::memcpy(g_restore.data(), restore_.data(), g_restore_len);
+  if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+  CaptureStderr();
+  g_armed = 1;
+  InstallHandlers();
+  ApplyModes();
+  entered_ = true;
+  return true;
+}
+
+void Tty::Leave() {
+  if (!entered_) return;
+  entered_ = false;
+  Write(restore_);
+  tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  g_armed = 0;
+  RemoveHandlers();
+  ReleaseStderr();
+}
+
+void Tty::ApplyModes() {
+  const termios raw = RawModes(saved_);
+  tcsetattr(in_fd_, TCSANOW, &raw);
+  Write(setup_);
+}
+
+void Tty::Suspend() {
+  Write(restore_);
+  tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  Handle(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Running again. The shell may have changed the settings meanwhile:
+  // they are what the user's terminal should get back at the end.
+  Handle(SIGTSTP, OnStop);
+  if (tcgetattr(in_fd_, &saved_) == 0) g_saved = saved_;
+  g_stop = 0;
+  g_continued = 0;
+  ApplyModes();
+}
+
+void Tty::Reclaim() { ApplyModes(); }
+
+void Tty::InstallHandlers() {
+  for (int sig : kEndSignals) Handle(sig, OnEndSignal);
+  Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
+  for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
+}
+
+void Tty::RemoveHandlers() {
+  for (int sig : kEndSignals) Handle(sig, SIG_DFL);
+  for (int sig : kCrashSignals) Handle(sig, SIG_DFL);
+  Handle(SIGWINCH, SIG_DFL);
+  Handle(SIGTSTP, SIG_DFL);
+  Handle(SIGCONT, SIG_DFL);
+}
+
+void Tty::CaptureStderr() {
+  // Messages written to a terminal's alternate screen vanish with it;
+  // they are kept and shown once the user's screen is back.
+  if (!isatty(STDERR_FILENO)) return;
+  capture_fd_ = memfd_create("qx415-stderr", MFD_CLOEXEC);
+  if (capture_fd_ < 0) return;
+  saved_stderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (saved_stderr_ < 0 || dup2(capture_fd_, STDERR_FILENO) < 0) {
+    close(capture_fd_);
+    if (saved_stderr_ >= 0) close(saved_stderr_);
+    capture_fd_ = saved_stderr_ = -1;
+    return;
+  }
+  g_saved_stderr = saved_stderr_;
+  g_capture_fd = capture_fd_;
+}
+
+void Tty::ReleaseStderr() {
+  if (capture_fd_ < 0) return;
+  std::fflush(stderr);
+  g_saved_stderr = g_capture_fd = -1;
+  ReplayStderr(saved_stderr_, capture_fd_);
+  close(saved_stderr_);
+  close(capture_fd_);
+  saved_stderr_ = capture_fd_ = -1;
+}
+
+void Tty::Write(const std::string& bytes) { WriteAll(out_fd_, bytes.data(), bytes.size()); }
+
+void Tty::Size(int& rows, int& cols) const {
+  winsize ws{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  } else {
+    rows = cols = 0;
+  }
+}
+
+bool Tty::WaitInput(uint64_t timeout_us) {
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  timespec ts{static_cast<time_t>(timeout_us / 1000000), static_cast<long>(timeout_us % 1000000) * 1000};
+  const int n = ppoll(fds, g_wake[0] >= 0 ? 2 : 1, &ts, nullptr);
+  if (n <= 0) return false;
+  if (fds[1].revents & POLLIN) {
+    char drain[64];
+    while (read(g_wake[0], drain, sizeof drain) > 0) {
+    }
+  }
+  return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+bool Tty::ReadInput(std::string& out) {
+  pollfd pfd{in_fd_, POLLIN, 0};
+  if (poll(&pfd, 1, 0) <= 0) return true;
+  char buf[4096];
+  const ssize_t n = read(in_fd_, buf, sizeof buf);
+  if (n > 0) {
+    out.append(buf, size_t(n));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  return false;
+}
+
+SignalNews Tty::TakeSignals() {
+  SignalNews news;
+  if (g_end_signal) {
+    news.end_signal = g_end_signal;
+    g_end_signal = 0;
+  }
+  news.interrupt = Take(g_interrupt);
+  news.resized = Take(g_resized);
+  news.stop = Take(g_stop);
+  news.continued = Take(g_continued);
+  return news;
+}
+
+}  // namespace qx415

@@ -1,0 +1,344 @@
+// The qx415 program in a pseudo-terminal: how it ends and what it leaves
+// behind. Every wait is a poll() with a time-out; a child that outlives a
+// test is killed.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#ifdef QX415_PROGRAM_qx415
+
+namespace qx415 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// xterm-256color's strings for what the program turns on and off.
+const std::string kAltScreenOn = "\x1b[?1049h";
+const std::string kAltScreenOff = "\x1b[?1049l";
+const std::string kRmcup = "\x1b[?1049l\x1b[23;0;0t";
+const std::string kMouseOn = "\x1b[?1003h";
+const std::string kMouseOff = "\x1b[?1003l";
+const std::string kCursorHidden = "\x1b[?25l";
+const std::string kCursorShown = "\x1b[?25h";
+
+int MsSince(Clock::time_point t) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+bool SameTermios(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+class Session {
+ public:
+  explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
+                   int cols = 100) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    tcgetattr(slave_, &before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      close(slave_);
+      setenv("TERM", term, 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      if (no_color)
+        setenv("NO_COLOR", no_color, 1);
+      else
+        unsetenv("NO_COLOR");
+      execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Session() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_; }
+
+  // Reads until the program has been quiet for `quiet_ms` after showing
+  // something, or `max_ms` has passed.
+  bool WaitQuiet(int quiet_ms, int max_ms) {
+    const auto start = Clock::now();
+    auto last = start;
+    const size_t had = output_.size();
+    while (MsSince(start) < max_ms) {
+      if (output_.size() > had && MsSince(last) >= quiet_ms) return true;
+      if (Read(20)) last = Clock::now();
+    }
+    return false;
+  }
+
+  // The terminal window changes size; the kernel tells the program.
+  void Resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  // Waits up to `max_ms` for the program to end; reads what it wrote.
+  bool WaitExit(int max_ms) {
+    const auto start = Clock::now();
+    while (MsSince(start) < max_ms) {
+      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+        reaped_ = true;
+        while (Read(0)) {
+        }
+        return true;
+      }
+      Read(20);
+    }
+    return false;
+  }
+  int status() const { return status_; }
+
+  bool TermiosRestored() const {
+    termios after{};
+    tcgetattr(slave_, &after);
+    return SameTermios(before_, after);
+  }
+
+ private:
+  bool Read(int timeout_ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[8192];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    output_.append(buf, size_t(n));
+    return true;
+  }
+
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+  termios before_{};
+  std::string output_;
+};
+
+// What the terminal must look like once the program is gone.
+// `echoed`: keys the test may have typed after the program gave the
+// terminal back, which the line discipline then echoes.
+void ExpectTerminalRestored(const Session& s, char echoed = 0) {
+  std::string out = s.output();
+  while (echoed && !out.empty() && out.back() == echoed) out.pop_back();
+  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(out.rfind(kAltScreenOn, 0), 0u) << "the alternate screen comes first";
+  ASSERT_GE(out.size(), kRmcup.size());
+  EXPECT_EQ(out.substr(out.size() - kRmcup.size()), kRmcup) << "the user's screen comes back last";
+  EXPECT_GT(out.rfind(kAltScreenOff), out.rfind(kAltScreenOn));
+  ASSERT_NE(out.find(kMouseOn), std::string::npos);
+  EXPECT_GT(out.rfind(kMouseOff), out.rfind(kMouseOn));
+  EXPECT_GT(out.rfind(kCursorShown), out.rfind(kCursorHidden));
+}
+
+int ExitCode(const Session& s) { return WIFEXITED(s.status()) ? WEXITSTATUS(s.status()) : -1; }
+
+TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
+  Session s;
+  ASSERT_TRUE(s.started());
+  // The stand-in program ends on any key; the demonstration needs one key
+  // for its splash and Q for Quit. Keep pressing Q until it ends.
+  bool ended = false;
+  for (int round = 0; round < 6 && !ended; ++round) {
+    s.WaitQuiet(300, 5000);
+    s.Send("q");
+    ended = s.WaitExit(500);
+  }
+  if (!ended) ended = s.WaitExit(6000);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ExitCode(s), 0);
+  ExpectTerminalRestored(s, 'q');
+}
+
+struct Ending {
+  friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+  const char* name;
+  int signal;         // sent to the program, or 0
+  const char* bytes;  // typed, when no signal
+  int status;
+};
+
+class Endings : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(Endings, StatusAndRestoredTerminal) {
+  const Ending& e = GetParam();
+  Session s;
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  if (e.signal)
+    kill(s.pid(), e.signal);
+  else
+    s.Send(e.bytes);
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), e.status);
+  ExpectTerminalRestored(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Endings,
+                         ::testing::Values(Ending{"sigterm", SIGTERM, nullptr, 128 + SIGTERM},
+                                           Ending{"sighup", SIGHUP, nullptr, 128 + SIGHUP},
+                                           Ending{"ctrl_c", 0, "\x03", 130},
+                                           Ending{"sigint", SIGINT, nullptr, 130}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
+  Session s("xterm-256color", nullptr, 20, 60);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  EXPECT_NE(s.output().find("QX415 needs a terminal of 80 x 25."), std::string::npos);
+  EXPECT_NE(s.output().find("This one is 60 x 20."), std::string::npos);
+  EXPECT_EQ(s.output().find("\x1b[25;1H"), std::string::npos);
+  const size_t before = s.output().size();
+  s.Resize(30, 100);
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), 130);
+  ExpectTerminalRestored(s);
+}
+
+// A crash restores the terminal, then ends the process by the same signal.
+class Crashes : public ::testing::TestWithParam<int> {};
+
+TEST_P(Crashes, RestoreTheTerminalAndReRaise) {
+  Session s;
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  kill(s.pid(), GetParam());
+  ASSERT_TRUE(s.WaitExit(5000));
+  ASSERT_TRUE(WIFSIGNALED(s.status()));
+  EXPECT_EQ(WTERMSIG(s.status()), GetParam());
+  ExpectTerminalRestored(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Crashes, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(TerminalProgram, UnknownTerminalTypeIsReportedAndNothingIsTouched) {
+  Session s("no-such-terminal");
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), 1);
+  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(s.output().find("\x1b"), std::string::npos);
+  EXPECT_NE(s.output().find("unknown terminal type \"no-such-terminal\""), std::string::npos) << s.output();
+}
+
+TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
+  Session s("xterm-256color", "1");
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  // Attributes only: no colour is ever set.
+  const std::regex colour("\x1b\\[(3|4|9|10)[0-9]m|\x1b\\[(38|48);");
+  EXPECT_FALSE(std::regex_search(s.output(), colour));
+  // Light text is intense, black on light grey is reversed.
+  EXPECT_TRUE(s.output().find("\x1b[1m") != std::string::npos ||
+              s.output().find("\x1b[7m") != std::string::npos);
+  ExpectTerminalRestored(s);
+}
+
+// Runs the program with standard input from /dev/null and the given
+// arguments; gives its exit code and what it wrote.
+int RunWithoutTerminal(const std::vector<const char*>& args, std::string& out, std::string& err) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    setenv("TERM", "xterm-256color", 1);
+    std::vector<char*> argv{const_cast<char*>("qx415")};
+    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    execv(QX415_PROGRAM_qx415, argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  int open_fds = 2;
+  const auto start = Clock::now();
+  while (open_fds > 0 && MsSince(start) < 5000) {
+    if (poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buf[512];
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        (i == 0 ? out : err).append(buf, size_t(n));
+      } else {
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
+  close(out_pipe[0]);
+  close(err_pipe[0]);
+  int status = 0;
+  if (open_fds > 0) kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TerminalProgram, WithoutATerminalSaysSoAndTouchesNothing) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal({}, out, err), 1);
+  EXPECT_EQ(out, "");
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  EXPECT_NE(err.find("terminal"), std::string::npos) << err;
+}
+
+TEST(TerminalProgram, AnyArgumentGivesUsage) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal({"--help"}, out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err.rfind("usage: qx415", 0), 0u) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+}  // namespace
+}  // namespace qx415
+
+#endif  // QX415_PROGRAM_qx415

@@ -1,0 +1,247 @@
+#include "frontends/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/test_machine.h"
+
+namespace qx415 {
+namespace {
+
+// xterm-256color's strings, as its terminfo entry gives them.
+const std::string kSgr0 = "\x1b(B\x1b[m";
+const std::string kClear = "\x1b[H\x1b[2J";
+const std::string kCivis = "\x1b[?25l";
+const std::string kCnorm = "\x1b[?12l\x1b[?25h";
+
+TermCaps Caps(const char* term) {
+  const std::optional<TermCaps> caps = LoadCaps(term);
+  if (!caps) throw std::runtime_error(std::string("no terminfo entry for ") + term);
+  return *caps;
+}
+
+ScreenFrame Frame(int rows, int cols, uint8_t attr = 0x07) {
+  ScreenFrame f(rows, cols, Cell{' ', attr});
+  f.cursor = CursorShape::kHidden;
+  return f;
+}
+
+// Escape characters shown as \e so that a failure reads well.
+std::string Shown(const std::string& s) {
+  std::string out;
+  for (char c : s) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  return out;
+}
+
+class XtermRenderer : public ::testing::Test {
+ protected:
+  Renderer r{Caps("xterm-256color"), true};
+};
+
+TEST_F(XtermRenderer, FirstPresentationClearsAndDrawsEveryCell) {
+  ScreenFrame f = Frame(1, 2);
+  f.at(0, 0) = {'A', 0x1E};  // yellow on blue
+  f.at(0, 1) = {'B', 0x1E};
+  EXPECT_EQ(Shown(r.Render(f)),
+            Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[93m\x1b[44mAB" + kCivis));
+}
+
+TEST_F(XtermRenderer, SendsOnlyTheChangedCell) {
+  ScreenFrame f = Frame(3, 4, 0x1E);
+  r.Render(f);
+  f.at(1, 2) = {'C', 0x4F};  // white on red
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[2;3H\x1b[97m\x1b[41mC"));
+}
+
+TEST_F(XtermRenderer, OneCursorMovePerRunOfChangedCells) {
+  ScreenFrame f = Frame(2, 8);
+  r.Render(f);
+  f.at(0, 1).ch = 'x';
+  f.at(0, 2).ch = 'x';
+  f.at(0, 6).ch = 'y';
+  f.at(1, 7).ch = 'z';
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[1;2Hxx\x1b[1;7Hy\x1b[2;8Hz"));
+}
+
+TEST_F(XtermRenderer, OneAttributeChangePerChange) {
+  ScreenFrame f = Frame(1, 6);
+  r.Render(f);
+  for (int c = 0; c < 6; ++c) f.at(0, c) = {'m', static_cast<uint8_t>(c < 3 ? 0x17 : 0x71)};
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[1;1H\x1b[44mmmm\x1b[34m\x1b[47mmmm"));
+}
+
+TEST_F(XtermRenderer, UnchangedScreenSendsNothing) {
+  ScreenFrame f = Frame(2, 2);
+  r.Render(f);
+  EXPECT_FALSE(r.Differs(f));
+  EXPECT_EQ(r.Render(f), "");
+  f.at(1, 1).attr = 0x70;
+  EXPECT_TRUE(r.Differs(f));
+}
+
+TEST_F(XtermRenderer, CursorFollowsPositionAndShape) {
+  ScreenFrame f = Frame(3, 5);
+  r.Render(f);
+  f.cursor = CursorShape::kBlock;
+  f.cursor_row = 2;
+  f.cursor_col = 4;
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[3;5H" + kCnorm + "\x1b[1 q"));
+  f.cursor = CursorShape::kUnderline;
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[3;5H\x1b[3 q"));
+  f.cursor_col = 0;
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[3;1H"));
+  f.cursor = CursorShape::kHidden;
+  EXPECT_EQ(Shown(r.Render(f)), Shown(kCivis));
+}
+
+TEST_F(XtermRenderer, CursorOffTheScreenIsHidden) {
+  ScreenFrame f = Frame(2, 2);
+  f.cursor = CursorShape::kUnderline;
+  f.cursor_row = 2;  // the row below the last
+  EXPECT_EQ(Shown(r.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m  \x1b[2;1H  " + kCivis));
+}
+
+TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
+  r.SetTerminalSize(20, 60);
+  ScreenFrame f = Frame(25, 80);
+  EXPECT_EQ(Shown(r.Render(f)),
+            Shown(kSgr0 + kClear + "\x1b[1;1HQX415 needs a terminal of 80 x 25.\x1b[2;1HThis one is 60 x 20." +
+                  kCivis));
+  EXPECT_FALSE(r.Differs(f));
+  r.SetTerminalSize(30, 100);
+  EXPECT_TRUE(r.Differs(f));
+  const std::string redraw = r.Render(f);
+  EXPECT_EQ(redraw.rfind(kSgr0 + kClear, 0), 0u);
+  EXPECT_NE(redraw.find("\x1b[25;1H"), std::string::npos);
+}
+
+TEST_F(XtermRenderer, Utf8GlyphsForCodePage437) {
+  ScreenFrame f = Frame(1, 4);
+  f.at(0, 0).ch = 0xC9;
+  f.at(0, 1).ch = 0xB0;
+  f.at(0, 2).ch = 0x00;
+  f.at(0, 3).ch = 0xFF;
+  EXPECT_EQ(r.Render(f), kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m╔░  " + kCivis);
+}
+
+TEST(Renderer, EightColourTerminalShowsBrightAsBold) {
+  Renderer r(Caps("xterm"), true);
+  ScreenFrame f = Frame(1, 2);
+  f.at(0, 0) = {'a', 0x0E};  // yellow: bold brown
+  f.at(0, 1) = {'b', 0x06};  // brown: bold must go
+  EXPECT_EQ(Shown(r.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[1m\x1b[33m\x1b[40ma" + kSgr0 +
+                                      "\x1b[33m\x1b[40mb" + kCivis));
+}
+
+TEST(Renderer, MonochromeAttributes) {
+  Renderer r(Caps("xterm-256color"), true);
+  ScreenFrame f = Frame(1, 6);
+  f.mono = true;
+  const uint8_t attrs[6] = {0x07, 0x0F, 0x01, 0x70, 0x00, 0x87};
+  const char chars[] = "niurhk";
+  for (int c = 0; c < 6; ++c) f.at(0, c) = {static_cast<uint8_t>(chars[c]), attrs[c]};
+  EXPECT_EQ(Shown(r.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1Hn\x1b[1mi" + kSgr0 + "\x1b[4mu" + kSgr0 +
+                                      "\x1b[7mr" + kSgr0 + " \x1b[5mk" + kCivis));
+}
+
+TEST(Renderer, LineDrawingSetOutsideUtf8) {
+  Renderer r(Caps("xterm-256color"), false);
+  ScreenFrame f = Frame(1, 3);
+  f.at(0, 0).ch = 0xC9;  // double corner: the single one
+  f.at(0, 1).ch = 0xCD;
+  f.at(0, 2).ch = 'A';
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b(B" + kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m\x1b(0lq\x1b(BA" +
+                                      kCivis));
+}
+
+TEST(Renderer, AsciiWithoutLineDrawingSet) {
+  TermCaps caps = Caps("xterm-256color");
+  caps.acs = {};
+  Renderer r(caps, false);
+  ScreenFrame f = Frame(1, 4);
+  f.at(0, 0).ch = 0xC9;
+  f.at(0, 1).ch = 0xCD;
+  f.at(0, 2).ch = 0xB3;
+  f.at(0, 3).ch = 0xDB;
+  const std::string out = r.Render(f);
+  EXPECT_NE(out.find("+=|#"), std::string::npos) << Shown(out);
+}
+
+struct ColourCase {
+  int pc, ansi;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "PC " << c.pc; }
+class ColourNumbers : public ::testing::TestWithParam<ColourCase> {};
+TEST_P(ColourNumbers, PcToAnsi) { EXPECT_EQ(AnsiColour(GetParam().pc), GetParam().ansi); }
+INSTANTIATE_TEST_SUITE_P(AllSixteen, ColourNumbers,
+                         ::testing::Values(ColourCase{0, 0}, ColourCase{1, 4}, ColourCase{2, 2},
+                                           ColourCase{3, 6}, ColourCase{4, 1}, ColourCase{5, 5},
+                                           ColourCase{6, 3}, ColourCase{7, 7}, ColourCase{8, 8},
+                                           ColourCase{9, 12}, ColourCase{10, 10}, ColourCase{11, 14},
+                                           ColourCase{12, 9}, ColourCase{13, 13}, ColourCase{14, 11},
+                                           ColourCase{15, 15}));
+
+TEST(ColourPen, BlinkBitAndBackground) {
+  const Pen p = ColourPen(0x9E, 256);
+  EXPECT_EQ(p.fg, 11);
+  EXPECT_EQ(p.bg, 4);
+  EXPECT_TRUE(p.blink);
+  EXPECT_FALSE(p.bold);
+  const Pen eight = ColourPen(0x4C, 8);  // light red on red
+  EXPECT_EQ(eight.fg, 1);
+  EXPECT_EQ(eight.bg, 1);
+  EXPECT_TRUE(eight.bold);
+}
+
+struct MonoCase {
+  uint8_t attr;
+  bool bold, underline, reverse, blink, hidden;
+};
+void PrintTo(const MonoCase& c, std::ostream* os) { *os << "attribute " << int(c.attr); }
+class MonoAttributes : public ::testing::TestWithParam<MonoCase> {};
+TEST_P(MonoAttributes, AsAMonochromeDisplay) {
+  const MonoCase& c = GetParam();
+  const Pen p = MonoPen(c.attr);
+  EXPECT_EQ(p.fg, -1);
+  EXPECT_EQ(p.bg, -1);
+  EXPECT_EQ(p.bold, c.bold);
+  EXPECT_EQ(p.underline, c.underline);
+  EXPECT_EQ(p.reverse, c.reverse);
+  EXPECT_EQ(p.blink, c.blink);
+  EXPECT_EQ(p.hidden, c.hidden);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, MonoAttributes,
+    ::testing::Values(MonoCase{0x07, false, false, false, false, false},
+                      MonoCase{0x0F, true, false, false, false, false},
+                      MonoCase{0x01, false, true, false, false, false},
+                      MonoCase{0x09, true, true, false, false, false},
+                      MonoCase{0x70, false, false, true, false, false},
+                      MonoCase{0xF0, false, false, true, true, false},
+                      MonoCase{0x00, false, false, false, false, true},
+                      MonoCase{0x88, false, false, false, false, true},
+                      MonoCase{0x87, false, false, false, true, false},
+                      MonoCase{0x17, false, false, false, false, false}));
+
+TEST(CaptureScreen, TakesCellsModeAndCursorFromTheMachine) {
+  testing::TestMachine colour;
+  const ScreenFrame f = CaptureScreen(colour.machine());
+  EXPECT_EQ(f.rows, 25);
+  EXPECT_EQ(f.cols, 80);
+  EXPECT_FALSE(f.mono);
+  EXPECT_EQ(f.at(0, 0), (Cell{'C', 0x07}));
+  EXPECT_EQ(f.at(0, 3), (Cell{'>', 0x07}));
+  EXPECT_EQ(f.cursor, CursorShape::kUnderline);
+  EXPECT_EQ(f.cursor_row, 1);
+  EXPECT_EQ(f.cursor_col, 0);
+
+  testing::TestMachine mono(Profile::Mono());
+  const ScreenFrame m = CaptureScreen(mono.machine());
+  EXPECT_TRUE(m.mono);
+  EXPECT_EQ(m.cursor, CursorShape::kUnderline);
+}
+
+}  // namespace
+}  // namespace qx415
