@@ -185,7 +185,7 @@ int Run(const Options& o) {
   }
   std::printf(
       "monkey: summary: seed %u, %u streams, %llu events (%llu taken), %u ended before their closing "
-      "Escs, %llu bar waits checked, %.0f s of machine time, %.2f s of wall time; %u failed\n",
+      "keys, %llu bar waits checked, %.0f s of machine time, %.2f s of wall time; %u failed\n",
       o.seed, o.streams, static_cast<unsigned long long>(totals.events),
       static_cast<unsigned long long>(totals.taken), totals.ended_early,
       static_cast<unsigned long long>(totals.bar_waits), static_cast<double>(totals.machine_us) / 1e6,

@@ -39,7 +39,7 @@ Screen ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root)
 }
 
 // The first stream of the run with a mouse whose program lasts to its
-// closing Escs.
+// closing keys.
 MonkeyStream LongStreamWithMouse(const std::string& root, StreamResult& result) {
   for (uint32_t i = 0;; ++i) {
     MonkeyStream s = GenerateStream(1, i, 300);

@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "demo/demo.h"
+#include "dosinfo/dos_services.h"
+#include "entry/calculator.h"
+#include "entry/field_editor.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include "machine/machine.h"
 #include "menus/linking.h"
@@ -155,6 +158,15 @@ class Watch {
   std::optional<int32_t> heap_at_first_bar_;
 };
 
+// What a freshly loaded program starts with, for the state that outlives
+// one run of the program in this process and that no start-up resets
+// (a real program is loaded afresh each time).
+void GiveFreshProgramState() {
+  ResetCalc();
+  InsertMode = false;
+  DosError = 0;
+}
+
 void Fail(StreamResult& r, std::string property, std::string detail) {
   r.passed = false;
   r.property = std::move(property);
@@ -173,6 +185,7 @@ std::string CommandLine(const std::vector<std::string>& args) {
 StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root, MonkeyProgram program,
                        const MonkeyLimits& limits) {
   if (!program) program = DemoMain;
+  GiveFreshProgramState();
   ScriptedFrontEnd frontend;
   frontend.Add(stream.events);
   Machine machine(StreamProfile(stream.setup, drive_root), &frontend);
@@ -198,8 +211,8 @@ StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root
   } catch (const PropertyFailed& failed) {
     Fail(r, failed.property, failed.detail);
   } catch (const ScriptEnded&) {
-    Fail(r, "the closing Escs end the program",
-         "it still waited for input after " + std::to_string(kClosingEscs) + " Esc keys");
+    Fail(r, "the closing keys end the program",
+         std::string("it still waited for input after ") + kClosingText);
   } catch (const ScriptStalled& stall) {
     Fail(r, "the program takes every event",
          "it polled for " + Seconds(frontend.stall_limit_us) + " of machine time without taking " +
@@ -208,7 +221,7 @@ StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root
     Fail(r, "the program runs without breaking down", e.what());
   }
   r.events_taken = watch.Taken(total);
-  r.ended_early = r.passed && frontend.Pending() >= total - stream.random_events;
+  r.ended_early = r.passed && frontend.Pending() >= static_cast<size_t>(kClosingEvents);
   r.bar_waits = watch.bar_waits();
   r.machine_us = machine.Now();
   return r;
@@ -253,8 +266,8 @@ std::string ReplayScript(const MonkeyStream& stream, const StreamResult& result,
   std::string out = "# monkey stream " + std::to_string(stream.index) + " of seed " +
                     std::to_string(stream.run_seed) + " (stream seed " + std::to_string(stream.seed) +
                     "), " + std::to_string(stream.random_events) +
-                    (stream.setup.deep ? " deep" : " full") + " random events and " +
-                    std::to_string(kClosingEscs) + " closing Escs\n";
+                    (stream.setup.deep ? " deep" : " full") + " random events, then " + kClosingText +
+                    "\n";
   if (!result.passed) {
     out += "# failed: " + result.property + "\n";
     out += "# " + result.detail + "\n";

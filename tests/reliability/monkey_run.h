@@ -9,7 +9,7 @@
 //     active with one window open), rows 2 to 25 hold the desktop box and
 //     the help line, and the free heap is what it was at the first such wait;
 //   - when the program ends, every cell is as the machine showed it at
-//     power-on; the closing Escs of each stream make sure that it ends.
+//     power-on; the closing keys of each stream make sure that it ends.
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ struct StreamResult {
   std::string property;  // the property that failed, in a few words
   std::string detail;    // what was found
   size_t events_taken = 0;  // events the program had taken then (or at its end)
-  bool ended_early = false;  // the program ended before the closing Escs
+  bool ended_early = false;  // the program ended before the closing keys
   int bar_waits = 0;         // bar waits checked
   uint64_t machine_us = 0;   // machine time the stream took
 };

@@ -18,7 +18,7 @@ namespace qx415::monkey {
 namespace {
 
 // A stream of the given events (the splash takes the first key) and the
-// closing Escs.
+// closing keys.
 MonkeyStream FixedStream(const std::string& script, MonkeySetup setup = {}) {
   MonkeyStream s;
   s.run_seed = 42;
@@ -27,7 +27,8 @@ MonkeyStream FixedStream(const std::string& script, MonkeySetup setup = {}) {
   s.setup = setup;
   if (ParseScript(script, s.events)) throw std::invalid_argument("bad script: " + script);
   s.random_events = s.events.size();
-  ParseScript("Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc", s.events);
+  const std::vector<ScriptEvent> closing = ClosingEvents();
+  s.events.insert(s.events.end(), closing.begin(), closing.end());
   return s;
 }
 
@@ -137,8 +138,8 @@ const FaultCase kFaultCases[] = {
      "of machine time without taking the next event", 1},
     {"Stall", TestsKeysWithoutReading, "\"x\" \"y\"", "the program takes every event",
      "it polled for 60 s of machine time without taking \"y\"", 2},
-    {"NeverEnds", ReadsKeysForEver, "\"x\"", "the closing Escs end the program",
-     "it still waited for input after 12 Esc keys", 13},
+    {"NeverEnds", ReadsKeysForEver, "\"x\"", "the closing keys end the program",
+     "it still waited for input after 6 x (Esc \"#\" 9 x Del)", 67},
     // 30 s after each key: over the one minute allowed after the third.
     {"TooLong", PausesHalfAMinuteAfterEachKey, "\"x\" \"a\" \"b\" \"c\"", "the stream runs too long",
      "it ran over 60 s of machine time", 3, MonkeyLimits{600'000'000, 60'000'000, 0}},
@@ -177,10 +178,10 @@ TEST_P(MonkeyPasses, TheDemonstrationAndCountsWhatItSaw) {
 }
 
 const CleanCase kCleanCases[] = {
-    // The first closing Esc ends it: one bar wait, two events.
-    {"ClosingEscEnds", "\"x\"", {}, false, 2, 1},
+    // The first closing key, an Esc, ends it from the bar.
+    {"ClosingKeysEnd", "\"x\"", {}, false, 2, 1},
     {"EscInTheStreamEnds", "\"x\" Esc Down", {}, true, 2, 1},
-    // Titles, its prompt taken by Space, back on the bar: two bar waits.
+    // Titles, its prompt taken by Space, back on the bar.
     {"TitlesAndBack", "\"x\" \"t\" Space", {}, false, 4, 2},
     // Shadows pull-down left with Esc: the bar waits again.
     {"ShadowsPullDown", "\"x\" \"s\" Esc", {}, false, 4, 2},
@@ -192,26 +193,59 @@ const CleanCase kCleanCases[] = {
 INSTANTIATE_TEST_SUITE_P(Streams, MonkeyPasses, ::testing::ValuesIn(kCleanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The closing keys as the script writes them, words joined by blanks.
+std::string ClosingWords() {
+  std::string out;
+  for (int i = 0; i < 6; ++i) out += " Esc \"#\" Del Del Del Del Del Del Del Del Del";
+  return out;
+}
+
+// The comment lines of a replay script, and its words with the line ends
+// taken for blanks.
+struct SplitScript {
+  std::string comments, words;
+};
+SplitScript Split(const std::string& script) {
+  SplitScript out;
+  size_t at = 0;
+  while (at < script.size()) {
+    const size_t end = script.find('\n', at);
+    const std::string line = script.substr(at, end - at);
+    if (line.rfind("#", 0) == 0) {
+      out.comments += line + "\n";
+    } else {
+      EXPECT_LE(line.size(), 100u) << line;
+      out.words += (out.words.empty() ? "" : " ") + line;
+    }
+    at = end == std::string::npos ? script.size() : end + 1;
+  }
+  return out;
+}
+
 TEST(MonkeyReplayScript, NamesTheStreamThePropertyTheCommandAndMarksThePlace) {
   const MonkeyStream s = FixedStream("\"x\"", {false, Adapter::kVga, true, "\\DOCS"});
   const StreamResult r = RunStream(s, "", DesktopDamaged);
-  EXPECT_EQ(ReplayScript(s, r, "/tmp/root"),
-            "# monkey stream 7 of seed 42 (stream seed 123), 1 full random events and 12 closing Escs\n"
+  const SplitScript script = Split(ReplayScript(s, r, "/tmp/root"));
+  EXPECT_EQ(script.comments,
+            "# monkey stream 7 of seed 42 (stream seed 123), 1 full random events, then 6 x (Esc \"#\" 9 x "
+            "Del)\n"
             "# failed: the desktop is intact while the bar waits\n"
             "# row 10, column 30: 'x' 4Eh where ' ' 17h belongs\n"
             "# after 1 events; the screen word marks the place\n"
-            "# replay: qx415-headless --mouse --drive /tmp/root --cwd \\DOCS SCRIPT\n"
-            "\"x\" screen Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc\n");
+            "# replay: qx415-headless --mouse --drive /tmp/root --cwd \\DOCS SCRIPT\n");
+  EXPECT_EQ(script.words, "\"x\" screen" + ClosingWords());
 }
 
 TEST(MonkeyReplayScript, OfAPassingStreamHasNoFailureAndNoMark) {
   const MonkeyStream s = FixedStream("\"x\" Down", {true, Adapter::kVga, false, ""});
   const StreamResult r = RunStream(s, "");
   ASSERT_TRUE(r.passed);
-  EXPECT_EQ(ReplayScript(s, r, ""),
-            "# monkey stream 7 of seed 42 (stream seed 123), 2 deep random events and 12 closing Escs\n"
-            "# replay: qx415-headless SCRIPT\n"
-            "\"x\" Down Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc Esc\n");
+  const SplitScript script = Split(ReplayScript(s, r, ""));
+  EXPECT_EQ(script.comments,
+            "# monkey stream 7 of seed 42 (stream seed 123), 2 deep random events, then 6 x (Esc \"#\" 9 x "
+            "Del)\n"
+            "# replay: qx415-headless SCRIPT\n");
+  EXPECT_EQ(script.words, "\"x\" Down" + ClosingWords());
 }
 
 }  // namespace

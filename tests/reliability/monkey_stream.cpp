@@ -93,7 +93,7 @@ using Weights = std::array<uint32_t, kGroups.size()>;
 // hot letters. A full stream draws from everything; a deep one leaves out
 // Esc and the right button and seldom presses Enter or the left button,
 // which end the program from the bar, so that it stays in the
-// demonstration up to its closing Escs.
+// demonstration up to its closing keys.
 constexpr Weights kFullWeights = {300, 40, 10, 50, 30, 80, 80, 20, 60, 30,
                                   100, 50, 10, 20, 82, 18, 8,  4,  8};
 constexpr Weights kDeepWeights = {340, 10, 0,  50, 30, 80, 80, 20, 100, 15,
@@ -145,6 +145,15 @@ const std::vector<std::string>& TypedNames() {
   return kNames;
 }
 
+std::vector<ScriptEvent> ClosingEvents() {
+  std::vector<ScriptEvent> out;
+  for (int i = 0; i < kClosingGroups; ++i) {
+    const std::vector<ScriptEvent> group = Parse(kClosingGroup);
+    out.insert(out.end(), group.begin(), group.end());
+  }
+  return out;
+}
+
 MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events) {
   MonkeyStream s;
   s.run_seed = run_seed;
@@ -158,8 +167,8 @@ MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events) {
     s.events.insert(s.events.end(), parsed.begin(), parsed.end());
   }
   s.random_events = s.events.size();
-  const ScriptEvent esc = Parse("Esc").front();
-  s.events.insert(s.events.end(), kClosingEscs, esc);
+  const std::vector<ScriptEvent> closing = ClosingEvents();
+  s.events.insert(s.events.end(), closing.begin(), closing.end());
   return s;
 }
 

@@ -35,7 +35,7 @@ TEST(MonkeyStream, ASeedAndIndexGiveTheSameStreamEveryTime) {
   EXPECT_NE(Words(a.events), Words(GenerateStream(6, 9, 150).events));
 }
 
-TEST(MonkeyStream, HoldsAtLeastTheRandomEventsAskedForThenTheClosingEscs) {
+TEST(MonkeyStream, HoldsAtLeastTheRandomEventsAskedForThenTheClosingKeys) {
   size_t longest_name = 0;
   for (const std::string& n : TypedNames()) longest_name = std::max(longest_name, n.size());
   for (const int count : {1, 2, 50, 333}) {
@@ -43,8 +43,12 @@ TEST(MonkeyStream, HoldsAtLeastTheRandomEventsAskedForThenTheClosingEscs) {
       const MonkeyStream s = GenerateStream(3, i, count);
       EXPECT_GE(s.random_events, static_cast<size_t>(count));
       EXPECT_LT(s.random_events, count + longest_name);
-      ASSERT_EQ(s.events.size(), s.random_events + kClosingEscs);
-      for (size_t k = s.random_events; k < s.events.size(); ++k) EXPECT_EQ(ScriptWord(s.events[k]), "Esc");
+      // Six groups: Esc, "#" and nine Del each.
+      ASSERT_EQ(s.events.size(), s.random_events + 66);
+      for (size_t k = s.random_events; k < s.events.size(); ++k) {
+        const size_t at = (k - s.random_events) % 11;
+        EXPECT_EQ(ScriptWord(s.events[k]), at == 0 ? "Esc" : at == 1 ? "\"#\"" : "Del");
+      }
     }
   }
 }

@@ -37,7 +37,7 @@ TEST(Monkey, RandomStreamsThroughTheWholeDemonstrationKeepEveryProperty) {
     taken += r.events_taken;
   }
   // The streams must get deep into the demonstration, or the checks above
-  // say little: most should last to their closing Escs.
+  // say little: many should last to their closing keys.
   EXPECT_GE(to_the_end, kStreams / 4);
   EXPECT_GE(taken, uint64_t{200} * 200);
 }
