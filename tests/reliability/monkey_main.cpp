@@ -19,7 +19,7 @@
 
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
-#include "reliability/monkey_watchdog.h"
+#include "reliability/monkey_guard.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ constexpr const char* kUsage =
     "\n"
     "A failing stream is printed as a script for qx415-headless with its seed and\n"
     "the property that failed; --out DIR also writes it to DIR/seed-S-stream-K.script.\n"
-    "A stream that runs longer than SEC seconds of wall time (default 60) is printed\n"
-    "and ends the run.\n"
+    "A stream that crashes, trips a sanitizer or runs longer than SEC seconds of\n"
+    "wall time (default 60) is printed and ends the run.\n"
     "\n"
     "Exit status: 0 when every stream passed, 1 when one failed, 2 for bad options.\n";
 
@@ -155,21 +155,15 @@ int Run(const Options& o) {
   if (!o.quiet)
     std::printf("monkey: seed %u, streams %u to %u, at least %u events each%s%s\n", o.seed, o.first,
                 o.first + o.streams - 1, o.events, root.empty() ? "" : ", drive C: ", root.c_str());
-  Watchdog watchdog(std::chrono::seconds(o.wall_limit_s));
+  StreamGuard guard(std::chrono::seconds(o.wall_limit_s));
   Totals totals;
   const auto start = std::chrono::steady_clock::now();
   const uint32_t every = std::max<uint32_t>(1, o.streams / 20);
   for (uint32_t n = 0; n < o.streams; ++n) {
     const MonkeyStream stream = GenerateStream(o.seed, o.first + n, static_cast<int>(o.events));
-    StreamResult hung;
-    hung.passed = false;
-    hung.property = "the stream ends in time";
-    hung.detail = "it ran over " + std::to_string(o.wall_limit_s) +
-                  " s of wall time: the program spins without waiting or polling";
-    watchdog.Arm("monkey: stream " + std::to_string(stream.index) + " hung\n" +
-                 ReplayScript(stream, hung, root));
+    guard.Arm(ReplayScript(stream, StreamResult{}, root));
     const StreamResult r = RunStream(stream, root);
-    watchdog.Disarm();
+    guard.Disarm();
     totals.Add(r, stream.events.size());
     if (!r.passed) {
       if (drive) drive->Keep();

@@ -7,7 +7,7 @@
 
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
-#include "reliability/monkey_watchdog.h"
+#include "reliability/monkey_guard.h"
 
 namespace qx415::monkey {
 namespace {
@@ -18,15 +18,14 @@ constexpr int kEvents = 400;
 
 TEST(Monkey, RandomStreamsThroughTheWholeDemonstrationKeepEveryProperty) {
   FixtureDrive drive;
-  Watchdog watchdog(std::chrono::seconds(60));
+  StreamGuard guard(std::chrono::seconds(60));
   uint32_t to_the_end = 0;
   uint64_t taken = 0;
   for (uint32_t i = 0; i < kStreams; ++i) {
     const MonkeyStream stream = GenerateStream(kSeed, i, kEvents);
-    watchdog.Arm("monkey stream " + std::to_string(i) + " ran over 60 s of wall time\n" +
-                 ReplayScript(stream, StreamResult{}, drive.root()));
+    guard.Arm(ReplayScript(stream, StreamResult{}, drive.root()));
     const StreamResult r = RunStream(stream, drive.root());
-    watchdog.Disarm();
+    guard.Disarm();
     if (!r.passed) {
       drive.Keep();
       ADD_FAILURE() << "stream " << i << " failed: " << r.property << "\n"
