@@ -33,8 +33,9 @@ constexpr const char* kUsage =
     "K+N-1 of run seed S (defaults 0 and 1), and checks that it never crashes or\n"
     "ends with an error, that the desktop and the free heap are back whenever the\n"
     "main bar waits, and that the end screen is the one it found. Each stream ends\n"
-    "with Esc keys that end the program. Drive C: is a fixture tree in a temporary\n"
-    "directory, kept when a stream fails (--no-drive: no drive C:).\n"
+    "with keys that leave any screen and end the program (Esc, \"#\" and Del).\n"
+    "Drive C: is a fixture tree in a temporary directory, kept when a stream fails\n"
+    "(--no-drive: no drive C:).\n"
     "\n"
     "A failing stream is printed as a script for qx415-headless with its seed and\n"
     "the property that failed; --out DIR also writes it to DIR/seed-S-stream-K.script.\n"
@@ -141,9 +142,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 int Run(const Options& o) {
-  std::unique_ptr<FixtureDrive> drive;
-  if (o.drive) drive = std::make_unique<FixtureDrive>();
-  const std::string root = drive ? drive->root() : "";
   if (!o.out_dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.out_dir, ec);
@@ -152,6 +150,9 @@ int Run(const Options& o) {
       return 2;
     }
   }
+  std::unique_ptr<FixtureDrive> drive;
+  if (o.drive) drive = std::make_unique<FixtureDrive>();
+  const std::string root = drive ? drive->root() : "";
   if (!o.quiet)
     std::printf("monkey: seed %u, streams %u to %u, at least %u events each%s%s\n", o.seed, o.first,
                 o.first + o.streams - 1, o.events, root.empty() ? "" : ", drive C: ", root.c_str());
