@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "demo/dos_utilities.h"
+#include "demo/list_file.h"
 #include "demo/main_menu.h"
-#include "demo/pending.h"
+#include "demo/payment.h"
 #include "demo/press_any_key.h"
 #include "menus/pop_menu.h"
 #include "screen/cells.h"
@@ -58,9 +60,9 @@ void RunDemosItem(int16_t item) {
   switch (item) {
     case kPopWindows: ShowWindowSequence(false); break;
     case kZoomWindows: ShowWindowSequence(true); break;
-    case kListFile: ShowPendingDemo("List / File Window"); break;  // ShowListFile()
-    case kDosUtilities: ShowPendingDemo("DOS Utilities"); break;  // ShowDosUtilities()
-    case kFieldInput: ShowPendingDemo("Field Input"); break;      // ShowPayment()
+    case kListFile: ShowListFile(); break;
+    case kDosUtilities: ShowDosUtilities(); break;
+    case kFieldInput: ShowPayment(); break;
     default: break;
   }
 }

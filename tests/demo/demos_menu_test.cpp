@@ -153,12 +153,41 @@ INSTANTIATE_TEST_SUITE_P(Keys, DemosHotLetter, ::testing::ValuesIn(kHotLetters),
 
 TEST(ShowDemos, ThePullDownIsBackOnTheItemJustRun) {
   DemoRun run;
-  EXPECT_FALSE(run.Run("\"x\" \"D\" \"f\" Space screen"));
+  EXPECT_FALSE(run.Run("\"x\" \"D\" \"f\" Esc screen"));
   ASSERT_EQ(run.screens.size(), 1u);
   EXPECT_EQ(run.screens[0].windows, 2);
   EXPECT_TRUE(run.screens[0].AllAttr(7, 47, 1, 20, 0x07));
   EXPECT_EQ(run.screens[0].Attr(3, 48), 0x7F);
 }
+
+struct ItemCase {
+  const char* name;
+  const char* reach;  // moves the highlight onto the item
+  const char* run;    // runs it and leaves it
+  friend void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DemosItemLeaves : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(DemosItemLeaves, TheScreenAsItFoundIt) {
+  const ItemCase& c = GetParam();
+  DemoRun run;
+  EXPECT_FALSE(run.Run(std::string("\"x\" \"D\" ") + c.reach + " screen " + c.run + " screen"));
+  ASSERT_EQ(run.screens.size(), 2u);
+  EXPECT_EQ(run.screens[1].windows, 2);
+  EXPECT_TRUE(run.screens[1].cells == run.screens[0].cells);
+}
+
+const ItemCase kItemCases[] = {
+    {"PopWindows", "", "Enter Space"},
+    {"ZoomWindows", "Down", "\"Z\" Space"},
+    {"ListFileLeftAtTheNamePrompt", "Down Down", "\"l\" Esc"},
+    {"DosUtilities", "End Up", "\"d\" Space Space"},
+    {"FieldInput", "End", "\"F\" Esc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Items, DemosItemLeaves, ::testing::ValuesIn(kItemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qx415

@@ -68,7 +68,7 @@ const EndCase kEndCases[] = {
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProgramEnd, TheBannerStaysForThreeSeconds) {
+TEST(ProgramEndBanner, StaysForThreeSeconds) {
   DemoRun run;
   uint64_t last_poll_us = 0;
   std::vector<uint64_t> pause_ends;
