@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,29 @@ constexpr const char* kProgram = "";
 // Only a hung program ever gets near this; a run takes milliseconds.
 constexpr int kHangLimitMs = 60'000;
 
-const std::regex& HeaderPattern() {
-  static const std::regex pattern(
-      R"(--- (?:screen ([0-9]+)|end) cursor=([0-9]+),([0-9]+) shape=(normal|block|hidden) ---)");
-  return pattern;
+// "--- screen N cursor=ROW,COL shape=SHAPE ---" or "--- end cursor=...";
+// the line must read back exactly as it would be written.
+bool ParseHeader(std::string_view line, HeadlessDump& d) {
+  const std::string l(line);
+  int number = 0, row = 0, col = 0;
+  char shape[16] = {};
+  const bool end = std::sscanf(l.c_str(), "--- end cursor=%d,%d shape=%15s ---", &row, &col, shape) == 3;
+  if (!end && std::sscanf(l.c_str(), "--- screen %d cursor=%d,%d shape=%15s ---", &number, &row, &col,
+                          shape) != 4)
+    return false;
+  const std::string s = shape;
+  if (s != "normal" && s != "block" && s != "hidden") return false;
+  const std::string again = std::string("--- ") + (end ? "end" : "screen " + std::to_string(number)) +
+                            " cursor=" + std::to_string(row) + "," + std::to_string(col) + " shape=" + s +
+                            " ---";
+  if (again != l) return false;
+  d.header = l;
+  d.end = end;
+  d.number = number;
+  d.cursor_row = row;
+  d.cursor_col = col;
+  d.shape = s;
+  return true;
 }
 
 bool IsHex(std::string_view s) {
@@ -212,17 +231,9 @@ std::vector<HeadlessDump> SplitDumps(std::string_view out, bool attrs, std::stri
   if (unterminated) problem = "the output does not end with a line end";
   std::vector<HeadlessDump> dumps;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::cmatch m;
     const std::string_view line = lines[i];
-    if (std::regex_match(line.begin(), line.end(), m, HeaderPattern())) {
-      HeadlessDump d;
-      d.header = std::string(line);
-      d.end = !m[1].matched;
-      d.number = d.end ? 0 : std::stoi(m[1].str());
-      d.cursor_row = std::stoi(m[2].str());
-      d.cursor_col = std::stoi(m[3].str());
-      d.shape = m[4].str();
-      dumps.push_back(d);
+    if (HeadlessDump header; ParseHeader(line, header)) {
+      dumps.push_back(header);
       continue;
     }
     if (dumps.empty()) {

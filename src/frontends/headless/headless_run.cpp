@@ -138,7 +138,8 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   return result;
 }
 
-int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+                 HeadlessProgram program) {
   HeadlessOptions options;
   std::string error;
   if (!ParseHeadlessOptions(args, options, error)) {
@@ -170,7 +171,7 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
         std::fwrite(dump.data(), 1, dump.size(), out);
         png.Write(m, title);
       },
-      DemoMain);
+      program);
   const bool written = Flushed(out, err, "the screens");
   if (!result.message.empty()) Complain(err, result.message);
   if (!png.error().empty()) Complain(err, png.error());

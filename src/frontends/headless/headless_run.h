@@ -42,6 +42,7 @@ std::string PngFileName(const std::string& title);
 // The whole command: the arguments after the program name, the script
 // from its file or `in`, dumps to `out`, messages to `err`. Returns the
 // exit status.
-int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err);
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+                 HeadlessProgram program);
 
 }  // namespace qx415

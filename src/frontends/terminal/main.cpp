@@ -1,106 +1,14 @@
 // qx415: the demonstration program in the user's terminal.
 
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "demo/demo.h"
-#include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/term_caps.h"
-#include "frontends/terminal/terminal_frontend.h"
-#include "frontends/terminal/terminal_profile.h"
-#include "frontends/terminal/tty.h"
-#include "machine/machine.h"
+#include "frontends/terminal/run_terminal.h"
 
-namespace qx415 {
-namespace {
-
-bool WantsNoColour() {
-  const char* v = std::getenv("NO_COLOR");
-  return v != nullptr && *v != '\0';
-}
-
-std::string WorkingDirectory() {
-  std::vector<char> buf(4096);
-  while (getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return {};
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
-}
-
-int Run(const char* term) {
-  const std::optional<TermCaps> loaded = LoadCaps(term);
-  if (!loaded) {
-    std::fprintf(stderr, "qx415: unknown terminal type \"%s\"\n", term);
-    return 1;
-  }
-  const TermCaps& caps = *loaded;
-  if (caps.cup.empty()) {
-    std::fprintf(stderr, "qx415: terminal \"%s\" cannot place the cursor\n", term);
-    return 1;
-  }
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
-  const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
-  if (!drive_problem.empty()) std::fprintf(stderr, "qx415: %s\n", drive_problem.c_str());
-
-  Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
-  if (!tty.Enter()) {
-    std::perror("qx415: terminal settings");
-    return 1;
-  }
-  DecoderOptions options;
-  options.flavour = FlavourOfTerm(term);
-  options.utf8 = utf8;
-  TerminalFrontEnd frontend(tty, caps, utf8, options);
-  int status = 0;
-  const char* failure = nullptr;
-  try {
-    Machine machine(profile, &frontend);
-    frontend.Start(machine);
-    try {
-      DemoMain();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      status = h.code;
-    }
-  } catch (const std::exception& e) {
-    failure = e.what();
-    status = 1;
-  }
-  tty.Leave();
-  if (failure) std::fprintf(stderr, "qx415: %s\n", failure);
-  return status;
-}
-
-}  // namespace
-}  // namespace qx415
-
-int main(int argc, char** argv) {
-  (void)argv;
+int main(int argc, char**) {
   if (argc > 1) {
     std::fputs("usage: qx415 (it takes no arguments)\n", stderr);
     return 2;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("qx415: standard input and output must be a terminal\n", stderr);
-    return 1;
-  }
-  std::setlocale(LC_ALL, "");
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    std::fputs("qx415: TERM is not set\n", stderr);
-    return 1;
-  }
-  return qx415::Run(term);
+  return qx415::RunOnTerminal(qx415::DemoMain);
 }
