@@ -28,12 +28,9 @@ struct PropertyFailed {
   std::string detail;
 };
 
-struct Cell {
-  uint8_t ch;
-  uint8_t attr;
-  friend bool operator==(Cell, Cell) = default;
-};
-using Cells = std::vector<Cell>;  // row by row, 80 columns
+// Screen cells as the cell memory holds them: character, attribute, ...,
+// row by row.
+using Cells = std::vector<uint8_t>;
 
 // Rows 2 to 25 as the main bar leaves them while it waits: the single-line
 // desktop box over rows 2 to 24 (corners DAh BFh C0h D9h, lines C4h and
@@ -41,25 +38,31 @@ using Cells = std::vector<Cell>;  // row by row, 80 columns
 // blanks, in 30h.
 Cells ExpectedDesktop() {
   Cells out;
-  const auto row = [&out](uint8_t left, uint8_t fill, uint8_t right, int attr) {
-    out.push_back({left, static_cast<uint8_t>(attr)});
-    for (int c = 0; c < 78; ++c) out.push_back({fill, static_cast<uint8_t>(attr)});
-    out.push_back({right, static_cast<uint8_t>(attr)});
+  const auto cell = [&out](uint8_t ch, int attr) {
+    out.push_back(ch);
+    out.push_back(static_cast<uint8_t>(attr));
   };
-  row(0xDA, 0xC4, 0xBF, kDesktopAttr);
-  for (int r = 3; r <= 23; ++r) row(0xB3, ' ', 0xB3, kDesktopAttr);
-  row(0xC0, 0xC4, 0xD9, kDesktopAttr);
+  const auto row = [&cell](uint8_t left, uint8_t fill, uint8_t right) {
+    cell(left, kDesktopAttr);
+    for (int c = 0; c < 78; ++c) cell(fill, kDesktopAttr);
+    cell(right, kDesktopAttr);
+  };
+  row(0xDA, 0xC4, 0xBF);
+  for (int r = 3; r <= 23; ++r) row(0xB3, ' ', 0xB3);
+  row(0xC0, 0xC4, 0xD9);
   const std::string help = std::string(13, ' ') + kHelpText + std::string(14, ' ');
-  for (const char c : help) out.push_back({static_cast<uint8_t>(c), kHelpAttr});
+  for (const char c : help) cell(static_cast<uint8_t>(c), kHelpAttr);
   return out;
 }
 
+// The cells from screen row `first_row` down, copied in one piece from the
+// cell memory (which always holds a whole text screen).
 Cells ScreenCells(const Machine& m, int first_row) {
   const ScreenInfo s = m.Screen();
-  Cells out;
-  for (int r = first_row - 1; r < s.rows; ++r)
-    for (int c = 0; c < s.cols; ++c) out.push_back({m.CellChar(r, c), m.CellAttr(r, c)});
-  return out;
+  const uint32_t from = (uint32_t{s.segment} << 4) + static_cast<uint32_t>((first_row - 1) * s.cols * 2);
+  const uint32_t size = static_cast<uint32_t>((s.rows - first_row + 1) * s.cols * 2);
+  const uint8_t* cells = m.memory().Span(from, size);
+  return cells ? Cells(cells, cells + size) : Cells{};
 }
 
 std::string Hex(int v) {
@@ -68,25 +71,24 @@ std::string Hex(int v) {
   return text;
 }
 
-std::string Describe(Cell c) {
+std::string Describe(const Cells& cells, size_t i) {
   std::string out = "'";
-  AppendUtf8(out, Cp437ToUnicode(c.ch));
-  return out + "' " + Hex(c.attr);
+  AppendUtf8(out, Cp437ToUnicode(cells[i]));
+  return out + "' " + Hex(cells[i + 1]);
 }
 
 // Where two screens of `cols` columns first differ, from screen row
 // `first_row`; empty when they are the same.
 std::string FirstDifference(const Cells& found, const Cells& expected, int first_row, int cols) {
   if (found.size() != expected.size())
-    return std::to_string(found.size()) + " cells where " + std::to_string(expected.size()) +
+    return std::to_string(found.size() / 2) + " cells where " + std::to_string(expected.size() / 2) +
            " were expected";
-  for (size_t i = 0; i < found.size(); ++i)
-    if (!(found[i] == expected[i])) {
-      const int row = first_row + static_cast<int>(i) / cols, col = 1 + static_cast<int>(i) % cols;
-      return "row " + std::to_string(row) + ", column " + std::to_string(col) + ": " +
-             Describe(found[i]) + " where " + Describe(expected[i]) + " belongs";
-    }
-  return "";
+  if (found == expected) return "";
+  size_t i = 0;
+  while (found[i] == expected[i] && found[i + 1] == expected[i + 1]) i += 2;
+  const int cell = static_cast<int>(i / 2);
+  return "row " + std::to_string(first_row + cell / cols) + ", column " + std::to_string(1 + cell % cols) +
+         ": " + Describe(found, i) + " where " + Describe(expected, i) + " belongs";
 }
 
 std::string Seconds(uint64_t us) { return std::to_string(us / 1'000'000) + " s"; }
