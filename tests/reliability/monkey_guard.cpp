@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -82,8 +82,7 @@ void RemoveHandlers() {
 
 }  // namespace
 
-StreamGuard::StreamGuard(std::chrono::seconds wall_limit)
-    : limit_(wall_limit), thread_([this] { Watch(); }) {
+StreamGuard::StreamGuard(std::chrono::seconds wall_limit) : limit_(wall_limit), thread_([this] { Watch(); }) {
   InstallHandlers();
 }
 

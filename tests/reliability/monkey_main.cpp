@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "reliability/monkey_fixture.h"
-#include "reliability/monkey_run.h"
 #include "reliability/monkey_guard.h"
+#include "reliability/monkey_run.h"
 
 namespace {
 
@@ -67,8 +67,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     uint32_t* value;
     uint32_t least;
   };
-  const Counted counted[] = {{"--streams", &o.streams, 1}, {"--events", &o.events, 1},
-                             {"--seed", &o.seed, 0},       {"--first", &o.first, 0},
+  const Counted counted[] = {{"--streams", &o.streams, 1},
+                             {"--events", &o.events, 1},
+                             {"--seed", &o.seed, 0},
+                             {"--first", &o.first, 0},
                              {"--wall-limit", &o.wall_limit_s, 1}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -95,12 +97,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       known = true;
       if (i + 1 == args.size()) return a + " needs a number";
       if (!ParseCount(args[++i], *c.value, c.least))
-        return a + " " + args[i] + ": not a whole number from " + std::to_string(c.least) +
-               " to 4294967295";
+        return a + " " + args[i] + ": not a whole number from " + std::to_string(c.least) + " to 4294967295";
     }
     if (!known) return "unknown option: " + a;
   }
-  if (uint64_t{o.first} + o.streams - 1 > UINT32_MAX) return "--first and --streams run past stream 4294967295";
+  if (uint64_t{o.first} + o.streams - 1 > UINT32_MAX)
+    return "--first and --streams run past stream 4294967295";
   return std::nullopt;
 }
 

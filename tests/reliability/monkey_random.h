@@ -24,9 +24,7 @@ class MonkeyRandom {
     }
   }
   // Uniform in lo .. hi, both included; lo <= hi.
-  int Between(int lo, int hi) {
-    return lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo) + 1));
-  }
+  int Between(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo) + 1)); }
   // True in `percent` of 100 draws.
   bool Chance(uint32_t percent) { return Below(100) < percent; }
 

@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonkeyRandomBelow, ::testing::ValuesIn(kBelowCas
 
 TEST(MonkeyRandom, DrawsFollowTheEngineOneOutputEach) {
   MonkeyRandom r(kDefaultSeed);
-  EXPECT_EQ(r.Below(7), 1u);   // 3499211612 mod 7
-  EXPECT_EQ(r.Below(7), 0u);   // 581869302 mod 7
-  EXPECT_EQ(r.Below(7), 1u);   // 3890346734 mod 7
+  EXPECT_EQ(r.Below(7), 1u);  // 3499211612 mod 7
+  EXPECT_EQ(r.Below(7), 0u);  // 581869302 mod 7
+  EXPECT_EQ(r.Below(7), 1u);  // 3890346734 mod 7
 }
 
 TEST(MonkeyRandom, BetweenShiftsBelowAndIncludesBothEnds) {
@@ -64,8 +64,8 @@ TEST(MonkeyRandom, ChanceOfNoneAndOfAll) {
     EXPECT_TRUE(r.Chance(100));
   }
   MonkeyRandom fresh(kDefaultSeed);
-  EXPECT_TRUE(fresh.Chance(13));   // 3499211612 mod 100 = 12
-  EXPECT_FALSE(fresh.Chance(2));   // 581869302 mod 100 = 2
+  EXPECT_TRUE(fresh.Chance(13));  // 3499211612 mod 100 = 12
+  EXPECT_FALSE(fresh.Chance(2));  // 581869302 mod 100 = 2
 }
 
 TEST(MonkeyRandom, StreamSeedsOfARunDifferAndRepeat) {

@@ -123,9 +123,9 @@ class Watch {
       pending_ = fe_.Pending();
       last_taken_us_ = m_.Now();
     } else if (m_.Now() - last_taken_us_ > limits_.idle_us) {
-      throw PropertyFailed{"the program stops taking events",
-                           "it ran " + Seconds(m_.Now() - last_taken_us_) +
-                               " of machine time without taking the next event"};
+      throw PropertyFailed{
+          "the program stops taking events",
+          "it ran " + Seconds(m_.Now() - last_taken_us_) + " of machine time without taking the next event"};
     }
     if (m_.Now() > total_us_)
       throw PropertyFailed{"the stream runs too long",
@@ -266,10 +266,9 @@ std::string ScriptText(const std::vector<ScriptEvent>& events, size_t mark, size
 std::string ReplayScript(const MonkeyStream& stream, const StreamResult& result,
                          const std::string& drive_root) {
   std::string out = "# monkey stream " + std::to_string(stream.index) + " of seed " +
-                    std::to_string(stream.run_seed) + " (stream seed " + std::to_string(stream.seed) +
-                    "), " + std::to_string(stream.random_events) +
-                    (stream.setup.deep ? " deep" : " full") + " random events, then " + kClosingText +
-                    "\n";
+                    std::to_string(stream.run_seed) + " (stream seed " + std::to_string(stream.seed) + "), " +
+                    std::to_string(stream.random_events) + (stream.setup.deep ? " deep" : " full") +
+                    " random events, then " + kClosingText + "\n";
   if (!result.passed) {
     out += "# failed: " + result.property + "\n";
     out += "# " + result.detail + "\n";

@@ -32,9 +32,9 @@ struct MonkeyLimits {
 
 struct StreamResult {
   bool passed = true;
-  std::string property;  // the property that failed, in a few words
-  std::string detail;    // what was found
-  size_t events_taken = 0;  // events the program had taken then (or at its end)
+  std::string property;      // the property that failed, in a few words
+  std::string detail;        // what was found
+  size_t events_taken = 0;   // events the program had taken then (or at its end)
   bool ended_early = false;  // the program ended before the closing keys
   int bar_waits = 0;         // bar waits checked
   uint64_t machine_us = 0;   // machine time the stream took
@@ -52,7 +52,6 @@ std::string ReplayScript(const MonkeyStream& stream, const StreamResult& result,
 
 // The events written back as script words, runs of typed characters as
 // one text, about `width` characters a line.
-std::string ScriptText(const std::vector<ScriptEvent>& events, size_t mark = SIZE_MAX,
-                       size_t width = 100);
+std::string ScriptText(const std::vector<ScriptEvent>& events, size_t mark = SIZE_MAX, size_t width = 100);
 
 }  // namespace qx415::monkey

@@ -1,6 +1,7 @@
 #include "reliability/monkey_stream.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -27,9 +28,7 @@ std::string TextWord(const std::string& s) {
   return out + "\"";
 }
 
-std::string Arrow(MonkeyRandom& r) {
-  return OneOf(r, std::array{"Up", "Down", "Left", "Right"});
-}
+std::string Arrow(MonkeyRandom& r) { return OneOf(r, std::array{"Up", "Down", "Left", "Right"}); }
 std::string Enter(MonkeyRandom&) { return "Enter"; }
 std::string Escape(MonkeyRandom&) { return "Esc"; }
 std::string PageKey(MonkeyRandom& r) { return OneOf(r, std::array{"Home", "End", "PgUp", "PgDn"}); }
@@ -38,9 +37,7 @@ std::string EditKey(MonkeyRandom& r) {
   return OneOf(r, std::array{"Backspace", "Space", "Ins", "Del", "CtrlLeft", "CtrlRight"});
 }
 std::string FunctionKey(MonkeyRandom& r) { return "F" + std::to_string(r.Between(1, 10)); }
-std::string AltKey(MonkeyRandom& r) {
-  return std::string("Alt+") + static_cast<char>('A' + r.Below(26));
-}
+std::string AltKey(MonkeyRandom& r) { return std::string("Alt+") + static_cast<char>('A' + r.Below(26)); }
 std::string Letter(MonkeyRandom& r) {
   const char base = r.Chance(50) ? 'a' : 'A';
   return TextWord(std::string(1, static_cast<char>(base + r.Below(26))));
@@ -81,36 +78,37 @@ std::string Wait(MonkeyRandom& r) {
   return "wait:" + std::to_string(ms);
 }
 
-constexpr std::array<Draw, 19> kGroups = {
-    Arrow,      Enter,      Escape,    PageKey,  TabKey, EditKey,   FunctionKey,
-    AltKey,     HotLetter,  Letter,    NumberChar, Printable, Byte, TypedName,
-    Move,       LeftClick,  RightClick, BothClick, Wait,
+// Each group with its weights in thousandths, for a full stream and for a
+// deep one. Most go to what moves through the menus and fills the fields,
+// and letters lean to the menus' hot letters. A full stream draws from
+// everything; a deep one leaves out Esc and the right button and seldom
+// presses Enter or the left button, which end the program from the bar, so
+// that it stays in the demonstration up to its closing keys.
+struct Group {
+  Draw draw;
+  uint32_t full, deep;
 };
-using Weights = std::array<uint32_t, kGroups.size()>;
+constexpr Group kGroups[] = {
+    {Arrow, 300, 340},      {Enter, 40, 10},       {Escape, 10, 0},   {PageKey, 50, 50},    {TabKey, 30, 30},
+    {EditKey, 80, 80},      {FunctionKey, 80, 80}, {AltKey, 20, 20},  {HotLetter, 60, 100}, {Letter, 30, 15},
+    {NumberChar, 100, 110}, {Printable, 50, 30},   {Byte, 10, 10},    {TypedName, 20, 20},  {Move, 82, 90},
+    {LeftClick, 18, 3},     {RightClick, 8, 0},    {BothClick, 4, 4}, {Wait, 8, 8},
+};
 
-// Weights in thousandths, group by group as above. Most go to what moves
-// through the menus and fills the fields, and letters lean to the menus'
-// hot letters. A full stream draws from everything; a deep one leaves out
-// Esc and the right button and seldom presses Enter or the left button,
-// which end the program from the bar, so that it stays in the
-// demonstration up to its closing keys.
-constexpr Weights kFullWeights = {300, 40, 10, 50, 30, 80, 80, 20, 60, 30,
-                                  100, 50, 10, 20, 82, 18, 8,  4,  8};
-constexpr Weights kDeepWeights = {340, 10, 0,  50, 30, 80, 80, 20, 100, 15,
-                                  110, 30, 10, 20, 90, 3,  0,  4,  8};
+constexpr uint32_t Weight(const Group& g, bool deep) { return deep ? g.deep : g.full; }
 
-constexpr uint32_t Total(const Weights& w) {
+constexpr uint32_t TotalWeight(bool deep) {
   uint32_t sum = 0;
-  for (const uint32_t x : w) sum += x;
+  for (const Group& g : kGroups) sum += Weight(g, deep);
   return sum;
 }
-static_assert(Total(kFullWeights) == 1000 && Total(kDeepWeights) == 1000);
+static_assert(TotalWeight(false) == 1000 && TotalWeight(true) == 1000);
 
-std::string DrawWord(MonkeyRandom& r, const Weights& weights) {
-  uint32_t pick = r.Below(Total(weights));
-  for (size_t g = 0; g < kGroups.size(); ++g) {
-    if (pick < weights[g]) return kGroups[g](r);
-    pick -= weights[g];
+std::string DrawWord(MonkeyRandom& r, bool deep) {
+  uint32_t pick = r.Below(TotalWeight(deep));
+  for (const Group& g : kGroups) {
+    if (pick < Weight(g, deep)) return g.draw(r);
+    pick -= Weight(g, deep);
   }
   return "Enter";  // not reached: the picks cover the total weight
 }
@@ -137,10 +135,11 @@ MonkeySetup DrawSetup(MonkeyRandom& r) {
 
 const std::vector<std::string>& TypedNames() {
   static const std::vector<std::string> kNames = {
-      "readme.txt",     "notes.txt",   "long.txt",          "mixed.txt",      "empty.txt",
-      "big.txt",        "docs\\a.txt", "\\docs\\deep\\inner.txt", "c:\\readme.txt", "..\\readme.txt",
-      "many\\f07.txt",  "nofile.txt",  "*.txt",             "docs",           "emptydir",
-      "a:\\x.txt",      "READ ME.TXT", "a.txt",
+      "readme.txt",     "notes.txt",      "long.txt",      "mixed.txt",
+      "empty.txt",      "big.txt",        "docs\\a.txt",   "\\docs\\deep\\inner.txt",
+      "c:\\readme.txt", "..\\readme.txt", "many\\f07.txt", "nofile.txt",
+      "*.txt",          "docs",           "emptydir",      "a:\\x.txt",
+      "READ ME.TXT",    "a.txt",
   };
   return kNames;
 }
@@ -162,7 +161,7 @@ MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events) {
   MonkeyRandom r(s.seed);
   s.setup = DrawSetup(r);
   while (static_cast<int>(s.events.size()) < events) {
-    const std::string word = DrawWord(r, s.setup.deep ? kDeepWeights : kFullWeights);
+    const std::string word = DrawWord(r, s.setup.deep);
     const std::vector<ScriptEvent> parsed = Parse(word);
     s.events.insert(s.events.end(), parsed.begin(), parsed.end());
   }

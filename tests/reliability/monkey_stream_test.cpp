@@ -55,10 +55,10 @@ TEST(MonkeyStream, HoldsAtLeastTheRandomEventsAskedForThenTheClosingKeys) {
 
 // Every word the stream generator should be able to give.
 std::vector<std::string> ExpectedWords() {
-  std::vector<std::string> w = {"Enter", "Esc",  "Tab",  "ShiftTab", "Backspace", "Space",
-                                "Up",    "Down", "Left", "Right",    "Home",      "End",
-                                "PgUp",  "PgDn", "Ins",  "Del",      "CtrlLeft",  "CtrlRight",
-                                "click:left", "click:right", "click:both"};
+  std::vector<std::string> w = {
+      "Enter", "Esc",  "Tab",      "ShiftTab",  "Backspace",  "Space",       "Up",
+      "Down",  "Left", "Right",    "Home",      "End",        "PgUp",        "PgDn",
+      "Ins",   "Del",  "CtrlLeft", "CtrlRight", "click:left", "click:right", "click:both"};
   for (int f = 1; f <= 10; ++f) w.push_back("F" + std::to_string(f));
   for (char c = 'A'; c <= 'Z'; ++c) w.push_back(std::string("Alt+") + c);
   for (int c = 0x21; c <= 0x7E; ++c) {
@@ -88,7 +88,8 @@ TEST_F(MonkeyStreams, DrawEveryKeyTheScriptNamesEveryPrintableCharacterAndTheMou
       seen.insert(w);
       if (w.rfind("move:", 0) == 0) kinds.insert(w.substr(0, w.rfind(':')));
       if (w.rfind("wait:", 0) == 0) kinds.insert("wait");
-      if (s.events[k].kind == ScriptEvent::Kind::kKey && s.events[k].key.ch >= 0x80) kinds.insert("high byte");
+      if (s.events[k].kind == ScriptEvent::Kind::kKey && s.events[k].key.ch >= 0x80)
+        kinds.insert("high byte");
     }
   for (const std::string& w : ExpectedWords()) EXPECT_TRUE(seen.count(w)) << w << " never drawn";
   for (const char* k : {"move:up", "move:down", "move:left", "move:right", "wait", "high byte"})
@@ -103,8 +104,8 @@ TEST_F(MonkeyStreams, RunOnEveryAdapterWithAndWithoutMouseInEveryDirectoryAndBot
     seen.insert("cwd " + s.setup.cwd);
     seen.insert(s.setup.deep ? "deep" : "full");
   }
-  for (const char* k : {"adapter VGA", "adapter MDA", "adapter CGA", "mouse", "no mouse", "cwd ", "cwd \\DOCS",
-                        "cwd \\MANY", "cwd \\EMPTYDIR", "deep", "full"})
+  for (const char* k : {"adapter VGA", "adapter MDA", "adapter CGA", "mouse", "no mouse", "cwd ",
+                        "cwd \\DOCS", "cwd \\MANY", "cwd \\EMPTYDIR", "deep", "full"})
     EXPECT_TRUE(seen.count(k)) << k;
 }
 
@@ -132,8 +133,8 @@ TEST_F(MonkeyStreams, WrittenBackAsAScriptParseToTheSameEvents) {
     ASSERT_FALSE(error) << DescribeScriptError(*error);
     ASSERT_EQ(parsed.size(), s.events.size()) << "stream " << n;
     for (size_t k = 0; k < parsed.size(); ++k)
-      ASSERT_TRUE(SameEvent(parsed[k], s.events[k])) << "stream " << n << " event " << k << ": "
-                                                     << ScriptWord(s.events[k]);
+      ASSERT_TRUE(SameEvent(parsed[k], s.events[k]))
+          << "stream " << n << " event " << k << ": " << ScriptWord(s.events[k]);
   }
 }
 
@@ -153,7 +154,8 @@ TEST(MonkeyScriptText, TypedCharactersRunTogetherAndLinesStayShort) {
   std::vector<ScriptEvent> events;
   ASSERT_FALSE(ParseScript("\"ab\" 0x22 \"c\" Enter \"\\\\\" Space \"d\" move:left:3 wait:20", events));
   EXPECT_EQ(ScriptText(events), "\"ab\\\"c\" Enter \"\\\\\" Space \"d\" move:left:3 wait:20\n");
-  EXPECT_EQ(ScriptText(events, 1, 12), "\"a\" screen\n\"b\\\"c\" Enter\n\"\\\\\" Space\n\"d\"\nmove:left:3\nwait:20\n");
+  EXPECT_EQ(ScriptText(events, 1, 12),
+            "\"a\" screen\n\"b\\\"c\" Enter\n\"\\\\\" Space\n\"d\"\nmove:left:3\nwait:20\n");
 }
 
 struct ArgsCase {

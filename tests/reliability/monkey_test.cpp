@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "reliability/monkey_fixture.h"
-#include "reliability/monkey_run.h"
 #include "reliability/monkey_guard.h"
+#include "reliability/monkey_run.h"
 
 namespace qx415::monkey {
 namespace {
