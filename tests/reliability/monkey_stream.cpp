@@ -124,7 +124,11 @@ MonkeySetup DrawSetup(MonkeyRandom& r) {
   MonkeySetup s;
   s.deep = r.Chance(65);
   const uint32_t adapter = r.Below(100);
-  s.adapter = adapter < 70 ? Adapter::kVga : adapter < 85 ? Adapter::kMda : Adapter::kCga;
+  s.adapter = adapter < 55   ? Adapter::kVga
+              : adapter < 70 ? Adapter::kMda
+              : adapter < 80 ? Adapter::kCga
+              : adapter < 90 ? Adapter::kEgaColor
+                             : Adapter::kMcga;
   s.mouse = r.Chance(80);
   const uint32_t dir = r.Below(100);
   s.cwd = dir < 60 ? "" : dir < 80 ? "\\DOCS" : dir < 90 ? "\\MANY" : "\\EMPTYDIR";
@@ -180,8 +184,22 @@ Profile StreamProfile(const MonkeySetup& setup, const std::string& drive_root) {
 
 std::vector<std::string> HeadlessArgs(const MonkeySetup& setup, const std::string& drive_root) {
   std::vector<std::string> args;
-  if (setup.adapter == Adapter::kMda) args.insert(args.end(), {"--adapter", "mono"});
-  if (setup.adapter == Adapter::kCga) args.insert(args.end(), {"--adapter", "cga"});
+  switch (setup.adapter) {
+    case Adapter::kMda:
+      args.insert(args.end(), {"--adapter", "mono"});
+      break;
+    case Adapter::kCga:
+      args.insert(args.end(), {"--adapter", "cga"});
+      break;
+    case Adapter::kEgaColor:
+      args.insert(args.end(), {"--adapter", "ega"});
+      break;
+    case Adapter::kMcga:
+      args.insert(args.end(), {"--adapter", "mcga"});
+      break;
+    default:
+      break;  // VGA, the runner's own default
+  }
   if (setup.mouse) args.push_back("--mouse");
   if (!drive_root.empty()) {
     args.insert(args.end(), {"--drive", drive_root});

@@ -104,8 +104,9 @@ TEST_F(MonkeyStreams, RunOnEveryAdapterWithAndWithoutMouseInEveryDirectoryAndBot
     seen.insert("cwd " + s.setup.cwd);
     seen.insert(s.setup.deep ? "deep" : "full");
   }
-  for (const char* k : {"adapter VGA", "adapter MDA", "adapter CGA", "mouse", "no mouse", "cwd ",
-                        "cwd \\DOCS", "cwd \\MANY", "cwd \\EMPTYDIR", "deep", "full"})
+  for (const char* k :
+       {"adapter VGA", "adapter MDA", "adapter CGA", "adapter EGA (colour)", "adapter MCGA", "mouse",
+        "no mouse", "cwd ", "cwd \\DOCS", "cwd \\MANY", "cwd \\EMPTYDIR", "deep", "full"})
     EXPECT_TRUE(seen.count(k)) << k;
 }
 
@@ -179,6 +180,8 @@ const ArgsCase kArgsCases[] = {
      "/tmp/d",
      {"--adapter", "mono", "--mouse", "--drive", "/tmp/d", "--cwd", "\\DOCS"}},
     {"CgaNoDriveNoCwd", {false, Adapter::kCga, false, "\\MANY"}, "", {"--adapter", "cga"}},
+    {"Ega", {false, Adapter::kEgaColor, false, ""}, "", {"--adapter", "ega"}},
+    {"McgaMouse", {false, Adapter::kMcga, true, ""}, "", {"--adapter", "mcga", "--mouse"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Setups, MonkeyHeadlessArgs, ::testing::ValuesIn(kArgsCases),
