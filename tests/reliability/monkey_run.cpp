@@ -192,6 +192,7 @@ StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root
   frontend.Add(stream.events);
   Machine machine(StreamProfile(stream.setup, drive_root), &frontend);
   const Cells found = ScreenCells(machine, 1);
+  const int32_t heap_at_power_on = machine.heap().MemAvail();
   Watch watch(machine, frontend, limits);
   frontend.on_poll = [&watch](Machine&) { watch.OnPoll(); };
   frontend.on_time = [&watch](Machine&, WaitKind) { watch.OnWait(); };
@@ -208,7 +209,12 @@ StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root
                (halted.code == 203 ? " (runtime error 203, heap overflow)" : ""));
     } else {
       const std::string diff = FirstDifference(ScreenCells(machine, 1), found, 1, machine.Screen().cols);
-      if (!diff.empty()) Fail(r, "the end screen is the one the program found", diff);
+      const int32_t avail = machine.heap().MemAvail();
+      if (!diff.empty())
+        Fail(r, "the end screen is the one the program found", diff);
+      else if (avail != heap_at_power_on)
+        Fail(r, "the heap is all free again when the program ends",
+             std::to_string(avail) + " bytes free where power-on had " + std::to_string(heap_at_power_on));
     }
   } catch (const PropertyFailed& failed) {
     Fail(r, failed.property, failed.detail);

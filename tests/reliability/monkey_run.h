@@ -9,7 +9,8 @@
 //     active with one window open), rows 2 to 25 hold the desktop box and
 //     the help line, and the free heap is what it was at the first such wait;
 //   - when the program ends, every cell is as the machine showed it at
-//     power-on; the closing keys of each stream make sure that it ends.
+//     power-on and the whole heap is free again; the closing keys of each
+//     stream make sure that it ends.
 
 #include <cstdint>
 #include <string>

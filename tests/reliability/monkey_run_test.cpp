@@ -58,6 +58,10 @@ void WritesAfterTheEnd() {
   DemoMain();
   PutStr(20, 40, "x", 0x07);
 }
+void LeaksAfterTheEnd() {
+  DemoMain();
+  Machine::Current().HeapGet(32);
+}
 void OverflowsTheHeap() {
   StartUp();
   for (;;) Machine::Current().HeapGet(0xFFF0);
@@ -131,6 +135,8 @@ const FaultCase kFaultCases[] = {
      "row 1, column 1: ' ' 70h where 'C' 07h belongs", 2},
     {"ScreenNotRestored", WritesAfterTheEnd, "\"x\"", "the end screen is the one the program found",
      "row 20, column 40: 'x' 07h where ' ' 07h belongs", 2},
+    {"HeapLeftTaken", LeaksAfterTheEnd, "\"x\"", "the heap is all free again when the program ends",
+     "bytes free where power-on had", 2},
     {"HeapOverflow", OverflowsTheHeap, "\"x\"", "the program ends with exit code 0",
      "it ended with 203 (runtime error 203, heap overflow)", 1},
     {"ExitCode", HaltsWithThree, "\"x\"", "the program ends with exit code 0", "it ended with 3", 1},
@@ -150,11 +156,16 @@ INSTANTIATE_TEST_SUITE_P(Faults, MonkeyFinds, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MonkeyFinds, TheLeakedBytes) {
-  const StreamResult r = RunStream(FixedStream("\"x\" Right Enter"), "", LeaksAfterTheFirstBar);
-  long now = 0, first = 0;
-  ASSERT_EQ(std::sscanf(r.detail.c_str(), "%ld bytes free where the first bar wait had %ld", &now, &first), 2)
-      << r.detail;
-  EXPECT_EQ(first - now, 64);
+  long now = 0, before = 0;
+  const StreamResult bar = RunStream(FixedStream("\"x\" Right Enter"), "", LeaksAfterTheFirstBar);
+  ASSERT_EQ(std::sscanf(bar.detail.c_str(), "%ld bytes free where the first bar wait had %ld", &now, &before),
+            2)
+      << bar.detail;
+  EXPECT_EQ(before - now, 64);
+  const StreamResult end = RunStream(FixedStream("\"x\""), "", LeaksAfterTheEnd);
+  ASSERT_EQ(std::sscanf(end.detail.c_str(), "%ld bytes free where power-on had %ld", &now, &before), 2)
+      << end.detail;
+  EXPECT_EQ(before - now, 32);
 }
 
 struct CleanCase {
