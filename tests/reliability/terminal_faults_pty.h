@@ -20,6 +20,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -131,6 +133,7 @@ class PtySession {
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
     if (reports_ >= 0) close(reports_);
+    if (watchdog::expired) ADD_FAILURE() << "the watchdog killed the program after " << kWatchdogSeconds << " s";
     watchdog::Disarm();
   }
   PtySession(const PtySession&) = delete;
@@ -209,7 +212,7 @@ class PtySession {
       if (waitpid(shell_, nullptr, WNOHANG) == shell_) shell_reaped_ = true;
       else poll(nullptr, 0, 5);
     }
-    if (master_ >= 0) Drain();
+    if (master_ >= 0 && shell_reaped_) ReadToTheEnd();
     return true;
   }
   bool ended() const { return ended_; }
@@ -220,13 +223,15 @@ class PtySession {
   int exit_code() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
 
   const termios& settings_before() const { return before_; }
+  // The terminal's settings now, or as the program left them at its end.
   bool SettingsAsBefore() const {
     termios now{};
+    if (slave_ < 0) return settings_at_end_ && SameSettings(before_, end_settings_);
     return tcgetattr(slave_, &now) == 0 && SameSettings(before_, now);
   }
   // The file status flags of the terminal's open file (shared with the
   // shell that started the program) are as they were.
-  bool FileFlagsAsBefore() const { return fcntl(slave_, F_GETFL) == slave_flags_; }
+  bool FileFlagsAsBefore() const { return (slave_ < 0 ? end_flags_ : fcntl(slave_, F_GETFL)) == slave_flags_; }
 
   // The program is inside write(): the terminal is not taking its output.
   bool BlockedWriting() const {
@@ -325,6 +330,27 @@ class PtySession {
     }
   }
 
+  // Once nobody else has the terminal open: notes how it was left, closes
+  // the last slave descriptor and reads the master until it says that
+  // nothing more can come (EIO), so no byte written before the end is
+  // missed.
+  void ReadToTheEnd() {
+    settings_at_end_ = tcgetattr(slave_, &end_settings_) == 0;
+    end_flags_ = fcntl(slave_, F_GETFL);
+    close(slave_);
+    slave_ = -1;
+    const auto start = Clock::now();
+    while (MsSince(start) < 2000) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buf[16384];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return;
+      output_.append(buf, size_t(n));
+      screen_.Feed(std::string_view(buf, size_t(n)));
+    }
+  }
+
   // One poll over the output and the reports.
   void Pump(int timeout_ms, bool read_output) {
     pollfd fds[2] = {{reports_, POLLIN, 0}, {read_output ? master_ : -1, POLLIN, 0}};
@@ -372,8 +398,9 @@ class PtySession {
   pid_t shell_ = -1, pid_ = -1;
   bool shell_reaped_ = false, ended_ = false, stopped_ = false, send_failed_ = false;
   int continues_ = 0, stop_signal_ = 0, status_ = 0;
-  termios before_{};
-  int slave_flags_ = 0;
+  termios before_{}, end_settings_{};
+  bool settings_at_end_ = false;
+  int slave_flags_ = 0, end_flags_ = -1;
   std::vector<std::string> env_;
   std::string output_;
   VtScreen screen_;

@@ -212,6 +212,7 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(InZoom(s));
   const size_t storm_output = s.output().size();
+  const int clears_before = s.screen().clears();
   const auto start = Clock::now();
   for (int i = 0; i < kResizes; ++i) {
     const Size size = kStormSizes[i % std::size(kStormSizes)];
@@ -220,6 +221,9 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
     s.ReadFor(i % 2);
   }
   const int storm_ms = MsSince(start);
+  RecordProperty("resizes", kResizes);
+  RecordProperty("storm_ms", storm_ms);
+  RecordProperty("redraws", s.screen().clears() - clears_before);
   EXPECT_LT(storm_ms, 1000) << "the storm itself was slow";
   EXPECT_NE(s.output().find(kNotice, storm_output), std::string::npos) << "small sizes showed no notice";
 
@@ -279,7 +283,6 @@ TEST_P(StalledEndings, EndWithoutWaitingForTheTerminal) {
   StallUntilBlocked(s);
   s.Signal(GetParam());
   ASSERT_TRUE(s.WaitExit(2000, false)) << "the program waited on a terminal that does not read";
-  s.Drain();
   EXPECT_EQ(s.exit_code(), StatusFor(GetParam()));
   ExpectTerminalGivenBack(s);
 }
@@ -324,10 +327,10 @@ TEST_P(Stops, GiveTheTerminalBackThenTakeItAgainAndGoOn) {
   else
     s.Send("\x1a");
   ASSERT_TRUE(s.WaitStopped(3000));
-  s.Drain();
   if (c.signal != SIGSTOP) {
     // A stop the program sees: the user's terminal while it is stopped.
     EXPECT_EQ(s.stop_signal(), SIGTSTP);
+    s.WaitFor([&] { return LastBytesRestore(s.output()); }, 1000);
     ExpectTerminalGivenBack(s);
   }
   const int clears = s.screen().clears();
