@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/tty.h"
 #include "reliability/terminal_faults_pty.h"
 
 #ifdef QX415_PROGRAM_qx415
@@ -270,6 +273,48 @@ TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.exit_code(), kBreakStatus);
   ExpectTerminalGivenBack(s);
+}
+
+// A terminal with not one byte of room left: what it has not taken is
+// dropped so that the restore bytes, after a CAN that ends any sequence
+// cut short, still reach it; the settings and file flags come back.
+TEST(StalledTerminal, WithNoRoomLeftStillGetsTheRestoreBytes) {
+  const std::optional<TermCaps> caps = LoadCaps("xterm-256color");
+  ASSERT_TRUE(caps);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  tcgetattr(slave, &before);
+  const int flags = fcntl(slave, F_GETFL);
+  {
+    Tty tty(slave, slave, *caps, true);
+    ASSERT_TRUE(tty.Enter());
+    fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+    size_t filled = 0;
+    while (write(slave, "x", 1) == 1) ++filled;
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_GT(filled, 0u);
+    const auto start = Clock::now();
+    tty.Leave();
+    EXPECT_LT(MsSince(start), 2000) << "the restore waited on the terminal";
+    std::string out;
+    char buf[16384];
+    for (pollfd p{master, POLLIN, 0}; poll(&p, 1, 50) > 0;) {
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, size_t(n));
+    }
+    const std::string tail = "\x18" + tty.RestoreBytes();
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_LT(out.size(), filled) << "nothing was dropped";
+  }
+  termios after{};
+  tcgetattr(slave, &after);
+  EXPECT_TRUE(SameSettings(before, after));
+  EXPECT_EQ(fcntl(slave, F_GETFL), flags);
+  close(master);
+  close(slave);
 }
 
 class StalledEndings : public ::testing::TestWithParam<int> {};

@@ -123,13 +123,15 @@ bool WriteRestoreBytes(bool cancel_first) {
 void PutTerminalBack(int tcsetattr_when) {
   g_drawing = 0;  // no handler makes the output non-blocking again
   StopBlockingOnOutput();
-  if (!WriteRestoreBytes(g_torn != 0)) {
+  const bool taken = WriteRestoreBytes(g_torn != 0);
+  if (!taken) {
     tcflush(g_out_fd, TCOFLUSH);
     WriteRestoreBytes(true);
   }
   g_torn = 0;
   RestoreOutputFlags();
-  tcsetattr(g_in_fd, tcsetattr_when, &g_saved);
+  // A terminal that did not take its output would never drain it.
+  tcsetattr(g_in_fd, taken ? tcsetattr_when : TCSANOW, &g_saved);
 }
 
 // Shows what the program wrote to standard error while it had the screen.
