@@ -248,6 +248,54 @@ TEST_F(E2eListFile, EscInTheFieldOrThePickerEndsQuietly) {
   EXPECT_EQ(back.shape, "hidden");
 }
 
+// DOS names directories in at most 67 characters. From a directory whose
+// path takes 66, a subdirectory cannot be named: cut to 67 its path would
+// name other entries of the directory above. It counts as a directory that
+// cannot be listed, while a file there can still be chosen.
+class E2eDeepPicker : public ::testing::Test {
+ protected:
+  // C:\AAAAAAAA\...\GGGGGGGG\ is 66 characters.
+  static constexpr const char* kDeep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG";
+  void SetUp() override {
+    tree.Dir(std::string(kDeep) + "/HHHHHHHH");
+    tree.File(std::string(kDeep) + "/HHHHHHHH/IN.TXT", "IN\r\n");
+    tree.File(std::string(kDeep) + "/HX.TXT", "HX\r\n");
+    tree.File(std::string(kDeep) + "/OTHER.TXT", "OTHER\r\n");
+  }
+  HeadlessRun Run(const std::string& script) {
+    return RunHeadless({"--drive", tree.root(), "--cwd",
+                        "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG",
+                        "--attrs"},
+                       std::string(testing::kToListFile) + script);
+  }
+  TempTree tree;
+};
+
+TEST_F(E2eDeepPicker, ASubdirectoryPastTheLimitEndsThePickerQuietly) {
+  const auto run = Run("Enter screen Down Down Down Enter screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 2u) << run.err;
+  EXPECT_EQ(screens[0].Text(6, 10, 16), PickerRow("HX      .TXT"));
+  EXPECT_EQ(screens[0].Text(7, 10, 16), PickerRow("OTHER   .TXT"));
+  EXPECT_EQ(screens[0].Text(8, 10, 16), PickerRow("..\\"));
+  EXPECT_EQ(screens[0].Text(9, 10, 16), PickerRow("HHHHHHHH\\"));
+  // No listing of HHHHHHHH and no other listing: the Demos menu again.
+  const HeadlessDump& back = screens[1];
+  EXPECT_EQ(back.Text(5, 46, 22), "│ List / File Window │");
+  for (int row = 3; row <= 23; ++row) EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << row;
+}
+
+TEST_F(E2eDeepPicker, AFileAtTheLimitIsShown) {
+  const auto run = Run("Enter Down Enter screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 1u) << run.err;
+  const std::string path =
+      "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\OTHER   .TXT";
+  // 78 characters: the title starts in column 1, over "LIST DEMO".
+  EXPECT_EQ(screens[0].Row(1), path + Blanks(2));
+  EXPECT_EQ(screens[0].Text(2, 3, 6), "OTHER ");
+}
+
 // What the viewer shows of a file, after End: the lines from row 2 and
 // the bar on the last of them.
 struct ContentCase {
