@@ -204,6 +204,17 @@ TEST_F(E2eListFile, TypedNameIsUpperCasedAndTitledWithTheFieldsBlanks) {
   EXPECT_EQ(viewer.shape, "hidden");
 }
 
+// Any key that ends the field but Esc goes on to the file.
+TEST_F(E2eListFile, ExtendedKeysThatEndTheFieldGoOn) {
+  for (const char* key : {"Enter", "Up", "Down", "F1", "PgDn"}) {
+    const auto run = Run(std::string("\"readme.txt\" ") + key + " screen");
+    const auto screens = run.Screens();
+    ASSERT_EQ(screens.size(), 1u) << key << ": " << run.err;
+    EXPECT_EQ(screens[0].Row(1), ViewerTitleRow("C:\\DOCS\\README.TXT" + Blanks(10))) << key;
+    EXPECT_EQ(screens[0].Text(2, 3, 5), "Hello") << key;
+  }
+}
+
 TEST_F(E2eListFile, MissingFileGetsTheErrorWindowThenTheMenu) {
   const auto run = Run("\"nothere.txt\" Enter screen F1 screen Space");
   const auto screens = run.Screens();

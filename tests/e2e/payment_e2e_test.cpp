@@ -105,6 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "     1.00", "999.99", "     0.83"}),
     [](const ::testing::TestParamInfo<LoanCase>& info) { return std::string(info.param.label); });
 
+// 1000 payments do not fit the field's limit (below 10^3): neither F2 nor
+// Esc leaves it; typing at the first position replaces the value.
+TEST(E2ePayment, RefusedCountKeepsTheFormInTheField) {
+  const auto run = RunPayment(
+      "\"10000\" Enter \"12\" Enter \"1000\" F2 screen Esc screen \"12\" F2 screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 3u) << run.err;
+  for (int i = 0; i < 2; ++i) {
+    const HeadlessDump& s = screens[static_cast<size_t>(i)];
+    EXPECT_EQ(s.Text(9, 33, 4), "1000") << i;
+    EXPECT_TRUE(AttrRun(s, 9, 33, 4, 0x03)) << i;
+    EXPECT_EQ(s.cursor_row, 9);
+    EXPECT_EQ(s.cursor_col, 33);
+    EXPECT_EQ(s.Text(kPaymentRow, 28, 9), Blanks(9)) << i;
+    EXPECT_EQ(s.shape, "normal");
+  }
+  EXPECT_EQ(screens[2].Text(kPaymentRow, 28, 9), "   888.49");
+}
+
 TEST(E2ePayment, F2WithEmptyFieldsShowsTheMessageAndResumes) {
   const auto run = RunPayment("F2 screen Space screen");
   const auto screens = run.Screens();

@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SplashKeyCase{"two_arrows", "Right Right", 23, 6},
                       SplashKeyCase{"letter_then_end", "\"x\" End", 65, 4},
                       SplashKeyCase{"two_lefts_wrap", "Left Left", 65, 4},
-                      SplashKeyCase{"letter_then_two_arrows", "\"x\" Right Right", 37, 7}),
+                      SplashKeyCase{"letter_then_two_arrows", "\"x\" Right Right", 37, 7},
+                      // Long after the splash has closed by itself, the first
+                      // key is the bar's.
+                      SplashKeyCase{"no_key", "wait:30000", 9, 6},
+                      SplashKeyCase{"arrow_after_the_splash", "wait:30000 Right", 23, 6}),
     [](const ::testing::TestParamInfo<SplashKeyCase>& info) { return std::string(info.param.label); });
 
 // Every way of leaving ends with exit code 0 on the screen found at the
