@@ -259,6 +259,26 @@ TEST_F(E2eListFile, EscInTheFieldOrThePickerEndsQuietly) {
   EXPECT_EQ(back.shape, "hidden");
 }
 
+// Host names that are no 8.3 names show, and open, under their aliases;
+// what is neither file nor directory is not offered.
+TEST(E2eHostNames, PickerOffersAliasesAndOpensThem) {
+  TempTree tree;
+  tree.File("a long name.txt", "LONG\r\n");
+  tree.File("z.txt", "Z\r\n");
+  tree.Fifo("pipe");
+  tree.Symlink("broken", "nowhere");
+  const auto run = RunHeadless({"--drive", tree.root(), "--attrs"},
+                               std::string(testing::kToListFile) + "Enter screen Enter screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 2u) << run.err;
+  EXPECT_EQ(screens[0].Text(5, 10, 16), PickerTop());
+  EXPECT_EQ(screens[0].Text(6, 10, 16), PickerRow("ALONGN~1.TXT"));
+  EXPECT_EQ(screens[0].Text(7, 10, 16), PickerRow("Z       .TXT"));
+  EXPECT_EQ(screens[0].Text(8, 10, 16), PickerBottom());
+  EXPECT_EQ(screens[1].Row(1), ViewerTitleRow("C:\\ALONGN~1.TXT"));
+  EXPECT_EQ(screens[1].Text(2, 3, 5), "LONG ");
+}
+
 // DOS names directories in at most 67 characters. From a directory whose
 // path takes 66, a subdirectory cannot be named: cut to 67 its path would
 // name other entries of the directory above. It counts as a directory that
