@@ -105,6 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "     1.00", "999.99", "     0.83"}),
     [](const ::testing::TestParamInfo<LoanCase>& info) { return std::string(info.param.label); });
 
+// One payment at the highest rate takes ten columns, up to the window's
+// interior edge; a later, shorter payment leaves no digit of it behind.
+TEST(E2ePayment, ShorterPaymentReplacesALongerOne) {
+  const auto run = RunPayment(
+      "\"999999.99\" Enter \"999.99\" Enter \"1\" F2 screen "
+      "Enter \"10000\" Enter \"12\" Enter \"12\" F2 screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 2u) << run.err;
+  // 999999.99 x (1 + 999.99 / 1200) = 1833324.9817, 1833324.98 to the cent.
+  EXPECT_EQ(screens[0].Text(kPaymentRow, 26, 13), "  1833324.98║");
+  EXPECT_EQ(screens[1].Text(kPaymentRow, 26, 13), "     888.49 ║");
+  EXPECT_TRUE(AttrRun(screens[1], kPaymentRow, 28, 10, 0x30));
+}
+
 // 1000 payments do not fit the field's limit (below 10^3): neither F2 nor
 // Esc leaves it; typing at the first position replaces the value.
 TEST(E2ePayment, RefusedCountKeepsTheFormInTheField) {
