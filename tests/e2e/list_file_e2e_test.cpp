@@ -327,6 +327,18 @@ TEST_F(E2eDeepPicker, AFileAtTheLimitIsShown) {
   EXPECT_EQ(screens[0].Text(2, 3, 6), "OTHER ");
 }
 
+// A typed name there expands to 66 + 20 characters, cut to 79: as a title
+// it would start left of the screen. It keeps to the row, losing blanks.
+TEST_F(E2eDeepPicker, ALongTitleLosesTheFieldsBlanksToStayOnTheRow) {
+  const auto run = Run("\"hx.txt\" Enter screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 1u) << run.err;
+  const std::string path =
+      "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HX.TXT";
+  EXPECT_EQ(screens[0].Row(1), path + Blanks(6) + Blanks(2));
+  EXPECT_EQ(screens[0].Text(2, 3, 3), "HX ");
+}
+
 // What the viewer shows of a file, after End: the lines from row 2 and
 // the bar on the last of them.
 struct ContentCase {
