@@ -189,5 +189,54 @@ TEST(E2eDosPage, ManyFilesScrollThePage) {
   EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
 }
 
+// The free heap on the page after another demonstration has run: every
+// window, list line and picker entry it took has been given back.
+struct AfterCase {
+  const char* label;
+  const char* keys;  // in the Demos pull-down, before its DOS Utilities item
+};
+
+class E2eDosPageHeap : public ::testing::TestWithParam<AfterCase> {};
+
+int64_t FreeHeapShown(const testing::HeadlessRun& run) {
+  const auto screens = run.Screens();
+  if (screens.empty()) {
+    ADD_FAILURE() << "no screen; " << run.err;
+    return -2;
+  }
+  const int row = screens.back().FindRow(" AVAILABLE MEMORY ");
+  if (row == 0) {
+    ADD_FAILURE() << "no AVAILABLE MEMORY line";
+    return -2;
+  }
+  return Figure(screens.back(), row, " AVAILABLE MEMORY     ");
+}
+
+TEST_P(E2eDosPageHeap, IsWhatItWasAtTheStart) {
+  TempTree tree;
+  std::string big;
+  for (int i = 1; i <= 2100; ++i) big += "LINE " + std::to_string(i) + std::string(90, '.') + "\r\n";
+  tree.File("BIG.TXT", big);
+  tree.Dir("SUB");
+  tree.File("SUB/A.TXT", "A\r\n");
+  const std::vector<std::string> options = {"--drive", tree.root()};
+  const auto fresh = RunHeadless(options, std::string(testing::kToDosPage) + "Space screen");
+  const auto after = RunHeadless(
+      options, std::string(testing::kToDemos) + GetParam().keys + " \"d\" Space screen");
+  EXPECT_EQ(FreeHeapShown(after), FreeHeapShown(fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demonstrations, E2eDosPageHeap,
+    ::testing::Values(AfterCase{"viewer_of_a_long_file", "\"l\" \"big.txt\" Enter PgDn End Esc"},
+                      AfterCase{"picker_in_two_directories",
+                                "\"l\" Enter Down Enter Down Enter Down Enter Enter Esc"},
+                      AfterCase{"picker_left_with_esc", "\"l\" Enter Down Enter Esc"},
+                      AfterCase{"missing_file", "\"l\" \"none.txt\" Enter Space"},
+                      AfterCase{"payment_help_and_calculator",
+                                "\"f\" F5 \"7\" Esc F1 Space F2 Space Esc"},
+                      AfterCase{"dos_page_itself", "\"d\" Space Space"}),
+    [](const ::testing::TestParamInfo<AfterCase>& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace qx415
