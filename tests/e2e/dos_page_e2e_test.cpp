@@ -133,7 +133,7 @@ TEST_P(E2eDosPageFiles, ListsOrdinaryFilesSixToARow) {
   EXPECT_EQ(Figure(s, row + 3, " CONV MEMORY SIZE     "), 640 * 1024);
   EXPECT_EQ(s.Text(row + 3, 24, 20), Blanks(14) + "655360");
   const int64_t heap = Figure(s, row + 4, " AVAILABLE MEMORY     ");
-  EXPECT_GT(size, 0);
+  EXPECT_GE(size, 0);  // 0 where the host tells nothing of its disk
   EXPECT_GE(free, 0);
   EXPECT_LE(free, size);
   EXPECT_GT(heap, 0);

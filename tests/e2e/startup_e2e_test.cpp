@@ -18,7 +18,6 @@ using testing::AttrBlock;
 using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::HeadlessRun;
 using testing::Repeat;
 using testing::RunHeadless;
 
