@@ -68,6 +68,27 @@ TEST(E2ePayment, StartsWithZerosDrawnAndTheFirstFieldEmpty) {
   EXPECT_EQ(s.shape, "normal");
 }
 
+// Esc leaves from a field with a value typed and not computed; the next
+// run of the item starts from empty fields again.
+TEST(E2ePayment, EscLeavesAndTheNextRunStartsEmpty) {
+  const auto run = RunPayment("\"5000\" Enter \"7\" Esc screen \"f\" screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 2u) << run.err;
+  const HeadlessDump& menu = screens[0];
+  EXPECT_EQ(menu.Text(7, 46, 22), "│ Field Input        │");
+  EXPECT_TRUE(AttrRun(menu, 7, 48, 18, 0x07));
+  for (int row = 5; row <= 19; ++row) EXPECT_EQ(menu.Text(row, 2, 37), Blanks(37)) << row;
+  EXPECT_TRUE(AttrBlock(menu, 5, 2, 15, 37, 0x17));
+  EXPECT_EQ(menu.shape, "hidden");
+  const HeadlessDump& again = screens[1];
+  EXPECT_EQ(again.Text(7, 28, 9), Blanks(9));
+  EXPECT_TRUE(AttrRun(again, 7, 28, 9, 0x03));
+  EXPECT_EQ(again.Text(8, 31, 6), "  0.00");
+  EXPECT_EQ(again.Text(9, 33, 4), "   0");
+  EXPECT_EQ(again.cursor_row, 7);
+  EXPECT_EQ(again.cursor_col, 28);
+}
+
 struct LoanCase {
   const char* label;
   const char* keys;  // typed into the three fields, ending with F2 in the last
