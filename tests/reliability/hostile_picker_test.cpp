@@ -201,14 +201,16 @@ TEST_F(PickerTest, NamesWithBlanksUtf8AndControlCharactersGetAliases) {
   tree.File("docs/new\nline.txt");
   tree.File("docs/tab\there");
   tree.File("docs/\xE6\x97\xA5\xE6\x9C\xAC.txt");  // two CJK characters
+  tree.File("docs/a\\b.txt");  // DOS's own separator, and a wildcard
+  tree.File("docs/what?.txt");
   tree.Dir("docs/donn\xC3\xA9" "es");
   const std::string picked =
-      Pick("screen Down Down Enter", {[&] {
-             EXPECT_EQ(TopWindow().Height, 10);
+      Pick("screen Down Down Down Enter", {[&] {
+             EXPECT_EQ(TopWindow().Height, 12);
              EXPECT_EQ(Entries(), (std::vector<std::string>{
-                                      "CAF~1   .TXT", "CTL~1   .TXT", "MYNOTE~1.TXT",
-                                      "NEWLIN~1.TXT", "TABHER~1", "~1      .TXT", "..\\",
-                                      "DONNES~1\\"}));
+                                      "AB~1    .TXT", "CAF~1   .TXT", "CTL~1   .TXT",
+                                      "MYNOTE~1.TXT", "NEWLIN~1.TXT", "TABHER~1", "WHAT~1  .TXT",
+                                      "~1      .TXT", "..\\", "DONNES~1\\"}));
            }});
   EXPECT_EQ(picked, "C:\\DOCS\\MYNOTE~1.TXT");
   EXPECT_TRUE(FileExists(picked));

@@ -50,6 +50,16 @@ std::string Alphabet(size_t n) {
   return s;
 }
 
+// Script text that types `s` as it is.
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string Padded(std::string s) {
   s.resize(kListWidth, ' ');
   return s;
@@ -225,6 +235,9 @@ const RefusedCase kRefusedCases[] = {
     {"DosDeviceNul", "nul", kFileNotFound},
     // The host name is no DOS name: the file goes by its alias.
     {"HostNameWithABlank", "my notes.txt", kFileNotFound},
+    {"AnotherDrive", "d:readme.txt", kFileNotFound},
+    {"TwoSeparatorsInARow", "\\\\docs\\\\readme.txt", kFileNotFound},
+    {"AboveTheRoot", "..\\..\\..\\readme.txt", kFileNotFound},
     // The existence test takes wildcards, the open does not.
     {"Wildcards", "*.txt", kFileUnreadable},
 };
@@ -245,7 +258,7 @@ class ViewerRefuses : public ViewerTest, public ::testing::WithParamInterface<Re
 TEST_P(ViewerRefuses, WithAMessageAndWithoutOpeningIt) {
   OpenWatch watch;
   watch.Add(tree.Path("docs/pipe"));
-  RunToEnd(std::string("\"") + GetParam().typed + "\" Enter screen Space",
+  RunToEnd(Quoted(GetParam().typed) + " Enter screen Space",
            {[&] { ExpectErrorWindow(GetParam().message); }});
   EXPECT_TRUE(watch.Opened().empty());
 }
