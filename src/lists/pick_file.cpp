@@ -62,9 +62,10 @@ void OpenPickerWindow(const Listing& L, int16_t Top, int16_t Left, int16_t MaxHe
 
 bool NamesDirectory(const std::string& Path) { return !Path.empty() && Path.back() == '\\'; }
 
-// A directory path longer than DOS allows would come out cut short, no
-// longer ending in its backslash, and would name some other place.
-bool FitsAsDirectory(const std::string& Path) {
+// A directory path longer than DOS can name cannot be listed: cut short
+// it would name entries of the directory above. Expansion cuts at 79, so
+// a path that lost its backslash there is too long as well.
+bool FitsDosDirectory(const std::string& Path) {
   return NamesDirectory(Path) && Path.size() <= kMaxDir;
 }
 
@@ -92,7 +93,7 @@ std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t
       result = path;
       break;
     }
-    if (!FitsAsDirectory(path)) break;  // DOS could not list it either
+    if (!FitsDosDirectory(path)) break;
     dir = path;
   }
   Release(HeapMark);
