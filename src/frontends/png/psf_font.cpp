@@ -130,7 +130,7 @@ bool Cp437Font::Load(const std::vector<std::string>& paths, std::string& error) 
     if (f.Load(p, e) && f.width() == 8 && f.height() == 16) fonts.push_back(std::move(f));
   }
   if (fonts.empty()) {
-    error = "no 8x16 console font found (install the kbd package)";
+    error = "no 8x16 console font found in /usr/share/consolefonts (install the console-setup-linux package)";
     return false;
   }
   for (int c = 0; c < 256; ++c) {
