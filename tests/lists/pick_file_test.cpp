@@ -37,7 +37,7 @@ std::string Populate(TempTree& t) {
   t.Dir("old.txt");
   t.Dir("empty");
   for (int i = 1; i <= 30; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "big/f%02d.txt", i);
     t.File(name, "");
   }
@@ -196,7 +196,7 @@ TEST_F(PickFileSmallRoot, AnEmptyRootCannotBeListed) {
 
 TEST_F(PickFileSmallRoot, AListingPastTheTableKeepsTheFirstTwoThousand) {
   for (int i = 1; i <= 2003; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "f%04d.txt", i);
     tree.File(name, "");
   }
