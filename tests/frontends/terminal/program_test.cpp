@@ -15,7 +15,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -259,6 +259,25 @@ TEST(TerminalProgram, UnknownTerminalTypeIsReportedAndNothingIsTouched) {
   EXPECT_NE(s.output().find("unknown terminal type \"no-such-terminal\""), std::string::npos) << s.output();
 }
 
+// True when some SGR sequence in `out` sets a foreground or background colour.
+bool SetsAColour(const std::string& out) {
+  for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    size_t end = i + 2;
+    while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+    if (end >= out.size() || out[end] != 'm') continue;
+    const std::string params = out.substr(i + 2, end - i - 2);
+    size_t start = 0;
+    while (start <= params.size()) {
+      const size_t semi = std::min(params.find(';', start), params.size());
+      const int p = semi > start ? std::stoi(params.substr(start, semi - start)) : 0;
+      if ((p >= 30 && p <= 38) || (p >= 40 && p <= 48) || (p >= 90 && p <= 97) || (p >= 100 && p <= 107))
+        return true;
+      start = semi + 1;
+    }
+  }
+  return false;
+}
+
 TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   Session s("xterm-256color", "1");
   ASSERT_TRUE(s.started());
@@ -266,8 +285,7 @@ TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   // Attributes only: no colour is ever set.
-  const std::regex colour("\x1b\\[(3|4|9|10)[0-9]m|\x1b\\[(38|48);");
-  EXPECT_FALSE(std::regex_search(s.output(), colour));
+  EXPECT_FALSE(SetsAColour(s.output()));
   // Light text is intense, black on light grey is reversed.
   EXPECT_TRUE(s.output().find("\x1b[1m") != std::string::npos ||
               s.output().find("\x1b[7m") != std::string::npos);
