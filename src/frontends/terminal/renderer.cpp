@@ -1,5 +1,7 @@
 #include "frontends/terminal/renderer.h"
 
+#include <cstring>
+
 #include "machine/machine.h"
 
 namespace qx415 {
@@ -14,7 +16,34 @@ std::string NoticeLine2(int rows, int cols) {
   return "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
 }
 
+CursorShape ShapeOf(const ScreenInfo& s) {
+  return s.CursorHidden() ? CursorShape::kHidden : s.CursorBlock() ? CursorShape::kBlock : CursorShape::kUnderline;
+}
+
+// Cell memory as one block, when the screen fits its segment.
+const uint8_t* CellBlock(const Memory& mem, const ScreenInfo& s, size_t bytes) {
+  return bytes <= 0x10000 ? mem.Span(Memory::Linear(s.segment, 0), static_cast<uint32_t>(bytes)) : nullptr;
+}
+
 }  // namespace
+
+bool SameFrame(const ScreenFrame& a, const ScreenFrame& b) {
+  return a.rows == b.rows && a.cols == b.cols && a.mono == b.mono && a.cursor == b.cursor &&
+         a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col &&
+         a.cells.size() == b.cells.size() &&
+         std::memcmp(a.cells.data(), b.cells.data(), a.cells.size() * sizeof(Cell)) == 0;
+}
+
+bool ScreenMatches(const Machine& m, const ScreenFrame& f) {
+  const ScreenInfo s = m.Screen();
+  if (f.rows != s.rows || f.cols != s.cols || f.mono != (s.mode == 7) || f.cursor != ShapeOf(s) ||
+      f.cursor_row != s.cursor_row || f.cursor_col != s.cursor_col || f.cells.size() != size_t(s.rows) * s.cols)
+    return false;
+  const size_t bytes = f.cells.size() * sizeof(Cell);
+  const uint8_t* block = CellBlock(m.memory(), s, bytes);
+  if (block == nullptr) return SameFrame(CaptureScreen(m), f);
+  return std::memcmp(block, f.cells.data(), bytes) == 0;
+}
 
 void CaptureScreen(const Machine& m, ScreenFrame& f) {
   const ScreenInfo s = m.Screen();
@@ -25,15 +54,19 @@ void CaptureScreen(const Machine& m, ScreenFrame& f) {
   }
   f.mono = s.mode == 7;
   // Cell memory as the adapter reads it: character and attribute bytes in
-  // turn, the offset wrapping within the segment.
+  // turn, the offset wrapping within the segment. The front end looks
+  // often, so a screen that fits its segment is copied whole.
   const Memory& mem = m.memory();
-  for (size_t i = 0; i < f.cells.size(); ++i) {
-    const auto off = static_cast<uint16_t>(i * 2);
-    f.cells[i] = Cell{mem.Byte(s.segment, off), mem.Byte(s.segment, static_cast<uint16_t>(off + 1))};
+  const size_t bytes = f.cells.size() * sizeof(Cell);
+  if (const uint8_t* block = CellBlock(mem, s, bytes)) {
+    std::memcpy(f.cells.data(), block, bytes);
+  } else {
+    for (size_t i = 0; i < f.cells.size(); ++i) {
+      const auto off = static_cast<uint16_t>(i * 2);
+      f.cells[i] = Cell{mem.Byte(s.segment, off), mem.Byte(s.segment, static_cast<uint16_t>(off + 1))};
+    }
   }
-  f.cursor = s.CursorHidden() ? CursorShape::kHidden
-             : s.CursorBlock() ? CursorShape::kBlock
-                               : CursorShape::kUnderline;
+  f.cursor = ShapeOf(s);
   f.cursor_row = s.cursor_row;
   f.cursor_col = s.cursor_col;
 }
@@ -97,9 +130,18 @@ void Renderer::SetTerminalSize(int rows, int cols) {
   Invalidate();
 }
 
+bool Renderer::Differs(const Machine& m) const {
+  if (state_ != Shown::kScreen) {
+    ScreenFrame f;
+    CaptureScreen(m, f);
+    return Differs(f);
+  }
+  return !ScreenMatches(m, shown_);
+}
+
 bool Renderer::Differs(const ScreenFrame& frame) const {
   if (!Fits(frame)) return !(state_ == Shown::kNotice && notice_ == NoticeLine1(frame));
-  return !(state_ == Shown::kScreen && frame == shown_);
+  return !(state_ == Shown::kScreen && SameFrame(frame, shown_));
 }
 
 std::string Renderer::Render(const ScreenFrame& frame) {

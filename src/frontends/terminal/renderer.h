@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frontends/terminal/glyphs.h"
@@ -15,11 +16,13 @@ namespace qx415 {
 
 class Machine;
 
+// One cell as cell memory holds it: the character byte, then the attribute.
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
   friend bool operator==(Cell, Cell) = default;
 };
+static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell>);
 
 enum class CursorShape { kHidden, kUnderline, kBlock };
 
@@ -37,6 +40,11 @@ struct ScreenFrame {
   const Cell& at(int r, int c) const { return cells[size_t(r) * cols + c]; }
   friend bool operator==(const ScreenFrame&, const ScreenFrame&) = default;
 };
+
+// a == b, with the cells compared as one block.
+bool SameFrame(const ScreenFrame& a, const ScreenFrame& b);
+// Whether the machine's screen is `f`, without copying it.
+bool ScreenMatches(const Machine& m, const ScreenFrame& f);
 
 ScreenFrame CaptureScreen(const Machine& m);
 // The same into `f`, reusing its storage.
@@ -69,8 +77,9 @@ class Renderer {
   void Invalidate();
   // The terminal's size, in cells.
   void SetTerminalSize(int rows, int cols);
-  // Whether presenting `frame` would send anything.
+  // Whether presenting `frame` (or the machine's screen) would send anything.
   bool Differs(const ScreenFrame& frame) const;
+  bool Differs(const Machine& m) const;
   // The bytes that bring the terminal from what it shows to `frame`.
   std::string Render(const ScreenFrame& frame);
 

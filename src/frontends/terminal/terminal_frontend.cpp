@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 
 #include "machine/machine.h"
@@ -9,9 +10,9 @@
 namespace qx415 {
 
 namespace {
-constexpr uint64_t kSyncStepUs = 1000;       // machine time between looks at the clock
-constexpr uint64_t kFrameUs = 1000000 / 60;  // at most 60 presentations a second
-constexpr uint64_t kPumpUs = 5000;           // input is read at least this often
+constexpr uint64_t kSyncStepUs = 1000;    // machine time between looks at the clock
+constexpr uint64_t kPumpUs = 5000;        // input is read at least this often
+constexpr uint64_t kIdleWakeUs = 1000000;  // an idle key reader's clock is set this often
 constexpr int kBreakStatus = 130;
 constexpr uint8_t kNumLock = 0x20;
 }  // namespace
@@ -23,22 +24,42 @@ void TerminalFrontEnd::Start(Machine& m) {
   MeasureTerminal();
   pacer_.Start(m.Now(), WallMicros());
   next_sync_ = m.Now();
+  mouse_reads_ = m.MouseReads();
 }
 
-void TerminalFrontEnd::InputPoll(Machine& m) { Service(m); }
+void TerminalFrontEnd::InputPoll(Machine& m) {
+  Service(m);
+  if (ReadsMouse(m) && NothingPending(m)) WaitForInput(m);
+}
 
 void TerminalFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   Service(m);
   if (m.Now() < next_sync_) return;
   next_sync_ = m.Now() + kSyncStepUs;
   const uint64_t wall = WallMicros();
-  const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall);
+  const bool changed = renderer_.Differs(m);
+  const bool polling = kind == WaitKind::kInputPoll;
+  const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, AllowedLead(m, polling, changed));
   if (sleep > 0) {
-    Sleep(m, wall, sleep, kind == WaitKind::kInputPoll);
+    // A wait that polls may have run far ahead; what it changed is shown
+    // when the wall clock has nearly caught up, and input that wakes it
+    // finds the machine level with the wall clock.
+    const uint64_t until = wall + sleep;
+    if (SleepUntil(m, until, polling, polling ? until - Pacer::kLeadUs : 0)) pacer_.Start(m.Now(), WallMicros());
     return;
   }
-  if (wall - last_present_ >= kFrameUs) Present(m, wall);
+  if (changed) PresentWhenDue(m, wall);
   if (wall - last_pump_ >= kPumpUs) Pump(m);
+}
+
+// How far machine time may run ahead of the wall clock. A wait that only
+// tests the keyboard may be a key reader (when there is no mouse) or a
+// counted wait such as the splash screen's; while it changes nothing on
+// the screen it may run further ahead when there is no mouse, which costs
+// a counted wait at most that much of its exactness. With a mouse, key
+// readers wait in WaitForInput and counted waits keep the usual lead.
+uint64_t TerminalFrontEnd::AllowedLead(const Machine& m, bool polling, bool changed) const {
+  return polling && !changed && !m.profile().mouse ? Pacer::kIdleLeadUs : Pacer::kLeadUs;
 }
 
 void TerminalFrontEnd::Speaker(Machine&, bool on, uint32_t) {
@@ -69,13 +90,52 @@ void TerminalFrontEnd::Service(Machine& m) {
   }
 }
 
-void TerminalFrontEnd::Sleep(Machine& m, uint64_t wall, uint64_t us, bool wake_on_input) {
-  Present(m, wall);
-  const uint64_t until = wall + us;
-  for (uint64_t now = wall; now < until; now = WallMicros()) {
-    const bool input = tty_.WaitInput(until - now);
+// Whether this poll reads the mouse. Only the key reader does, and a wait
+// that reads the mouse waits for input and for nothing else; a wait that
+// only tests the keyboard may be counting its polls, as the splash screen
+// does, and must stay in step with the wall clock.
+bool TerminalFrontEnd::ReadsMouse(const Machine& m) {
+  const uint32_t reads = m.MouseReads();
+  const bool mouse = reads != mouse_reads_;
+  mouse_reads_ = reads;
+  return mouse;
+}
+
+// Nothing for the program to take yet and no escape delay running.
+bool TerminalFrontEnd::NothingPending(const Machine& m) const {
+  return !m.KeyBuffered() && !m.MouseEventUnseen() && !router_.HasBacklog() && !decoder_.Waiting();
+}
+
+// The program waits for input and does nothing else: the process sleeps
+// on the terminal until input comes or a while has passed, and the poll
+// then counts as having taken that long. Either way the machine leaves
+// the wait level with the wall clock, however long it waited.
+void TerminalFrontEnd::WaitForInput(Machine& m) {
+  SleepUntil(m, WallMicros() + kIdleWakeUs, true, 0);
+  const uint64_t wall = WallMicros();
+  const uint64_t level = pacer_.MachineTimeAt(wall);
+  if (level > m.Now())
+    m.Spend(level - m.Now());
+  else
+    pacer_.Start(m.Now(), wall);  // polls that ran ahead found nothing
+}
+
+// Sleeps on the terminal until wall time `until`, presenting the screen
+// when the gate lets it, a change made without input not before
+// `show_from`; true when input woke a sleep that waits for it.
+bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, bool wake_on_input, uint64_t show_from) {
+  for (;;) {
+    const uint64_t now = WallMicros();
+    const uint64_t due = PresentWhenDue(m, now, show_from);
+    if (now >= until) return false;
+    const uint64_t wake = due != 0 ? std::min(due, until) : until;
+    const bool input = tty_.WaitInput(wake - now);
     Service(m);
-    if (input && Pump(m) && wake_on_input) return;
+    if (!input) {
+      last_pump_ = WallMicros();  // the terminal had nothing to read
+      continue;
+    }
+    if (Pump(m) && wake_on_input) return true;
   }
 }
 
@@ -85,6 +145,7 @@ bool TerminalFrontEnd::Pump(Machine& m) {
   std::string bytes;
   if (!tty_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
   if (bytes.empty()) return false;
+  input_since_present_ = true;
   decoder_.Feed(bytes, m.Now());
   DeliverDecoded(m);
   return true;
@@ -110,10 +171,29 @@ void TerminalFrontEnd::DeliverBacklog(Machine& m) {
   }
 }
 
-void TerminalFrontEnd::Present(Machine& m, uint64_t wall) {
-  last_present_ = wall;
+// Presents a change of the screen if the gate lets it now (and, for a
+// change made without input, `show_from` has come); otherwise returns the
+// wall time when it will (0: nothing to present).
+uint64_t TerminalFrontEnd::PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from) {
   CaptureScreen(m, frame_);
-  if (renderer_.Differs(frame_)) tty_.Write(renderer_.Render(frame_));
+  if (!renderer_.Differs(frame_)) return 0;
+  uint64_t due = gate_.Due(wall, input_since_present_);
+  if (!input_since_present_) due = std::max(due, show_from);
+  if (due > wall) return due;
+  Show(wall);
+  return 0;
+}
+
+// Presents at once (a redraw after a resize or a stop).
+void TerminalFrontEnd::Present(Machine& m, uint64_t wall) {
+  CaptureScreen(m, frame_);
+  if (renderer_.Differs(frame_)) Show(wall);
+}
+
+void TerminalFrontEnd::Show(uint64_t wall) {
+  tty_.Write(renderer_.Render(frame_));
+  gate_.Presented(wall, input_since_present_);
+  input_since_present_ = false;
 }
 
 // After a stop: the terminal may have changed size and shows something
