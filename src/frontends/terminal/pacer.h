@@ -31,8 +31,10 @@ class Pacer {
     const int64_t lead = machine - wall;
     return lead > static_cast<int64_t>(lead_us) ? static_cast<uint64_t>(lead) : 0;
   }
-  // The machine time that stands level with wall time `wall_us`.
+  // The machine time that stands level with wall time `wall_us`, and the
+  // other way round.
   uint64_t MachineTimeAt(uint64_t wall_us) const { return machine0_ + (wall_us - wall0_); }
+  uint64_t WallTimeAt(uint64_t machine_us) const { return wall0_ + (machine_us - machine0_); }
 
  private:
   uint64_t machine0_ = 0, wall0_ = 0;

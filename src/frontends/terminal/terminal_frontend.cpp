@@ -17,39 +17,54 @@ constexpr int kBreakStatus = 130;
 constexpr uint8_t kNumLock = 0x20;
 }  // namespace
 
-TerminalFrontEnd::TerminalFrontEnd(Tty& tty, const TermCaps& caps, bool utf8, DecoderOptions options)
-    : tty_(tty), caps_(caps), renderer_(caps, utf8), decoder_(options) {}
+TerminalFrontEnd::TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8,
+                                   DecoderOptions options)
+    : port_(port), caps_(caps), renderer_(caps, utf8), decoder_(options) {}
 
 void TerminalFrontEnd::Start(Machine& m) {
   MeasureTerminal();
-  pacer_.Start(m.Now(), WallMicros());
+  pacer_.Start(m.Now(), port_.WallNow());
   next_sync_ = m.Now();
   mouse_reads_ = m.MouseReads();
 }
 
 void TerminalFrontEnd::InputPoll(Machine& m) {
+  NoteCallback(m);
   Service(m);
   if (ReadsMouse(m) && NothingPending(m)) WaitForInput(m);
 }
 
 void TerminalFrontEnd::TimePassed(Machine& m, WaitKind kind) {
+  NoteCallback(m);
   Service(m);
   if (m.Now() < next_sync_) return;
   next_sync_ = m.Now() + kSyncStepUs;
-  const uint64_t wall = WallMicros();
+  const uint64_t wall = port_.WallNow();
   const bool changed = renderer_.Differs(m);
   const bool polling = kind == WaitKind::kInputPoll;
   const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, AllowedLead(m, polling, changed));
   if (sleep > 0) {
-    // A wait that polls may have run far ahead; what it changed is shown
-    // when the wall clock has nearly caught up, and input that wakes it
-    // finds the machine level with the wall clock.
-    const uint64_t until = wall + sleep;
-    if (SleepUntil(m, until, polling, polling ? until - Pacer::kLeadUs : 0)) pacer_.Start(m.Now(), WallMicros());
+    // Input that wakes a wait that polls finds the machine level with the
+    // wall clock: the polls that ran ahead of it found nothing.
+    if (SleepUntil(m, wall + sleep, polling, ShowFrom())) pacer_.Start(m.Now(), port_.WallNow());
     return;
   }
   if (changed) PresentWhenDue(m, wall);
   if (wall - last_pump_ >= kPumpUs) Pump(m);
+}
+
+// A change of the screen that the front end sees now was made after the
+// callback before; it is shown no earlier than the wall clock's time for
+// that, less the usual lead: a wait that ran far ahead does not show its
+// changes early.
+void TerminalFrontEnd::NoteCallback(const Machine& m) {
+  changed_after_ = last_callback_;
+  last_callback_ = m.Now();
+}
+
+uint64_t TerminalFrontEnd::ShowFrom() const {
+  const uint64_t at = pacer_.WallTimeAt(changed_after_);
+  return at > Pacer::kLeadUs ? at - Pacer::kLeadUs : 0;
 }
 
 // How far machine time may run ahead of the wall clock. A wait that only
@@ -63,25 +78,25 @@ uint64_t TerminalFrontEnd::AllowedLead(const Machine& m, bool polling, bool chan
 }
 
 void TerminalFrontEnd::Speaker(Machine&, bool on, uint32_t) {
-  if (on) tty_.Write(caps_.bel);
+  if (on) port_.Write(caps_.bel);
 }
 
 // Signals, and an Esc whose escape delay is over; cheap enough for every
 // callback.
 void TerminalFrontEnd::Service(Machine& m) {
-  const SignalNews news = tty_.TakeSignals();
+  const SignalNews news = port_.TakeSignals();
   if (news.end_signal) m.Halt(128 + news.end_signal);
   if (news.interrupt) m.Halt(kBreakStatus);
   if (news.stop) {
-    tty_.Suspend();
+    port_.Suspend();
     TakeTerminalAgain(m);
   } else if (news.continued) {
-    tty_.Reclaim();
+    port_.Reclaim();
     TakeTerminalAgain(m);
   }
   if (news.resized) {
     MeasureTerminal();
-    Present(m, WallMicros());
+    Present(m, port_.WallNow());
   }
   if (router_.HasBacklog()) DeliverBacklog(m);
   if (decoder_.Waiting() && m.Now() >= decoder_.Deadline()) {
@@ -111,8 +126,8 @@ bool TerminalFrontEnd::NothingPending(const Machine& m) const {
 // then counts as having taken that long. Either way the machine leaves
 // the wait level with the wall clock, however long it waited.
 void TerminalFrontEnd::WaitForInput(Machine& m) {
-  SleepUntil(m, WallMicros() + kIdleWakeUs, true, 0);
-  const uint64_t wall = WallMicros();
+  SleepUntil(m, port_.WallNow() + kIdleWakeUs, true, ShowFrom());
+  const uint64_t wall = port_.WallNow();
   const uint64_t level = pacer_.MachineTimeAt(wall);
   if (level > m.Now())
     m.Spend(level - m.Now());
@@ -125,14 +140,14 @@ void TerminalFrontEnd::WaitForInput(Machine& m) {
 // `show_from`; true when input woke a sleep that waits for it.
 bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, bool wake_on_input, uint64_t show_from) {
   for (;;) {
-    const uint64_t now = WallMicros();
+    const uint64_t now = port_.WallNow();
     const uint64_t due = PresentWhenDue(m, now, show_from);
     if (now >= until) return false;
     const uint64_t wake = due != 0 ? std::min(due, until) : until;
-    const bool input = tty_.WaitInput(wake - now);
+    const bool input = port_.WaitInput(wake - now);
     Service(m);
     if (!input) {
-      last_pump_ = WallMicros();  // the terminal had nothing to read
+      last_pump_ = port_.WallNow();  // the terminal had nothing to read
       continue;
     }
     if (Pump(m) && wake_on_input) return true;
@@ -141,9 +156,9 @@ bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, bool wake_on_input
 
 // Reads and delivers what input is there; true when some came.
 bool TerminalFrontEnd::Pump(Machine& m) {
-  last_pump_ = WallMicros();
+  last_pump_ = port_.WallNow();
   std::string bytes;
-  if (!tty_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
+  if (!port_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
   if (bytes.empty()) return false;
   input_since_present_ = true;
   decoder_.Feed(bytes, m.Now());
@@ -164,7 +179,7 @@ void TerminalFrontEnd::DeliverBacklog(Machine& m) {
     case InputAction::kBreak:
       m.Halt(kBreakStatus);
     case InputAction::kSuspend:
-      tty_.Suspend();
+      port_.Suspend();
       TakeTerminalAgain(m);
       DeliverBacklog(m);  // what was typed after Ctrl+Z
       return;
@@ -191,7 +206,7 @@ void TerminalFrontEnd::Present(Machine& m, uint64_t wall) {
 }
 
 void TerminalFrontEnd::Show(uint64_t wall) {
-  tty_.Write(renderer_.Render(frame_));
+  port_.Write(renderer_.Render(frame_));
   gate_.Presented(wall, input_since_present_);
   input_since_present_ = false;
 }
@@ -201,13 +216,13 @@ void TerminalFrontEnd::Show(uint64_t wall) {
 void TerminalFrontEnd::TakeTerminalAgain(Machine& m) {
   MeasureTerminal();
   router_.ForgetPointer();
-  pacer_.Start(m.Now(), WallMicros());
-  Present(m, WallMicros());
+  pacer_.Start(m.Now(), port_.WallNow());
+  Present(m, port_.WallNow());
 }
 
 void TerminalFrontEnd::MeasureTerminal() {
   int rows = 0, cols = 0;
-  tty_.Size(rows, cols);
+  port_.Size(rows, cols);
   if (rows <= 0 || cols <= 0) {
     rows = 25;  // a terminal that does not say: assume it is big enough
     cols = 80;

@@ -15,14 +15,14 @@
 #include "frontends/terminal/pacer.h"
 #include "frontends/terminal/presentation_gate.h"
 #include "frontends/terminal/renderer.h"
-#include "frontends/terminal/tty.h"
+#include "frontends/terminal/terminal_port.h"
 #include "machine/frontend.h"
 
 namespace qx415 {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(Tty& tty, const TermCaps& caps, bool utf8, DecoderOptions options);
+  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options);
 
   // Call once the machine exists, before the program runs.
   void Start(Machine& m);
@@ -32,6 +32,8 @@ class TerminalFrontEnd : public FrontEnd {
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:
+  void NoteCallback(const Machine& m);
+  uint64_t ShowFrom() const;
   void Service(Machine& m);
   bool ReadsMouse(const Machine& m);
   bool NothingPending(const Machine& m) const;
@@ -47,7 +49,7 @@ class TerminalFrontEnd : public FrontEnd {
   void TakeTerminalAgain(Machine& m);
   void MeasureTerminal();
 
-  Tty& tty_;
+  TerminalPort& port_;
   const TermCaps& caps_;
   Renderer renderer_;
   KeyDecoder decoder_;
@@ -58,6 +60,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool input_since_present_ = false;
   uint32_t mouse_reads_ = 0;  // the machine's count of mouse reads at the last poll
   uint64_t next_sync_ = 0;    // machine time of the next look at the clock
+  uint64_t last_callback_ = 0, changed_after_ = 0;  // machine times
   uint64_t last_pump_ = 0;    // wall time
 };
 
