@@ -243,5 +243,34 @@ TEST(CaptureScreen, TakesCellsModeAndCursorFromTheMachine) {
   EXPECT_EQ(m.cursor, CursorShape::kUnderline);
 }
 
+// The front end looks at the screen often, without copying it: any cell,
+// the cursor or its shape changing makes the screen differ.
+TEST(ScreenMatches, SeesEveryKindOfChange) {
+  testing::TestMachine tm;
+  Machine& m = tm.machine();
+  const ScreenFrame shown = CaptureScreen(m);
+  EXPECT_TRUE(ScreenMatches(m, shown));
+  m.memory().SetByte(kColorTextSegment, 2 * (24 * 80 + 79) + 1, 0x4F);  // the last cell's attribute
+  EXPECT_FALSE(ScreenMatches(m, shown));
+  EXPECT_TRUE(ScreenMatches(m, CaptureScreen(m)));
+  const ScreenFrame before_cursor = CaptureScreen(m);
+  m.SetBda(0x50, 7);  // cursor column
+  EXPECT_FALSE(ScreenMatches(m, before_cursor));
+  const ScreenFrame before_shape = CaptureScreen(m);
+  m.SetBda(0x61, 0x20);  // cursor start line with the hidden bit
+  EXPECT_FALSE(ScreenMatches(m, before_shape));
+  EXPECT_TRUE(SameFrame(CaptureScreen(m), CaptureScreen(m)));
+}
+
+TEST_F(XtermRenderer, DiffersFromTheMachineAsFromAFrame) {
+  testing::TestMachine tm;
+  r.Render(CaptureScreen(tm.machine()));
+  EXPECT_FALSE(r.Differs(tm.machine()));
+  tm.machine().memory().SetByte(kColorTextSegment, 0, 'X');
+  EXPECT_TRUE(r.Differs(tm.machine()));
+  Renderer fresh(Caps("xterm-256color"), true);
+  EXPECT_TRUE(fresh.Differs(tm.machine()));  // it has shown nothing yet
+}
+
 }  // namespace
 }  // namespace qx415
