@@ -68,7 +68,8 @@ struct Measured {
 // A program in a pseudo-terminal, with the screen it has drawn.
 class Child {
  public:
-  Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd)
+  Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd,
+        const char* term = "xterm-256color")
       : name_(name), screen_(kRows, kCols) {
     winsize ws{};
     ws.ws_row = kRows;
@@ -80,7 +81,7 @@ class Child {
       std::exit(1);
     }
     if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
@@ -398,12 +399,12 @@ std::string Fixed(double v, int decimals) {
 
 void PrintBytes(const char* what, const Measured& m, const char* target = "", bool met = true) {
   const double ratio = m.bound ? static_cast<double>(m.bytes) / static_cast<double>(m.bound) : 0;
-  std::printf("  %-40s %7zu %7zu %6.2f  %-18s%s\n", what, m.bytes, m.bound, ratio, target,
+  std::printf("  %-40s %7zu %7zu %6.2f  %-22s %s\n", what, m.bytes, m.bound, ratio, target,
               *target ? (met ? "met" : "MISSED") : "");
 }
 
 void PrintRow(const Row& r) {
-  std::printf("  %-40s %10s %10s  %-12s%s\n", r.what.c_str(), r.ours.c_str(), r.theirs.c_str(), r.target.c_str(),
+  std::printf("  %-40s %10s %10s  %-12s %s\n", r.what.c_str(), r.ours.c_str(), r.theirs.c_str(), r.target.c_str(),
               r.target.empty() ? "" : (r.met ? "met" : "MISSED"));
 }
 
@@ -484,7 +485,9 @@ int main(int argc, char** argv) {
       },
       "splash screen");
   const Measured first{q.total(), FirstScreenBound(q.screen())};
+  const auto splash_shown = q.last_read_at();
   q.WaitForText("Use arrow keys to change selection", 5000);
+  const double splash_ms = MsBetween(splash_shown, q.last_read_at());
   q.Collect(Clock::now(), 100, 1000);
 
   const Measured bar_move = q.Press("Right");
@@ -524,7 +527,20 @@ int main(int argc, char** argv) {
   q.Press("Esc", 100);
   q.Press("Esc", 100);
   q.Press("Esc", 100);
-  q.Expect(q.WaitExit(8000), "the program did not end after Esc on the bar");
+  q.Expect(q.screen().Contains("Q X") && q.screen().Contains("4 1 5"), "Esc on the bar did not show the banner");
+  const auto banner_shown = q.last_read_at();
+  q.Expect(q.WaitExit(8000), "the program did not end after its banner");
+  const double banner_ms = MsSince(banner_shown);
+
+  // The main menu of a terminal that reports no mouse: the key reader
+  // only tests the keyboard there.
+  std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", o.idle_seconds + 4);
+  Child plain("qx415 (TERM=ansi)", {o.qx415}, dir, "ansi");
+  plain.WaitFor([](const bench::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen", 5000,
+                plain.started());
+  plain.WaitForText("Use arrow keys to change selection", 5000);
+  plain.Collect(Clock::now(), 100, 1000);
+  const Idle idle_plain = IdleCpu(plain, o.idle_seconds);
 
   std::fprintf(stderr, "bench: running dialog (about %d s)...\n", o.idle_seconds + 10);
   const std::optional<DialogFigures> dialog = MeasureDialog(o, dir);
@@ -543,8 +559,8 @@ int main(int argc, char** argv) {
   std::printf("QX415 terminal benchmark: %d x %d pseudo-terminal, TERM=xterm-256color, C.UTF-8\n\n", kCols, kRows);
   std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio", "target");
   PrintBytes("qx415: first full screen (splash)", first);
-  PrintBytes("qx415: highlight move on the bar", bar_move, "<1.5 bound, <dialog", mark(within(bar_move)));
-  PrintBytes("qx415: highlight move in a pull-down", pull_move, "<1.5 bound, <dialog", mark(within(pull_move)));
+  PrintBytes("qx415: highlight move on the bar", bar_move, "<= 1.5 bound, < dialog", mark(within(bar_move)));
+  PrintBytes("qx415: highlight move in a pull-down", pull_move, "<= 1.5 bound, < dialog", mark(within(pull_move)));
   PrintBytes("qx415: open a pull-down", pull_open);
   PrintBytes("qx415: close a pull-down", pull_close);
   PrintBytes("qx415: full-screen window (file viewer)", viewer_open);
@@ -572,6 +588,13 @@ int main(int argc, char** argv) {
             mark(idle_menu.cpu_percent < 0.2)});
   PrintRow({"press-any-key prompt", Fixed(idle_prompt.cpu_percent, 3), "-", "< 0.2", mark(idle_prompt.cpu_percent < 0.2)});
   PrintRow({"file viewer", Fixed(idle_viewer.cpu_percent, 3), "-", "< 0.2", mark(idle_viewer.cpu_percent < 0.2)});
+  PrintRow({"main menu, no mouse (TERM=ansi)", Fixed(idle_plain.cpu_percent, 3), "-", "< 0.2",
+            mark(idle_plain.cpu_percent < 0.2)});
+
+  // Waits that must keep to the wall clock, however long the program idled.
+  std::printf("\n  %-40s %10s %10s  %s\n", "waits in wall time (ms)", "qx415", "", "target");
+  PrintRow({"splash screen, 25001 polls", Fixed(splash_ms, 1), "", "2500 +- 50", mark(std::abs(splash_ms - 2500) <= 50)});
+  PrintRow({"closing banner, Pause(3000)", Fixed(banner_ms, 1), "", "3000 +- 50", mark(std::abs(banner_ms - 3000) <= 50)});
 
   std::printf("\n  %-40s %10s %10s  %s\n", "other", "qx415", "dialog", "target");
   PrintRow({"start-up to the full first screen (ms)", Fixed(startup_ms, 1), theirs(dialog ? dialog->startup_ms : 0, 1),
@@ -582,8 +605,11 @@ int main(int argc, char** argv) {
   std::printf("  %-40s %10s\n", "headless tour, fastest - slowest (ms)",
               (Fixed(tour.min_ms, 1) + "-" + Fixed(tour.max_ms, 1)).c_str());
   for (const auto& [where, idle] : {std::pair{"the main menu", idle_menu}, {"the prompt", idle_prompt},
-                                    {"the file viewer", idle_viewer}})
+                                    {"the file viewer", idle_viewer}, {"the main menu without a mouse", idle_plain}})
     if (idle.bytes > 0) std::printf("  note: qx415 wrote %zu bytes while idle in %s\n", idle.bytes, where);
   std::printf("\n  %s\n", missed == 0 ? "Every target is met." : (std::to_string(missed) + " target(s) missed.").c_str());
+  std::printf("  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
+              "  cells, the shortest colour change where the look changes. Timings are wall time\n"
+              "  on this machine; CI does not judge them.)\n");
   return 0;
 }

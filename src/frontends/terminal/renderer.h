@@ -2,7 +2,9 @@
 // Draws the emulated text screen on a terminal: each presentation sends
 // only the cells that changed since the last one, with one cursor move
 // per run of changed cells and one attribute change where the attribute
-// changes, and places the hardware cursor where the BIOS has it.
+// changes, and places the hardware cursor where the BIOS has it. Rows that
+// moved up or down by a few lines (a list scrolling) are moved by the
+// terminal's own scrolling where it can.
 
 #include <cstdint>
 #include <string>
@@ -87,6 +89,11 @@ class Renderer {
   bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
   void ClearAll(std::string& out);
   void RenderNotice(const ScreenFrame& f, std::string& out);
+  bool ScrollRows(const ScreenFrame& f, std::string& out);
+  long ScrollSaving(const ScreenFrame& f, int top, int bottom, int by) const;
+  void ScrollShown(int top, int bottom, int by);
+  bool RowUnchanged(const ScreenFrame& f, int r) const;
+  bool SparesLastCell(const ScreenFrame& f) const;
   bool RenderCells(const ScreenFrame& f, bool all, std::string& out);
   void RenderCursor(const ScreenFrame& f, bool moved, std::string& out);
   void SetPen(const Pen& p, std::string& out);
@@ -101,6 +108,7 @@ class Renderer {
   enum class Shown { kNothing, kNotice, kScreen };
   Shown state_ = Shown::kNothing;
   ScreenFrame shown_;   // what the terminal shows, when kScreen
+  std::vector<bool> row_blank_;  // rows that scrolling left blank: drawn afresh
   std::string notice_;  // the notice it shows, when kNotice
   bool pen_known_ = false;
   Pen pen_;
