@@ -42,6 +42,16 @@ bool AskForName(std::string& Name) {
 
 bool FieldLeftEmpty(const std::string& Name) { return Name.empty() || Name[0] == ' '; }
 
+// A title at the top right starts left of the screen when it is longer
+// than 78 characters. The field's trailing blanks go first, then leading
+// characters of the path, so that the file's own name stays whole.
+std::string ViewerTitle(std::string Path) {
+  constexpr size_t kMaxTitle = 78;
+  while (Path.size() > kMaxTitle && Path.back() == ' ') Path.pop_back();
+  if (Path.size() > kMaxTitle) Path.erase(0, Path.size() - kMaxTitle);
+  return Path;
+}
+
 void ShowError(const char* Message) {
   OpenWindow(10, 20, 5, 40, 0x4F, 0x4F, 2, 0x07, 1, 0);
   CenterWin(2, Message);
@@ -111,7 +121,7 @@ void ShowListFile() {
     Release(HeapMark);
     return ShowError(kFileUnreadable);
   }
-  ShowLines(lines, FExpand(name));
+  ShowLines(lines, ViewerTitle(FExpand(name)));
   Release(HeapMark);
 }
 

@@ -1,5 +1,6 @@
 #include "demo/payment.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -23,6 +24,10 @@ namespace qx415 {
 namespace {
 
 constexpr int16_t kExitEsc = 0, kExitHelp = 59, kExitCompute = 60, kExitCalculator = 63;
+
+// Window columns 21 to 30: the payment's nine columns and the last one of
+// the interior, which the largest payments the fields allow reach.
+constexpr size_t kPaymentRoom = 10;
 
 const std::array<FieldSpec, 3> kSpecs = {"N0221092", "N0324062", "N0426040"};
 
@@ -132,8 +137,12 @@ void ComputePayment(double Principal, double Rate, int16_t Payments) {
     MessageWindow("NUMBERS TOO LARGE TO", "COMPUTE A PAYMENT");
     return;
   }
+  // Blanks up to the interior's edge wipe out the tenth digit an earlier,
+  // larger payment may have left there.
+  std::string text = FormatNumber(std::trunc(cents) / 100, 9, 2);
+  text.resize(std::max(text.size(), kPaymentRoom), ' ');
   SetCursor(21, 5);
-  ConsoleWrite(std::trunc(cents) / 100, 9, 2);
+  ConsoleWrite(text);
 }
 
 void PaymentHelp(int16_t Field) {

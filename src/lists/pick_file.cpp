@@ -62,6 +62,13 @@ void OpenPickerWindow(const Listing& L, int16_t Top, int16_t Left, int16_t MaxHe
 
 bool NamesDirectory(const std::string& Path) { return !Path.empty() && Path.back() == '\\'; }
 
+// A directory path longer than DOS can name cannot be listed: cut short
+// it would name entries of the directory above. Expansion cuts at 79, so
+// a path that lost its backslash there is too long as well.
+bool FitsDosDirectory(const std::string& Path) {
+  return NamesDirectory(Path) && Path.size() <= kMaxDir;
+}
+
 }  // namespace
 
 std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height,
@@ -80,12 +87,14 @@ std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t
     const uint16_t chosen = ListWindow(listing.Entries, listing.Count, 1, BarAttr);
     CloseWindow();
     if (chosen == 0) break;
-    const std::string path = FExpand(dir + LineText(listing.Entries[chosen]));
-    if (!NamesDirectory(path)) {
+    const std::string entry = LineText(listing.Entries[chosen]);
+    const std::string path = FExpand(dir + entry);
+    if (!NamesDirectory(entry)) {
       result = path;
       break;
     }
-    dir = path.substr(0, kMaxDir);
+    if (!FitsDosDirectory(path)) break;
+    dir = path;
   }
   Release(HeapMark);
   return result;

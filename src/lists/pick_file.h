@@ -14,7 +14,9 @@ inline constexpr const char* kCutShortTitle = " first 2000 ";
 // Lets the user walk directories from the one Mask names (missing parts
 // from the current drive and directory) and choose a file. Gives its full
 // path in upper case, with the blanks of the entry as shown, or "" for Esc
-// and for a directory that cannot be listed. Every window is 16 columns
+// and for a directory that cannot be listed (one whose path would be
+// longer than the 67 characters of a DOS directory counts as such). Every
+// window is 16 columns
 // wide at Top, Left, at most Height rows high; the attributes, style,
 // shadow and zoom go to OpenWindow unchanged.
 std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height,

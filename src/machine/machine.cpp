@@ -74,6 +74,7 @@ void Machine::PowerOn() {
 }
 
 void Machine::Interrupt(uint8_t number, Registers& r) {
+  if (on_interrupt) on_interrupt(number, r);
   switch (number) {
     case 0x10: VideoBios(r); return;
     case 0x12: r.ax = BdaWord(0x13); return;

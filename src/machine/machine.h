@@ -89,6 +89,9 @@ class Machine {
 
   // Software interrupts.
   void Interrupt(uint8_t number, Registers& r);
+  // Sees every software interrupt just before it is served, so that tests
+  // can change the host drive between two DOS calls.
+  std::function<void(uint8_t number, const Registers& r)> on_interrupt;
 
   // The machine clock.
   uint64_t Now() const { return now_us_; }

@@ -87,7 +87,12 @@ void PaintArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t At
   }
 }
 
-void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer) {
+namespace {
+
+// Moves a rectangle's cells between the screen and a save buffer, one
+// burst a row.
+enum class Copy { kToBuffer, kToScreen };
+void CopyRect(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer, Copy way) {
   Machine& m = Machine::Current();
   const ScreenBaseRec b = ScreenBase();
   uint16_t row_off = CellOffset(Row, Col, b.Width);
@@ -96,13 +101,22 @@ void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buff
     Burst(m, b.Port, [&] {
       uint16_t off = row_off;
       for (int16_t c = 0; c < Width; ++c) {
-        m.memory().SetWord(Buffer.seg, buf, m.memory().Word(b.Segment, off));
+        if (way == Copy::kToBuffer)
+          m.memory().SetWord(Buffer.seg, buf, m.memory().Word(b.Segment, off));
+        else
+          m.memory().SetWord(b.Segment, off, m.memory().Word(Buffer.seg, buf));
         off = static_cast<uint16_t>(off + 2);
         buf = static_cast<uint16_t>(buf + 2);
       }
     });
     row_off = static_cast<uint16_t>(row_off + b.Width * 2);
   }
+}
+
+}  // namespace
+
+void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer) {
+  CopyRect(Row, Col, Rows, Width, Buffer, Copy::kToBuffer);
 }
 
 void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle,
@@ -112,21 +126,7 @@ void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t 
     Width = static_cast<int16_t>(Width + 2);
     if (ShadowStyle % 2 != 0) Col = static_cast<int16_t>(Col - 2);
   }
-  Machine& m = Machine::Current();
-  const ScreenBaseRec b = ScreenBase();
-  uint16_t row_off = CellOffset(Row, Col, b.Width);
-  uint16_t buf = Buffer.off;
-  for (int16_t r = 0; r < Rows; ++r) {
-    Burst(m, b.Port, [&] {
-      uint16_t off = row_off;
-      for (int16_t c = 0; c < Width; ++c) {
-        m.memory().SetWord(b.Segment, off, m.memory().Word(Buffer.seg, buf));
-        off = static_cast<uint16_t>(off + 2);
-        buf = static_cast<uint16_t>(buf + 2);
-      }
-    });
-    row_off = static_cast<uint16_t>(row_off + b.Width * 2);
-  }
+  CopyRect(Row, Col, Rows, Width, Buffer, Copy::kToScreen);
 }
 
 void PutCell(uint16_t Offset, uint8_t Ch, uint8_t Attr) {

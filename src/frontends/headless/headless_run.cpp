@@ -7,7 +7,6 @@
 #include <cstring>
 #include <exception>
 
-#include "demo/demo.h"
 #include "frontends/png/screen_png.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
@@ -136,6 +135,30 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   }
   dump("end");
   return result;
+}
+
+std::string HeadlessRun::LastScreen() const {
+  if (screens.empty()) return {};
+  const std::string& last = screens.back();
+  const size_t header_end = last.find('\n');
+  return header_end == std::string::npos ? std::string() : last.substr(header_end + 1);
+}
+
+HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const HeadlessOptions& options) {
+  HeadlessRun run;
+  std::vector<ScriptEvent> events;
+  if (const auto bad = ParseScript(script, events)) {
+    run.exit_code = kExitUsage;
+    run.message = DescribeScriptError(*bad);
+    return run;
+  }
+  const HeadlessResult result = RunHeadlessProgram(
+      options, events,
+      [&](const Machine&, const std::string&, const std::string& dump) { run.screens.push_back(dump); },
+      program);
+  run.exit_code = result.exit_code;
+  run.message = result.message;
+  return run;
 }
 
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,

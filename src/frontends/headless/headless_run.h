@@ -1,6 +1,14 @@
 #pragma once
 // The headless runner: the program on a machine with a virtual clock, fed
-// a script of events, its screens written as text dumps.
+// a script of events, its screens written as text dumps. Nothing waits in
+// wall time: a pause of the program only moves the machine's clock on.
+//
+// A program of one's own gets the qx415-headless command line with
+//   int main(int argc, char** argv) {
+//     return qx415::HeadlessMain({argv + 1, argv + argc}, stdin, stdout, stderr, MyProgram);
+//   }
+// and a test of it the screens of one run with
+//   const qx415::HeadlessRun run = qx415::RunHeadless(MyProgram, "Down Enter \"abc\" F2 Esc");
 
 #include <cstdio>
 #include <functional>
@@ -38,6 +46,23 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
 
 // The file a dump is drawn into with --png: "screen-0007.png", "end.png".
 std::string PngFileName(const std::string& title);
+
+// What RunHeadless gives back.
+struct HeadlessRun {
+  int exit_code = 0;    // as HeadlessMain would exit
+  std::string message;  // why the run or the script failed, or empty
+  // Every dump, its header line included ("--- screen 1 cursor=... ---");
+  // the last one is headed "end". None when the script does not read.
+  std::vector<std::string> screens;
+  // The last dump's rows without its header; empty when there is none.
+  std::string LastScreen() const;
+};
+
+// Runs `program` on a machine made from `options` (its profile and attrs;
+// the drive is the profile's) with the events of `script`, written in the
+// script language of qx415-headless.
+HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script,
+                        const HeadlessOptions& options = {});
 
 // The whole command: the arguments after the program name, the script
 // from its file or `in`, dumps to `out`, messages to `err`. Returns the

@@ -114,9 +114,11 @@ const uint8_t* PsfFont::Glyph(char32_t u) const {
   return glyphs_.data() + it->second * bytes_per_glyph_;
 }
 
+// FullGreek comes first: it has the PC's own double-line box characters
+// and symbols, where Uni2 and Lat15 map those to single-line look-alikes.
 bool Cp437Font::Load(std::string& error) {
   const std::string dir = "/usr/share/consolefonts/";
-  return Load({dir + "Uni2-VGA16.psf.gz", dir + "FullGreek-VGA16.psf.gz", dir + "Lat15-VGA16.psf.gz"},
+  return Load({dir + "FullGreek-VGA16.psf.gz", dir + "Uni2-VGA16.psf.gz", dir + "Lat15-VGA16.psf.gz"},
               error);
 }
 
@@ -128,7 +130,7 @@ bool Cp437Font::Load(const std::vector<std::string>& paths, std::string& error) 
     if (f.Load(p, e) && f.width() == 8 && f.height() == 16) fonts.push_back(std::move(f));
   }
   if (fonts.empty()) {
-    error = "no 8x16 console font found (install the kbd package)";
+    error = "no 8x16 console font found in /usr/share/consolefonts (install the console-setup-linux package)";
     return false;
   }
   for (int c = 0; c < 256; ++c) {

@@ -1,6 +1,6 @@
 #pragma once
 // Console fonts in the PC Screen Font format (PSF 1 and 2, gzipped or
-// not) with their Unicode tables, as the kbd package ships them.
+// not) with their Unicode tables, as console-setup-linux ships them.
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdio>
+#include <utility>
 
 #include "machine/machine.h"
 
@@ -52,6 +54,31 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
   PutBE32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
+// How the cursor marks its cell, as the terminal shows it: an underline
+// of the bottom two pixel rows, or the whole cell reversed.
+enum class CursorMark { kNone, kUnderline, kBlock };
+
+CursorMark CursorMarkAt(const ScreenInfo& s, int row, int col) {
+  if (s.CursorHidden() || row != s.cursor_row || col != s.cursor_col) return CursorMark::kNone;
+  return s.CursorBlock() ? CursorMark::kBlock : CursorMark::kUnderline;
+}
+
+void DrawCell(Picture& p, int row, int col, const std::array<uint8_t, 16>& glyph, CellLook look,
+              CursorMark cursor) {
+  if (cursor == CursorMark::kBlock) std::swap(look.fore, look.back);
+  for (int y = 0; y < 16; ++y) {
+    const bool line = (look.underline && y == 14) || (cursor == CursorMark::kUnderline && y >= 14);
+    for (int x = 0; x < 8; ++x) {
+      const bool on = line || (glyph[y] & (0x80 >> x));
+      const Rgb c = on ? look.fore : look.back;
+      uint8_t* px = &p.rgb[((static_cast<size_t>(row) * 16 + y) * p.width + col * 8 + x) * 3];
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+    }
+  }
+}
+
 }  // namespace
 
 Picture RenderScreen(const Machine& m, const Cp437Font& font) {
@@ -64,19 +91,8 @@ Picture RenderScreen(const Machine& m, const Cp437Font& font) {
   for (int row = 0; row < s.rows; ++row)
     for (int col = 0; col < s.cols; ++col) {
       const uint8_t attr = m.CellAttr(row, col);
-      const CellLook look = mono ? MonoLook(attr) : ColourLook(attr);
-      const auto& glyph = font.Glyph(m.CellChar(row, col));
-      for (int y = 0; y < 16; ++y) {
-        const bool line = look.underline && y == 14;
-        for (int x = 0; x < 8; ++x) {
-          const bool on = line || (glyph[y] & (0x80 >> x));
-          const Rgb c = on ? look.fore : look.back;
-          uint8_t* px = &p.rgb[((static_cast<size_t>(row) * 16 + y) * p.width + col * 8 + x) * 3];
-          px[0] = c.r;
-          px[1] = c.g;
-          px[2] = c.b;
-        }
-      }
+      DrawCell(p, row, col, font.Glyph(m.CellChar(row, col)), mono ? MonoLook(attr) : ColourLook(attr),
+               CursorMarkAt(s, row, col));
     }
   return p;
 }

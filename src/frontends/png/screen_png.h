@@ -1,7 +1,9 @@
 #pragma once
 // A picture of the emulated screen as a PNG file: each cell drawn with an
 // 8 x 16 code page 437 font in the standard 16-colour text palette (in
-// video mode 7, as a monochrome display shows its attributes).
+// video mode 7, as a monochrome display shows its attributes), with the
+// cursor as the terminal shows it: an underline, or a reversed cell for
+// the block cursor.
 
 #include <cstdint>
 #include <string>

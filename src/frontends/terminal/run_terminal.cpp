@@ -24,6 +24,27 @@
 namespace qx415 {
 namespace {
 
+// The terminal in the program's modes, if any: a program that calls
+// exit() in the middle of its run gets it back from the atexit handler.
+Tty* g_open_tty = nullptr;
+
+void LeaveOpenTty() {
+  if (g_open_tty) g_open_tty->Leave();
+}
+
+// Marks `tty` as the one to give back at exit() for as long as it lives.
+class ExitGuard {
+ public:
+  explicit ExitGuard(Tty& tty) {
+    static const bool registered = std::atexit(LeaveOpenTty) == 0;
+    (void)registered;
+    g_open_tty = &tty;
+  }
+  ~ExitGuard() { g_open_tty = nullptr; }
+  ExitGuard(const ExitGuard&) = delete;
+  ExitGuard& operator=(const ExitGuard&) = delete;
+};
+
 bool WantsNoColour() {
   const char* v = std::getenv("NO_COLOR");
   return v != nullptr && *v != '\0';
@@ -62,6 +83,7 @@ int Run(const char* term, Program program) {
   DecoderOptions options;
   options.flavour = FlavourOfTerm(term);
   options.utf8 = utf8;
+  const ExitGuard exit_guard(tty);
   TerminalFrontEnd frontend(tty, caps, utf8, options);
   int status = 0;
   const char* failure = nullptr;
@@ -77,6 +99,9 @@ int Run(const char* term, Program program) {
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;
+  } catch (...) {
+    failure = "the program ended with an exception that is not a std::exception";
+    status = 1;
   }
   tty.Leave();
   if (failure) std::fprintf(stderr, "qx415: %s\n", failure);
@@ -84,7 +109,6 @@ int Run(const char* term, Program program) {
 }
 
 }  // namespace
-
 
 int RunOnTerminal(Program program) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -38,14 +38,41 @@ std::array<char, 1024> g_restore{};
 size_t g_restore_len = 0;
 termios g_saved{};
 int g_in_fd = -1, g_out_fd = -1;
+int g_out_flags = -1;  // the output's file status flags as the run found them
+volatile sig_atomic_t g_drawing = 0;  // the program has the terminal in its modes
+volatile sig_atomic_t g_torn = 0;  // a write gave up in the middle of the screen's bytes
 int g_saved_stderr = -1, g_capture_fd = -1;
 
+// How long the restore bytes may wait for a terminal that has stopped
+// reading before what it has not yet taken is thrown away.
+constexpr int kRestoreWaitMs = 300;
+constexpr char kCancel = '\x18';  // CAN: ends an escape sequence cut short
+
+bool Ending() { return g_end_signal != 0 || g_interrupt != 0; }
+
+// From here on a write to the terminal returns instead of waiting for
+// room, so that output the terminal does not take cannot hold the
+// program up.
+void StopBlockingOnOutput() {
+  if (g_out_fd >= 0 && g_out_flags >= 0) fcntl(g_out_fd, F_SETFL, g_out_flags | O_NONBLOCK);
+}
+
+void RestoreOutputFlags() {
+  if (g_out_fd >= 0 && g_out_flags >= 0) fcntl(g_out_fd, F_SETFL, g_out_flags);
+}
+
+// Writes all of the bytes, waiting for room as long as it takes; once the
+// program is ending it gives up instead of waiting.
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     const ssize_t w = write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
+        if (Ending()) {
+          g_torn = 1;
+          return;
+        }
         pollfd pfd{fd, POLLOUT, 0};
         poll(&pfd, 1, 100);
         continue;
@@ -55,6 +82,57 @@ void WriteAll(int fd, const char* p, size_t n) {
     p += w;
     n -= static_cast<size_t>(w);
   }
+}
+
+int MsSince(const timespec& t0) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((now.tv_sec - t0.tv_sec) * 1000 + (now.tv_nsec - t0.tv_nsec) / 1000000);
+}
+
+// Writes the bytes on a non-blocking descriptor; false when the terminal
+// has not taken them all within `ms`. Async-signal-safe.
+bool WriteWithin(int fd, const char* p, size_t n, int ms) {
+  timespec t0;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) return true;  // the terminal is gone
+      const int left = ms - MsSince(t0);
+      if (left <= 0) return false;
+      pollfd pfd{fd, POLLOUT, 0};
+      poll(&pfd, 1, left);
+      continue;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool WriteRestoreBytes(bool cancel_first) {
+  if (cancel_first && !WriteWithin(g_out_fd, &kCancel, 1, kRestoreWaitMs)) return false;
+  return WriteWithin(g_out_fd, g_restore.data(), g_restore_len, kRestoreWaitMs);
+}
+
+// Ends the program's modes on the terminal: the restore bytes get through
+// even to a terminal that has stopped reading, by dropping the screen
+// output it has not taken; then the settings and the descriptor's flags
+// are put back. Async-signal-safe: the crash handler uses it too.
+void PutTerminalBack(int tcsetattr_when) {
+  g_drawing = 0;  // no handler makes the output non-blocking again
+  StopBlockingOnOutput();
+  const bool taken = WriteRestoreBytes(g_torn != 0);
+  if (!taken) {
+    tcflush(g_out_fd, TCOFLUSH);
+    WriteRestoreBytes(true);
+  }
+  g_torn = 0;
+  RestoreOutputFlags();
+  // A terminal that did not take its output would never drain it.
+  tcsetattr(g_in_fd, taken ? tcsetattr_when : TCSANOW, &g_saved);
 }
 
 // Shows what the program wrote to standard error while it had the screen.
@@ -78,10 +156,13 @@ void Wake() {
 }
 
 void OnEndSignal(int sig) {
+  const int saved = errno;
   if (sig == SIGINT)
     g_interrupt = 1;
   else
     g_end_signal = sig;
+  if (g_drawing) StopBlockingOnOutput();  // a write stuck on a terminal that does not read gives up
+  errno = saved;
   Wake();
 }
 void OnResize(int) {
@@ -100,8 +181,7 @@ void OnContinue(int) {
 void OnCrash(int sig) {
   if (g_armed) {
     g_armed = 0;
-    WriteAll(g_out_fd, g_restore.data(), g_restore_len);
-    tcsetattr(g_in_fd, TCSANOW, &g_saved);
+    PutTerminalBack(TCSANOW);
     ReplayStderr(g_saved_stderr, g_capture_fd);
   }
   raise(sig);  // the action is the default again (SA_RESETHAND)
@@ -159,6 +239,8 @@ bool Tty::Enter() {
   g_saved = saved_;
   g_in_fd = in_fd_;
   g_out_fd = out_fd_;
+  g_out_flags = fcntl(out_fd_, F_GETFL);
+  g_torn = 0;
   g_restore_len = std::min(restore_.size(), g_restore.size());
   std::memcpy(g_restore.data(), restore_.data(), g_restore_len);
   if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
@@ -173,8 +255,7 @@ bool Tty::Enter() {
 void Tty::Leave() {
   if (!entered_) return;
   entered_ = false;
-  Write(restore_);
-  tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  PutTerminalBack(TCSADRAIN);
   g_armed = 0;
   RemoveHandlers();
   ReleaseStderr();
@@ -183,11 +264,14 @@ void Tty::Leave() {
 void Tty::ApplyModes() {
   const termios raw = RawModes(saved_);
   tcsetattr(in_fd_, TCSANOW, &raw);
+  g_drawing = 1;
   Write(setup_);
 }
 
 void Tty::Suspend() {
   Write(restore_);
+  g_drawing = 0;
+  RestoreOutputFlags();  // the shell gets the terminal as it lent it
   tcsetattr(in_fd_, TCSADRAIN, &saved_);
   Handle(SIGTSTP, SIG_DFL);
   sigset_t set;

@@ -176,9 +176,14 @@ void HostDrive::GiveNames(const std::string& host_dir, std::vector<DirEntry>& en
     const auto valid = ValidDosName(entries[i].host_name);
     if (valid && !used.count(*valid)) give(i, *valid);
   }
+  // Names whose first alias is the same try the same aliases for every
+  // number, so each such group goes on from where the last one stopped
+  // instead of trying every number taken so far again.
+  std::map<std::string, unsigned> next_number;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (named[i]) continue;
-    for (unsigned n = 1; n <= kMaxAliasNumber; ++n) {
+    unsigned& n = next_number.try_emplace(MakeAlias(entries[i].host_name, 1), 1).first->second;
+    for (; n <= kMaxAliasNumber; ++n) {
       const std::string alias = MakeAlias(entries[i].host_name, n);
       if (!used.count(alias)) {
         give(i, alias);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/png/screen_png.h"
+#include "screen/adapter.h"
 #include "screen/cells.h"
 #include "screen/console.h"
 #include "support/test_machine.h"
@@ -46,6 +47,58 @@ TEST_F(ScreenPngTest, EveryCp437CharacterHasAGlyphButTheBlanks) {
     EXPECT_TRUE(any) << "character " << c;
   }
 }
+
+// Rows of a glyph whose eight pixels are all set.
+int FullRows(const std::array<uint8_t, 16>& g) {
+  int n = 0;
+  for (uint8_t row : g) n += row == 0xFF;
+  return n;
+}
+
+// Separate runs of set pixels in one glyph row.
+int Strokes(uint8_t row) {
+  int n = 0;
+  for (int x = 0; x < 8; ++x)
+    if ((row & (0x80 >> x)) && (x == 0 || !(row & (0x80 >> (x - 1))))) ++n;
+  return n;
+}
+
+TEST_F(ScreenPngTest, DoubleLinesAreDrawnDoubleAndSingleLinesSingle) {
+  EXPECT_EQ(FullRows(font_.Glyph(0xCD)), 2);  // ═
+  EXPECT_EQ(FullRows(font_.Glyph(0xC4)), 1);  // ─
+  EXPECT_EQ(Strokes(font_.Glyph(0xBA)[3]), 2);  // ║
+  EXPECT_EQ(Strokes(font_.Glyph(0xB3)[3]), 1);  // │
+  EXPECT_EQ(Strokes(font_.Glyph(0xC9)[15]), 2);  // ╔ below its corner
+}
+
+struct CursorCase {
+  const char* name;
+  void (*shape)();
+  bool underline_lit;  // pixel row 15 of the blank cell in the foreground colour
+  bool top_lit;        // pixel row 3 as well
+};
+
+class ScreenPngCursorTest : public ScreenPngTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(ScreenPngCursorTest, TheCursorCellShowsItsShape) {
+  testing::TestMachine m;
+  const Pixel yellow{0xFF, 0xFF, 0x55}, blue{0x00, 0x00, 0xAA};
+  PutStr(3, 5, " ", 0x1E);
+  SetTextWindow(1, 1, 80, 25);
+  SetCursor(5, 3);
+  GetParam().shape();
+  const Picture p = RenderScreen(m.machine(), font_);
+  const int x = 4 * 8 + 3, y = 2 * 16;
+  EXPECT_EQ(At(p, x, y + 15), GetParam().underline_lit ? yellow : blue);
+  EXPECT_EQ(At(p, x, y + 3), GetParam().top_lit ? yellow : blue);
+  EXPECT_EQ(At(p, x + 8, y + 15), (Pixel{0, 0, 0}));  // the next cell has no cursor
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenPngCursorTest,
+                         ::testing::Values(CursorCase{"normal", CursorNormal, true, false},
+                                           CursorCase{"block", CursorBlock, true, true},
+                                           CursorCase{"hidden", CursorHidden, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenPngTest, MonochromeShowsReverseAndInvisible) {
   testing::TestMachine m(Profile::Mono());
