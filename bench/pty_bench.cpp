@@ -3,8 +3,11 @@
 // xterm would (ESC O x for cursor keys while the program has asked for
 // application cursor mode), follows the screen with a small emulator and
 // prints one table: bytes per screen update against their lower bound,
-// key-to-screen latency, idle CPU, start-up time, peak memory and the
-// headless runner's time for a tour of every demonstration.
+// key-to-screen latency, idle CPU (also on a terminal without a mouse,
+// TERM=ansi), how long the splash wait and a pause last, start-up time,
+// peak memory and the headless runner's time for a tour of every
+// demonstration. It stops with a message and the screen it saw when a
+// program does not reach a screen it expects.
 //
 // Usage: qx415_bench [--idle-seconds N] [--keys N] QX415 QX415-HEADLESS TOUR-SCRIPT
 
