@@ -134,6 +134,9 @@ class Machine {
   uint16_t MouseY() const { return mouse_y_; }
   // Calls of interrupt 33h so far, whether or not a driver answers them.
   uint32_t MouseDriverCalls() const { return mouse_driver_calls_; }
+  // Reads of the buttons and position (function 3) so far, counted before
+  // the front end is told of the poll.
+  uint32_t MouseReads() const { return mouse_reads_; }
 
   // Screen as a front end sees it.
   ScreenInfo Screen() const;
@@ -182,6 +185,7 @@ class Machine {
   std::deque<uint16_t> mouse_queue_;
   bool mouse_unseen_ = false;
   uint32_t mouse_driver_calls_ = 0;
+  uint32_t mouse_reads_ = 0;
 
   std::unique_ptr<DosState> dos_;
 };

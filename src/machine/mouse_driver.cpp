@@ -51,6 +51,7 @@ void Machine::MouseDriver(Registers& r) {
       }
       return;
     case 0x0003:
+      ++mouse_reads_;
       if (frontend_) frontend_->InputPoll(*this);
       if (!mouse_queue_.empty()) {
         mouse_buttons_ = mouse_queue_.front();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -109,6 +110,23 @@ TEST_F(MouseDriverTest, ZeroWidthByteKeepsThePointerAtColumnZero) {
   const Registers r = MouseCall(pc, 0x0003);
   EXPECT_EQ(r.cx, 0);
   EXPECT_EQ(r.dx, 8);
+}
+
+// A front end tells a mouse read from a key poll by this count: it has
+// gone up when the read's poll is reported, and only reads count.
+TEST(MouseReads, CountOnlyReadsAndComeBeforeThePoll) {
+  struct Recorder : FrontEnd {
+    std::vector<uint32_t> seen;
+    void InputPoll(Machine& m) override { seen.push_back(m.MouseReads()); }
+  } recorder;
+  Machine pc(Profile::Vga().WithMouse(), &recorder);
+  MouseCall(pc, 0x0000);
+  MouseCall(pc, 0x0004, 8, 8);
+  MouseCall(pc, 0x0003);
+  MouseCall(pc, 0x0003);
+  EXPECT_EQ(recorder.seen, (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(pc.MouseReads(), 2u);
+  EXPECT_EQ(pc.MouseDriverCalls(), 4u);
 }
 
 TEST(MouseDriverAbsent, LeavesTheRegistersAlone) {

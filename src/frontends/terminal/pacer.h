@@ -1,9 +1,9 @@
 #pragma once
 // Keeps machine time in step with wall time. The machine may run ahead by
-// a small lead before it has to wait, so that idle polling wakes the
-// process only some sixty times a second; when wall time has run far
-// ahead (the process was stopped, or a burst of work took long) the two
-// are put level again instead of letting the machine race to catch up.
+// a lead before it has to wait, so that a wait that polls wakes the
+// process only some times a second; when wall time has run far ahead (the
+// process was stopped, or a burst of work took long) the two are put
+// level again instead of letting the machine race to catch up.
 
 #include <cstdint>
 
@@ -11,7 +11,8 @@ namespace qx415 {
 
 class Pacer {
  public:
-  static constexpr uint64_t kLeadUs = 16000;
+  static constexpr uint64_t kLeadUs = 16000;       // the usual lead
+  static constexpr uint64_t kIdleLeadUs = 100000;  // while polling changes nothing
   static constexpr uint64_t kResyncUs = 250000;
 
   void Start(uint64_t machine_us, uint64_t wall_us) {
@@ -19,8 +20,8 @@ class Pacer {
     wall0_ = wall_us;
   }
   // Wall microseconds to sleep now so that wall time catches up with
-  // machine time; 0 while the machine is within its lead.
-  uint64_t SleepNeeded(uint64_t machine_us, uint64_t wall_us) {
+  // machine time; 0 while the machine is within `lead_us`.
+  uint64_t SleepNeeded(uint64_t machine_us, uint64_t wall_us, uint64_t lead_us = kLeadUs) {
     const int64_t machine = static_cast<int64_t>(machine_us - machine0_);
     const int64_t wall = static_cast<int64_t>(wall_us - wall0_);
     if (wall - machine > static_cast<int64_t>(kResyncUs)) {
@@ -28,8 +29,12 @@ class Pacer {
       return 0;
     }
     const int64_t lead = machine - wall;
-    return lead > static_cast<int64_t>(kLeadUs) ? static_cast<uint64_t>(lead) : 0;
+    return lead > static_cast<int64_t>(lead_us) ? static_cast<uint64_t>(lead) : 0;
   }
+  // The machine time that stands level with wall time `wall_us`, and the
+  // other way round.
+  uint64_t MachineTimeAt(uint64_t wall_us) const { return machine0_ + (wall_us - wall0_); }
+  uint64_t WallTimeAt(uint64_t machine_us) const { return wall0_ + (machine_us - machine0_); }
 
  private:
   uint64_t machine0_ = 0, wall0_ = 0;

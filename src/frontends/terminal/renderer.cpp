@@ -1,5 +1,9 @@
 #include "frontends/terminal/renderer.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "machine/machine.h"
 
 namespace qx415 {
@@ -14,7 +18,34 @@ std::string NoticeLine2(int rows, int cols) {
   return "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
 }
 
+CursorShape ShapeOf(const ScreenInfo& s) {
+  return s.CursorHidden() ? CursorShape::kHidden : s.CursorBlock() ? CursorShape::kBlock : CursorShape::kUnderline;
+}
+
+// Cell memory as one block, when the screen fits its segment.
+const uint8_t* CellBlock(const Memory& mem, const ScreenInfo& s, size_t bytes) {
+  return bytes <= 0x10000 ? mem.Span(Memory::Linear(s.segment, 0), static_cast<uint32_t>(bytes)) : nullptr;
+}
+
 }  // namespace
+
+bool SameFrame(const ScreenFrame& a, const ScreenFrame& b) {
+  return a.rows == b.rows && a.cols == b.cols && a.mono == b.mono && a.cursor == b.cursor &&
+         a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col &&
+         a.cells.size() == b.cells.size() &&
+         std::memcmp(a.cells.data(), b.cells.data(), a.cells.size() * sizeof(Cell)) == 0;
+}
+
+bool ScreenMatches(const Machine& m, const ScreenFrame& f) {
+  const ScreenInfo s = m.Screen();
+  if (f.rows != s.rows || f.cols != s.cols || f.mono != (s.mode == 7) || f.cursor != ShapeOf(s) ||
+      f.cursor_row != s.cursor_row || f.cursor_col != s.cursor_col || f.cells.size() != size_t(s.rows) * s.cols)
+    return false;
+  const size_t bytes = f.cells.size() * sizeof(Cell);
+  const uint8_t* block = CellBlock(m.memory(), s, bytes);
+  if (block == nullptr) return SameFrame(CaptureScreen(m), f);
+  return std::memcmp(block, f.cells.data(), bytes) == 0;
+}
 
 void CaptureScreen(const Machine& m, ScreenFrame& f) {
   const ScreenInfo s = m.Screen();
@@ -25,15 +56,19 @@ void CaptureScreen(const Machine& m, ScreenFrame& f) {
   }
   f.mono = s.mode == 7;
   // Cell memory as the adapter reads it: character and attribute bytes in
-  // turn, the offset wrapping within the segment.
+  // turn, the offset wrapping within the segment. The front end looks
+  // often, so a screen that fits its segment is copied whole.
   const Memory& mem = m.memory();
-  for (size_t i = 0; i < f.cells.size(); ++i) {
-    const auto off = static_cast<uint16_t>(i * 2);
-    f.cells[i] = Cell{mem.Byte(s.segment, off), mem.Byte(s.segment, static_cast<uint16_t>(off + 1))};
+  const size_t bytes = f.cells.size() * sizeof(Cell);
+  if (const uint8_t* block = CellBlock(mem, s, bytes)) {
+    std::memcpy(f.cells.data(), block, bytes);
+  } else {
+    for (size_t i = 0; i < f.cells.size(); ++i) {
+      const auto off = static_cast<uint16_t>(i * 2);
+      f.cells[i] = Cell{mem.Byte(s.segment, off), mem.Byte(s.segment, static_cast<uint16_t>(off + 1))};
+    }
   }
-  f.cursor = s.CursorHidden() ? CursorShape::kHidden
-             : s.CursorBlock() ? CursorShape::kBlock
-                               : CursorShape::kUnderline;
+  f.cursor = ShapeOf(s);
   f.cursor_row = s.cursor_row;
   f.cursor_col = s.cursor_col;
 }
@@ -97,9 +132,18 @@ void Renderer::SetTerminalSize(int rows, int cols) {
   Invalidate();
 }
 
+bool Renderer::Differs(const Machine& m) const {
+  if (state_ != Shown::kScreen) {
+    ScreenFrame f;
+    CaptureScreen(m, f);
+    return Differs(f);
+  }
+  return !ScreenMatches(m, shown_);
+}
+
 bool Renderer::Differs(const ScreenFrame& frame) const {
   if (!Fits(frame)) return !(state_ == Shown::kNotice && notice_ == NoticeLine1(frame));
-  return !(state_ == Shown::kScreen && frame == shown_);
+  return !(state_ == Shown::kScreen && SameFrame(frame, shown_));
 }
 
 std::string Renderer::Render(const ScreenFrame& frame) {
@@ -111,7 +155,9 @@ std::string Renderer::Render(const ScreenFrame& frame) {
   const bool all = state_ != Shown::kScreen || shown_.rows != frame.rows ||
                    shown_.cols != frame.cols || shown_.mono != frame.mono;
   if (all) ClearAll(out);
-  const bool drew = RenderCells(frame, all, out);
+  row_blank_.assign(size_t(frame.rows), false);
+  const bool scrolled = !all && ScrollRows(frame, out);
+  const bool drew = RenderCells(frame, all, out) || scrolled;
   const bool moved = !all && (frame.cursor_row != shown_.cursor_row ||
                               frame.cursor_col != shown_.cursor_col);
   RenderCursor(frame, all || drew || moved, out);
@@ -147,23 +193,127 @@ void Renderer::RenderNotice(const ScreenFrame& f, std::string& out) {
   notice_ = line1;
 }
 
+namespace {
+
+constexpr int kMostScrolled = 3;  // lines moved at once
+constexpr int kFewestRows = 3;    // rows worth a scroll
+
+bool SameRow(const ScreenFrame& a, int ra, const ScreenFrame& b, int rb) {
+  return std::memcmp(&a.at(ra, 0), &b.at(rb, 0), size_t(a.cols) * sizeof(Cell)) == 0;
+}
+
+long ChangedCells(const ScreenFrame& a, int ra, const ScreenFrame& b, int rb) {
+  long n = 0;
+  for (int c = 0; c < a.cols; ++c) n += !(a.at(ra, c) == b.at(rb, c));
+  return n;
+}
+
+void CopyRow(ScreenFrame& f, int from, int to) {
+  std::memcpy(&f.at(to, 0), &f.at(from, 0), size_t(f.cols) * sizeof(Cell));
+}
+
+}  // namespace
+
+bool Renderer::RowUnchanged(const ScreenFrame& f, int r) const { return SameRow(f, r, shown_, r); }
+
+// A terminal that scrolls when its last cell is written, and cannot be
+// told not to, keeps that cell blank.
+bool Renderer::SparesLastCell(const ScreenFrame& f) const {
+  return caps_.am && !caps_.xenl && caps_.rmam.empty() && f.rows == term_rows_ && f.cols == term_cols_;
+}
+
+// Finds a band of changed rows that the terminal shows `by` lines further
+// down (by > 0: the text moved up) and, when that sends fewer cells, has
+// the terminal scroll it into place within a scrolling region; the rows
+// it leaves blank are drawn afresh. Only whole rows of a screen as wide
+// as the terminal can be moved so.
+bool Renderer::ScrollRows(const ScreenFrame& f, std::string& out) {
+  if (caps_.csr.empty() || caps_.ind.empty() || caps_.ri.empty() || f.cols != term_cols_) return false;
+  int best_by = 0, best_top = 0, best_bottom = 0;
+  long best_saving = 0;
+  for (int by = -kMostScrolled; by <= kMostScrolled; ++by) {
+    if (by == 0) continue;
+    int run = 0;
+    for (int r = 0; r <= f.rows; ++r) {
+      const bool moved = r < f.rows && r + by >= 0 && r + by < f.rows && !RowUnchanged(f, r) &&
+                         SameRow(f, r, shown_, r + by);
+      if (moved) {
+        ++run;
+        continue;
+      }
+      if (run >= kFewestRows) {
+        // The region holds the band where it is now and where it goes.
+        const int first = r - run, last = r - 1;
+        const int top = std::min(first, first + by), bottom = std::max(last, last + by);
+        const long saving = ScrollSaving(f, top, bottom, by);
+        if (saving > best_saving) {
+          best_saving = saving;
+          best_by = by;
+          best_top = top;
+          best_bottom = bottom;
+        }
+      }
+      run = 0;
+    }
+  }
+  if (best_saving <= 0) return false;
+  if (SparesLastCell(f) && best_bottom == f.rows - 1) return false;  // that cell could not be redrawn
+  SetPen(Pen{}, out);  // the lines scrolled in are blank in the default colours
+  out += Param(caps_.csr, best_top, best_bottom);
+  if (best_by > 0) {
+    out += Param(caps_.cup, best_bottom, 0);
+    for (int i = 0; i < best_by; ++i) out += caps_.ind;
+  } else {
+    out += Param(caps_.cup, best_top, 0);
+    for (int i = 0; i < -best_by; ++i) out += caps_.ri;
+  }
+  out += Param(caps_.csr, 0, term_rows_ - 1);
+  ScrollShown(best_top, best_bottom, best_by);
+  return true;
+}
+
+// Cells the scroll of rows top..bottom by `by` lines spares, less what
+// the scroll itself costs (counted as cells).
+long Renderer::ScrollSaving(const ScreenFrame& f, int top, int bottom, int by) const {
+  constexpr long kScrollCost = 24;
+  long plain = 0, scrolled = kScrollCost;
+  for (int r = top; r <= bottom; ++r) {
+    plain += ChangedCells(f, r, shown_, r);
+    const int from = r + by;
+    const bool blank = from < top || from > bottom;
+    scrolled += blank ? f.cols : ChangedCells(f, r, shown_, from);
+  }
+  return plain - scrolled;
+}
+
+// What the terminal shows after rows top..bottom scrolled `by` lines up
+// (down when negative).
+void Renderer::ScrollShown(int top, int bottom, int by) {
+  const int n = std::abs(by);
+  if (by > 0) {
+    for (int r = top; r <= bottom - n; ++r) CopyRow(shown_, r + n, r);
+    for (int r = bottom - n + 1; r <= bottom; ++r) row_blank_[size_t(r)] = true;
+  } else {
+    for (int r = bottom; r >= top + n; --r) CopyRow(shown_, r - n, r);
+    for (int r = top; r < top + n; ++r) row_blank_[size_t(r)] = true;
+  }
+}
+
 bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
-  // A terminal that scrolls when its last cell is written, and cannot be
-  // told not to, keeps that cell blank.
-  const bool spare_last = caps_.am && !caps_.xenl && caps_.rmam.empty() &&
-                          f.rows == term_rows_ && f.cols == term_cols_;
+  const bool spare_last = SparesLastCell(f);
   bool drew = false;
   for (int r = 0; r < f.rows; ++r) {
     const int end = (spare_last && r == f.rows - 1) ? f.cols - 1 : f.cols;
+    const bool whole = all || row_blank_[size_t(r)];
     int c = 0;
     while (c < end) {
-      if (!all && f.at(r, c) == shown_.at(r, c)) {
+      if (!whole && f.at(r, c) == shown_.at(r, c)) {
         ++c;
         continue;
       }
       out += Param(caps_.cup, r, c);
       drew = true;
-      for (; c < end && (all || !(f.at(r, c) == shown_.at(r, c))); ++c) {
+      for (; c < end && (whole || !(f.at(r, c) == shown_.at(r, c))); ++c) {
         const Cell cell = f.at(r, c);
         const Pen pen = PenFor(cell.attr, f.mono);
         SetPen(pen, out);

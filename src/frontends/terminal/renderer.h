@@ -2,10 +2,13 @@
 // Draws the emulated text screen on a terminal: each presentation sends
 // only the cells that changed since the last one, with one cursor move
 // per run of changed cells and one attribute change where the attribute
-// changes, and places the hardware cursor where the BIOS has it.
+// changes, and places the hardware cursor where the BIOS has it. Rows that
+// moved up or down by a few lines (a list scrolling) are moved by the
+// terminal's own scrolling where it can.
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frontends/terminal/glyphs.h"
@@ -15,11 +18,13 @@ namespace qx415 {
 
 class Machine;
 
+// One cell as cell memory holds it: the character byte, then the attribute.
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
   friend bool operator==(Cell, Cell) = default;
 };
+static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell>);
 
 enum class CursorShape { kHidden, kUnderline, kBlock };
 
@@ -37,6 +42,11 @@ struct ScreenFrame {
   const Cell& at(int r, int c) const { return cells[size_t(r) * cols + c]; }
   friend bool operator==(const ScreenFrame&, const ScreenFrame&) = default;
 };
+
+// a == b, with the cells compared as one block.
+bool SameFrame(const ScreenFrame& a, const ScreenFrame& b);
+// Whether the machine's screen is `f`, without copying it.
+bool ScreenMatches(const Machine& m, const ScreenFrame& f);
 
 ScreenFrame CaptureScreen(const Machine& m);
 // The same into `f`, reusing its storage.
@@ -69,8 +79,9 @@ class Renderer {
   void Invalidate();
   // The terminal's size, in cells.
   void SetTerminalSize(int rows, int cols);
-  // Whether presenting `frame` would send anything.
+  // Whether presenting `frame` (or the machine's screen) would send anything.
   bool Differs(const ScreenFrame& frame) const;
+  bool Differs(const Machine& m) const;
   // The bytes that bring the terminal from what it shows to `frame`.
   std::string Render(const ScreenFrame& frame);
 
@@ -78,6 +89,11 @@ class Renderer {
   bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
   void ClearAll(std::string& out);
   void RenderNotice(const ScreenFrame& f, std::string& out);
+  bool ScrollRows(const ScreenFrame& f, std::string& out);
+  long ScrollSaving(const ScreenFrame& f, int top, int bottom, int by) const;
+  void ScrollShown(int top, int bottom, int by);
+  bool RowUnchanged(const ScreenFrame& f, int r) const;
+  bool SparesLastCell(const ScreenFrame& f) const;
   bool RenderCells(const ScreenFrame& f, bool all, std::string& out);
   void RenderCursor(const ScreenFrame& f, bool moved, std::string& out);
   void SetPen(const Pen& p, std::string& out);
@@ -92,6 +108,7 @@ class Renderer {
   enum class Shown { kNothing, kNotice, kScreen };
   Shown state_ = Shown::kNothing;
   ScreenFrame shown_;   // what the terminal shows, when kScreen
+  std::vector<bool> row_blank_;  // rows that scrolling left blank: drawn afresh
   std::string notice_;  // the notice it shows, when kNotice
   bool pen_known_ = false;
   Pen pen_;

@@ -64,6 +64,9 @@ TermCaps CapsOfCurrentTerminal() {
   c.cvvis = Str("cvvis");
   c.ss = Str("Ss");
   c.se = Str("Se");
+  c.csr = Str("csr");
+  c.ind = Str("ind");
+  c.ri = Str("ri");
   c.bel = Str("bel");
   if (c.bel.empty()) c.bel.push_back('\a');
   c.colors = tigetnum("colors");

@@ -13,6 +13,7 @@ struct TermCaps {
   std::string smacs, rmacs, enacs;
   std::string smcup, rmcup, smkx, rmkx, smam, rmam;
   std::string civis, cnorm, cvvis, ss, se;  // ss/se: DECSCUSR cursor shapes
+  std::string csr, ind, ri;                 // scrolling region, scroll up and down a line
   std::string bel;
   int colors = 0;
   bool am = false, xenl = false;

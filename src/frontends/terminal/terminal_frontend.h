@@ -4,22 +4,25 @@
 // has run ahead of the clock in a wait, the front end shows the screen
 // and sleeps on the terminal's input until the clock catches up; input is
 // decoded and handed to the machine as it arrives, as the keyboard
-// interrupt would.
+// interrupt would. A key reader that also reads the mouse waits for
+// nothing but input: there the process sleeps until input comes and the
+// machine's clock is then moved on to the wall clock.
 
 #include <cstdint>
 
 #include "frontends/terminal/input_router.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/pacer.h"
+#include "frontends/terminal/presentation_gate.h"
 #include "frontends/terminal/renderer.h"
-#include "frontends/terminal/tty.h"
+#include "frontends/terminal/terminal_port.h"
 #include "machine/frontend.h"
 
 namespace qx415 {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(Tty& tty, const TermCaps& caps, bool utf8, DecoderOptions options);
+  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options);
 
   // Call once the machine exists, before the program runs.
   void Start(Machine& m);
@@ -29,25 +32,36 @@ class TerminalFrontEnd : public FrontEnd {
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:
+  void NoteCallback(const Machine& m);
+  uint64_t ShowFrom() const;
   void Service(Machine& m);
-  void Sleep(Machine& m, uint64_t wall, uint64_t us, bool wake_on_input);
+  bool ReadsMouse(const Machine& m);
+  bool NothingPending(const Machine& m) const;
+  void WaitForInput(Machine& m);
+  uint64_t AllowedLead(const Machine& m, bool polling, bool changed) const;
+  bool SleepUntil(Machine& m, uint64_t until, bool wake_on_input, uint64_t show_from);
   bool Pump(Machine& m);
   void DeliverDecoded(Machine& m);
   void DeliverBacklog(Machine& m);
+  uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from = 0);
   void Present(Machine& m, uint64_t wall);
+  void Show(uint64_t wall);
   void TakeTerminalAgain(Machine& m);
   void MeasureTerminal();
 
-  Tty& tty_;
+  TerminalPort& port_;
   const TermCaps& caps_;
   Renderer renderer_;
   KeyDecoder decoder_;
   InputRouter router_;
   Pacer pacer_;
+  PresentationGate gate_;
   ScreenFrame frame_;  // the screen as last captured
-  uint64_t next_sync_ = 0;      // machine time of the next look at the clock
-  uint64_t last_present_ = 0;   // wall time
-  uint64_t last_pump_ = 0;      // wall time
+  bool input_since_present_ = false;
+  uint32_t mouse_reads_ = 0;  // the machine's count of mouse reads at the last poll
+  uint64_t next_sync_ = 0;    // machine time of the next look at the clock
+  uint64_t last_callback_ = 0, changed_after_ = 0;  // machine times
+  uint64_t last_pump_ = 0;    // wall time
 };
 
 }  // namespace qx415

@@ -30,6 +30,7 @@ volatile sig_atomic_t g_interrupt = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_stop = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_news = 0;  // some flag above is set: looked at on every poll
 int g_wake[2] = {-1, -1};  // written by handlers so that a sleeping poll wakes
 
 volatile sig_atomic_t g_armed = 0;
@@ -145,6 +146,7 @@ void ReplayStderr(int saved_stderr, int capture_fd) {
 }
 
 void Wake() {
+  g_news = 1;
   const int saved = errno;
   if (g_wake[1] >= 0) {
     const ssize_t ignored = write(g_wake[1], "", 1);
@@ -371,6 +373,8 @@ bool Tty::ReadInput(std::string& out) {
 
 SignalNews Tty::TakeSignals() {
   SignalNews news;
+  if (!g_news) return news;
+  g_news = 0;  // before the flags: a signal that comes meanwhile sets it again
   if (g_end_signal) {
     news.end_signal = g_end_signal;
     g_end_signal = 0;

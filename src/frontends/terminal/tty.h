@@ -11,22 +11,17 @@
 #include <string>
 
 #include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminal_port.h"
 
 namespace qx415 {
 
-// Signals noticed since the last look; each is taken once.
-struct SignalNews {
-  int end_signal = 0;  // SIGTERM or SIGHUP
-  bool interrupt = false;  // SIGINT: a break, as Ctrl+C
-  bool resized = false;
-  bool stop = false;       // SIGTSTP: suspend
-  bool continued = false;  // SIGCONT
-};
+// Wall-clock microseconds (monotonic).
+uint64_t WallMicros();
 
-class Tty {
+class Tty : public TerminalPort {
  public:
   Tty(int in_fd, int out_fd, const TermCaps& caps, bool mouse);
-  ~Tty();
+  ~Tty() override;
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;
 
@@ -39,23 +34,24 @@ class Tty {
   void Leave();
   // Stops the process with the terminal restored (as Ctrl+Z does) and
   // takes the terminal again when it continues.
-  void Suspend();
+  void Suspend() override;
   // Re-applies the program's modes after the process was stopped and
   // continued from outside.
-  void Reclaim();
+  void Reclaim() override;
 
   // Writes all of `bytes`, in one write() when the terminal takes it.
-  void Write(const std::string& bytes);
+  void Write(const std::string& bytes) override;
   // The terminal's size in cells; 0 when unknown.
-  void Size(int& rows, int& cols) const;
+  void Size(int& rows, int& cols) const override;
   // Sleeps until input or a signal arrives or `timeout_us` passes; true
   // when input can be read.
-  bool WaitInput(uint64_t timeout_us);
+  bool WaitInput(uint64_t timeout_us) override;
   // Reads what input is there without waiting; false when the terminal
   // is gone (end of file or an error other than no data).
-  bool ReadInput(std::string& out);
+  bool ReadInput(std::string& out) override;
 
-  SignalNews TakeSignals();
+  SignalNews TakeSignals() override;
+  uint64_t WallNow() const override { return WallMicros(); }
 
   // The bytes that start and end the program's modes.
   const std::string& SetupBytes() const { return setup_; }
@@ -74,8 +70,5 @@ class Tty {
   bool entered_ = false;
   int saved_stderr_ = -1, capture_fd_ = -1;
 };
-
-// Wall-clock microseconds (monotonic).
-uint64_t WallMicros();
 
 }  // namespace qx415

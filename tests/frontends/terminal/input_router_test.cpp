@@ -139,6 +139,23 @@ TEST(Pacer, SleepsOnlyWhenTheLeadIsUsedUp) {
   EXPECT_EQ(p.SleepNeeded(20000, 30000), 0u);  // behind, but not far: catch up
 }
 
+TEST(Pacer, LeadCanBeLarger) {
+  Pacer p;
+  p.Start(0, 1000);
+  EXPECT_EQ(p.SleepNeeded(90000, 1000, Pacer::kIdleLeadUs), 0u);
+  EXPECT_EQ(p.SleepNeeded(90000, 1000), 90000u);
+  EXPECT_EQ(p.SleepNeeded(101000, 1000, Pacer::kIdleLeadUs), 101000u);
+}
+
+TEST(Pacer, MapsMachineTimeToWallTimeBothWays) {
+  Pacer p;
+  p.Start(500, 2000000);
+  EXPECT_EQ(p.MachineTimeAt(2000000), 500u);
+  EXPECT_EQ(p.MachineTimeAt(2250000), 250500u);
+  EXPECT_EQ(p.WallTimeAt(250500), 2250000u);
+  EXPECT_EQ(p.WallTimeAt(100), 1999600u);  // before the start
+}
+
 TEST(Pacer, ResynchronisesWhenWallTimeIsFarAhead) {
   Pacer p;
   p.Start(0, 0);

@@ -243,5 +243,116 @@ TEST(CaptureScreen, TakesCellsModeAndCursorFromTheMachine) {
   EXPECT_EQ(m.cursor, CursorShape::kUnderline);
 }
 
+// A list of six rows, 40 columns wide, that differ in every column, on a
+// terminal exactly as big as the screen.
+class ScrollingRenderer : public XtermRenderer {
+ protected:
+  static constexpr int kCols = 40;
+  ScrollingRenderer() {
+    r.SetTerminalSize(6, kCols);
+    for (int row = 0; row < 6; ++row) SetRow(f, row, Line(row));
+    r.Render(f);
+  }
+  static std::string Line(int n) {
+    std::string text;
+    for (int c = 0; c < kCols; ++c) text += static_cast<char>('A' + (n * 7 + c) % 26);
+    return text;
+  }
+  static void SetRow(ScreenFrame& frame, int row, const std::string& text) {
+    for (int c = 0; c < kCols; ++c) frame.at(row, c) = {static_cast<uint8_t>(text[size_t(c)]), 0x07};
+  }
+  ScreenFrame f = Frame(6, kCols);
+  const std::string fresh = std::string(kCols, '*');
+};
+
+TEST_F(ScrollingRenderer, ListScrollingUpMovesTheRowsWithTheTerminal) {
+  // Rows 2 to 5 (1-based) scroll up a line; row 5 gets a new line.
+  ScreenFrame next = f;
+  for (int row = 1; row < 4; ++row) SetRow(next, row, Line(row + 1));
+  SetRow(next, 4, fresh);
+  EXPECT_EQ(Shown(r.Render(next)),
+            Shown(kSgr0 + "\x1b[2;5r\x1b[5;1H\n\x1b[1;6r" + "\x1b[5;1H\x1b[37m\x1b[40m" + fresh));
+  EXPECT_FALSE(r.Differs(next));
+}
+
+TEST_F(ScrollingRenderer, ListScrollingDownMovesTheRowsWithTheTerminal) {
+  ScreenFrame next = f;
+  for (int row = 2; row < 6; ++row) SetRow(next, row, Line(row - 1));
+  SetRow(next, 1, fresh);
+  EXPECT_EQ(Shown(r.Render(next)),
+            Shown(kSgr0 + "\x1b[2;6r\x1b[2;1H\x1bM\x1b[1;6r" + "\x1b[2;1H\x1b[37m\x1b[40m" + fresh));
+}
+
+TEST_F(ScrollingRenderer, TwoMovedRowsAreRedrawnInstead) {
+  ScreenFrame next = f;
+  SetRow(next, 1, Line(2));
+  SetRow(next, 2, Line(3));
+  SetRow(next, 3, fresh);
+  EXPECT_EQ(Shown(r.Render(next)),
+            Shown("\x1b[2;1H" + Line(2) + "\x1b[3;1H" + Line(3) + "\x1b[4;1H" + fresh));
+}
+
+// Rows that match rows further down only because they are alike (the
+// plain desktop coming back under a closed pull-down) are not scrolled:
+// redrawing the few cells that changed is cheaper.
+TEST_F(ScrollingRenderer, AlikeRowsAreNotScrolledWhenFewCellsChanged) {
+  ScreenFrame plain = Frame(6, kCols);
+  for (int row = 0; row < 6; ++row) SetRow(plain, row, std::string(kCols, '.'));
+  r.Render(plain);
+  ScreenFrame popped = plain;
+  for (int row = 0; row < 3; ++row) popped.at(row, 10) = {'#', 0x07};
+  r.Render(popped);
+  // Rows 1-3 come back alike rows 4-6, as if scrolled up three lines.
+  const std::string out = r.Render(plain);
+  EXPECT_EQ(Shown(out), Shown("\x1b[1;11H.\x1b[2;11H.\x1b[3;11H."));
+}
+
+TEST(Renderer, NoScrollingWithoutAScrollingRegionOrOnANarrowerScreen) {
+  ScreenFrame f = Frame(6, 8);
+  for (int row = 0; row < 6; ++row)
+    for (int c = 0; c < 8; ++c) f.at(row, c) = {static_cast<uint8_t>('a' + row), 0x07};
+  ScreenFrame next = f;  // every row but the last moves up a line
+  for (int row = 0; row < 5; ++row)
+    for (int c = 0; c < 8; ++c) next.at(row, c) = f.at(row + 1, c);
+  for (const char* term : {"ansi", "xterm-256color"}) {
+    Renderer r(Caps(term), true);
+    r.SetTerminalSize(6, std::string(term) == "ansi" ? 8 : 9);  // xterm: one column wider than the screen
+    r.Render(f);
+    const std::string out = r.Render(next);
+    EXPECT_EQ(out.find("r\x1b"), std::string::npos) << term << ": " << Shown(out);
+    EXPECT_EQ(out.find('\n'), std::string::npos) << term;
+    EXPECT_FALSE(r.Differs(next));
+  }
+}
+
+// The front end looks at the screen often, without copying it: any cell,
+// the cursor or its shape changing makes the screen differ.
+TEST(ScreenMatches, SeesEveryKindOfChange) {
+  testing::TestMachine tm;
+  Machine& m = tm.machine();
+  const ScreenFrame shown = CaptureScreen(m);
+  EXPECT_TRUE(ScreenMatches(m, shown));
+  m.memory().SetByte(kColorTextSegment, 2 * (24 * 80 + 79) + 1, 0x4F);  // the last cell's attribute
+  EXPECT_FALSE(ScreenMatches(m, shown));
+  EXPECT_TRUE(ScreenMatches(m, CaptureScreen(m)));
+  const ScreenFrame before_cursor = CaptureScreen(m);
+  m.SetBda(0x50, 7);  // cursor column
+  EXPECT_FALSE(ScreenMatches(m, before_cursor));
+  const ScreenFrame before_shape = CaptureScreen(m);
+  m.SetBda(0x61, 0x20);  // cursor start line with the hidden bit
+  EXPECT_FALSE(ScreenMatches(m, before_shape));
+  EXPECT_TRUE(SameFrame(CaptureScreen(m), CaptureScreen(m)));
+}
+
+TEST_F(XtermRenderer, DiffersFromTheMachineAsFromAFrame) {
+  testing::TestMachine tm;
+  r.Render(CaptureScreen(tm.machine()));
+  EXPECT_FALSE(r.Differs(tm.machine()));
+  tm.machine().memory().SetByte(kColorTextSegment, 0, 'X');
+  EXPECT_TRUE(r.Differs(tm.machine()));
+  Renderer fresh(Caps("xterm-256color"), true);
+  EXPECT_TRUE(fresh.Differs(tm.machine()));  // it has shown nothing yet
+}
+
 }  // namespace
 }  // namespace qx415
