@@ -3,27 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shared/cp437.h"
+
 namespace bench {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 size_t Utf8Length(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
 
@@ -116,7 +100,7 @@ VtScreen::VtScreen(int rows, int cols)
 
 std::string VtScreen::RowText(int row) const {
   std::string out;
-  for (int c = 0; c < cols_; ++c) AppendUtf8(out, At(row, c).ch);
+  for (int c = 0; c < cols_; ++c) qx415::AppendUtf8(out, At(row, c).ch);
   return out;
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/pty_child.h"
+
 #ifdef QX415_PROGRAM_qx415
 
 namespace qx415 {
@@ -39,114 +41,20 @@ int MsSince(Clock::time_point t) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
-bool SameTermios(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-class Session {
+// The qx415 program on a pseudo-terminal of its own.
+class Session : public testing::PtyChild {
  public:
   explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100) {
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(cols);
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
-    tcgetattr(slave_, &before_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      close(master_);
-      close(slave_);
-      setenv("TERM", term, 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      if (no_color)
-        setenv("NO_COLOR", no_color, 1);
-      else
-        unsetenv("NO_COLOR");
-      execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Session() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
-  const std::string& output() const { return output_; }
-
-  // Reads until the program has been quiet for `quiet_ms` after showing
-  // something, or `max_ms` has passed.
-  bool WaitQuiet(int quiet_ms, int max_ms) {
-    const auto start = Clock::now();
-    auto last = start;
-    const size_t had = output_.size();
-    while (MsSince(start) < max_ms) {
-      if (output_.size() > had && MsSince(last) >= quiet_ms) return true;
-      if (Read(20)) last = Clock::now();
-    }
-    return false;
-  }
-
-  // The terminal window changes size; the kernel tells the program.
-  void Resize(int rows, int cols) {
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ioctl(master_, TIOCSWINSZ, &ws);
-  }
-
-  void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-
-  // Waits up to `max_ms` for the program to end; reads what it wrote.
-  bool WaitExit(int max_ms) {
-    const auto start = Clock::now();
-    while (MsSince(start) < max_ms) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        reaped_ = true;
-        while (Read(0)) {
-        }
-        return true;
-      }
-      Read(20);
-    }
-    return false;
-  }
-  int status() const { return status_; }
-
-  bool TermiosRestored() const {
-    termios after{};
-    tcgetattr(slave_, &after);
-    return SameTermios(before_, after);
-  }
-
- private:
-  bool Read(int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return false;
-    char buf[8192];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, size_t(n));
-    return true;
-  }
-
-  int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
-  termios before_{};
-  std::string output_;
+                   int cols = 100)
+      : PtyChild(rows, cols, [=] {
+          setenv("TERM", term, 1);
+          setenv("LC_ALL", "C.UTF-8", 1);
+          if (no_color)
+            setenv("NO_COLOR", no_color, 1);
+          else
+            unsetenv("NO_COLOR");
+          execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
+        }) {}
 };
 
 // What the terminal must look like once the program is gone.

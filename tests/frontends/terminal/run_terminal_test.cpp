@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontends/terminal/pty_child.h"
 #include "machine/machine.h"
 #include "screen/console.h"
 #include "windows/stack.h"
@@ -27,8 +28,6 @@
 
 namespace qx415 {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::string kAltScreenOff = "\x1b[?1049l";
 
@@ -56,85 +55,15 @@ void HaltsWithACode() {
 
 void ReturnsWithAWindowOpen() { OpenAWindow(); }
 
-bool SameTermios(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
 // One program run by RunOnTerminal in a child on a pseudo-terminal.
-class ChildOnPty {
+class ChildOnPty : public testing::PtyChild {
  public:
-  explicit ChildOnPty(Program program) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
-    tcgetattr(slave_, &before_);
-    std::fflush(nullptr);  // what the test wrote is not written again by the child
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      close(master_);
-      close(slave_);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      _exit(RunOnTerminal(program));
-    }
-  }
-  ~ChildOnPty() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
-
-  // Waits up to `max_ms` for the child to end, reading what it writes.
-  bool WaitExit(int max_ms) {
-    const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(max_ms)) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        reaped_ = true;
-        while (Read(0)) {
-        }
-        return true;
-      }
-      Read(20);
-    }
-    return false;
-  }
-
-  bool started() const { return pid_ > 0; }
-  int exit_code() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
-  const std::string& output() const { return output_; }
-  bool TermiosRestored() const {
-    termios after{};
-    tcgetattr(slave_, &after);
-    return SameTermios(before_, after);
-  }
-
- private:
-  bool Read(int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return false;
-    char buf[8192];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-
-  int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool reaped_ = false;
-  termios before_{};
-  std::string output_;
+  explicit ChildOnPty(Program program)
+      : PtyChild(25, 80, [program] {
+          setenv("TERM", "xterm-256color", 1);
+          setenv("LC_ALL", "C.UTF-8", 1);
+          _exit(RunOnTerminal(program));
+        }) {}
 };
 
 struct EndCase {
