@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace bench {
 

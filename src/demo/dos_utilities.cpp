@@ -4,12 +4,12 @@
 #include <string>
 
 #include "demo/press_any_key.h"
-#include "dosinfo/dos_info.h"
-#include "dosinfo/dos_services.h"
-#include "lists/pad_file_name.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/stack.h"
+#include <qx415/dosinfo/dos_info.h>
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/lists/pad_file_name.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 

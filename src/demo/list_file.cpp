@@ -4,18 +4,18 @@
 #include <string>
 
 #include "demo/press_any_key.h"
-#include "dosinfo/dos_services.h"
-#include "dosinfo/heap_mark.h"
-#include "dosinfo/text_file.h"
-#include "entry/field_editor.h"
-#include "entry/upper_case_input.h"
-#include "lists/line_table.h"
-#include "lists/list_window.h"
-#include "lists/pick_file.h"
-#include "screen/adapter.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/dosinfo/heap_mark.h>
+#include <qx415/dosinfo/text_file.h>
+#include <qx415/entry/field_editor.h>
+#include <qx415/entry/upper_case_input.h>
+#include <qx415/lists/line_table.h>
+#include <qx415/lists/list_window.h>
+#include <qx415/lists/pick_file.h>
+#include <qx415/screen/adapter.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

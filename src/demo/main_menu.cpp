@@ -2,12 +2,12 @@
 
 #include "demo/demos_menu.h"
 #include "demo/shows.h"
-#include "screen/adapter.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/screen/adapter.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

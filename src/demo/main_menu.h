@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "menus/bar_menu.h"
-#include "menus/pop_menu.h"
+#include <qx415/menus/bar_menu.h>
+#include <qx415/menus/pop_menu.h>
 
 namespace qx415 {
 

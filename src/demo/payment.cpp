@@ -7,17 +7,17 @@
 #include <span>
 #include <string>
 
-#include "entry/calculator.h"
-#include "entry/field_editor.h"
-#include "entry/form_input.h"
-#include "input/getkey.h"
-#include "screen/adapter.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "shared/numbers.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/entry/calculator.h>
+#include <qx415/entry/field_editor.h>
+#include <qx415/entry/form_input.h>
+#include <qx415/input/getkey.h>
+#include <qx415/screen/adapter.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/shared/numbers.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

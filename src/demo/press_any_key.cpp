@@ -1,8 +1,8 @@
 #include "demo/press_any_key.h"
 
-#include "input/getkey.h"
-#include "screen/cells.h"
-#include "windows/window_text.h"
+#include <qx415/input/getkey.h>
+#include <qx415/screen/cells.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

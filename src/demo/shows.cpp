@@ -5,12 +5,12 @@
 
 #include "demo/main_menu.h"
 #include "demo/press_any_key.h"
-#include "menus/pop_menu.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/menus/pop_menu.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

@@ -3,14 +3,14 @@
 #include <array>
 
 #include "demo/main_menu.h"
-#include "input/mouse.h"
-#include "screen/adapter.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "shared/numbers.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/input/mouse.h>
+#include <qx415/screen/adapter.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/shared/numbers.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

@@ -1,7 +1,7 @@
-#include "dosinfo/dos_info.h"
+#include <qx415/dosinfo/dos_info.h>
 
 #include "dosinfo/scratch.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

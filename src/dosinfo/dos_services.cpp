@@ -1,11 +1,11 @@
-#include "dosinfo/dos_services.h"
+#include <qx415/dosinfo/dos_services.h>
 
 #include <algorithm>
 #include <climits>
 
-#include "dosinfo/dos_info.h"
+#include <qx415/dosinfo/dos_info.h>
 #include "dosinfo/scratch.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415::scratch {
 

@@ -1,9 +1,9 @@
-#include "dosinfo/text_file.h"
+#include <qx415/dosinfo/text_file.h>
 
 #include <algorithm>
 
 #include "dosinfo/scratch.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -1,15 +1,15 @@
-#include "entry/calculator.h"
+#include <qx415/entry/calculator.h>
 
 #include <array>
 #include <string>
 
-#include "input/getkey.h"
-#include "machine/machine.h"
-#include "screen/console.h"
-#include "shared/numbers.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/input/getkey.h>
+#include <qx415/machine/machine.h>
+#include <qx415/screen/console.h>
+#include <qx415/shared/numbers.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

@@ -1,13 +1,13 @@
-#include "entry/field_editor.h"
+#include <qx415/entry/field_editor.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "input/getkey.h"
-#include "screen/adapter.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "shared/numbers.h"
+#include <qx415/input/getkey.h>
+#include <qx415/screen/adapter.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/shared/numbers.h>
 
 namespace qx415 {
 

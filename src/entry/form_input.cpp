@@ -1,8 +1,8 @@
-#include "entry/form_input.h"
+#include <qx415/entry/form_input.h>
 
-#include "entry/field_editor.h"
-#include "screen/console.h"
-#include "shared/numbers.h"
+#include <qx415/entry/field_editor.h>
+#include <qx415/screen/console.h>
+#include <qx415/shared/numbers.h>
 
 namespace qx415 {
 

@@ -1,9 +1,9 @@
-#include "input/getkey.h"
+#include <qx415/input/getkey.h>
 
 #include <cstdint>
 
-#include "input/mouse.h"
-#include "screen/console.h"
+#include <qx415/input/mouse.h>
+#include <qx415/screen/console.h>
 
 namespace qx415 {
 

@@ -1,6 +1,6 @@
-#include "input/mouse.h"
+#include <qx415/input/mouse.h>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -1,8 +1,8 @@
-#include "lists/line_table.h"
+#include <qx415/lists/line_table.h>
 
 #include <algorithm>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -1,11 +1,11 @@
-#include "lists/list_window.h"
+#include <qx415/lists/list_window.h>
 
 #include <algorithm>
 
-#include "input/getkey.h"
-#include "screen/cells.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/input/getkey.h>
+#include <qx415/screen/cells.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 

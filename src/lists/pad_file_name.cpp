@@ -1,6 +1,6 @@
-#include "lists/pad_file_name.h"
+#include <qx415/lists/pad_file_name.h>
 
-#include "dosinfo/dos_services.h"
+#include <qx415/dosinfo/dos_services.h>
 
 namespace qx415 {
 

@@ -1,12 +1,12 @@
-#include "lists/pick_file.h"
+#include <qx415/lists/pick_file.h>
 
-#include "dosinfo/dos_services.h"
-#include "dosinfo/heap_mark.h"
-#include "lists/line_table.h"
-#include "lists/list_window.h"
-#include "lists/pad_file_name.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/dosinfo/heap_mark.h>
+#include <qx415/lists/line_table.h>
+#include <qx415/lists/list_window.h>
+#include <qx415/lists/pad_file_name.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 

@@ -1,4 +1,4 @@
-#include "machine/heap.h"
+#include <qx415/machine/heap.h>
 
 #include <algorithm>
 

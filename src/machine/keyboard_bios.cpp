@@ -1,7 +1,7 @@
 // Keyboard BIOS, interrupt 16h, over the type-ahead buffer in the BIOS
 // data area (16 word slots at 0040:001E, head at 001A, tail at 001C).
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -1,4 +1,4 @@
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "machine/memory.h"
+#include <qx415/machine/memory.h>
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "machine/pc_keys.h"
+#include <qx415/machine/pc_keys.h>
 
 #include <cctype>
 #include <string>

@@ -1,7 +1,7 @@
 // I/O ports: the display status registers, whose retrace bits follow the
 // machine clock, and the speaker (timer channel 2 and port 61h).
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

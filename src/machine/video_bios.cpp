@@ -1,6 +1,6 @@
 // Video BIOS, interrupt 10h, answering as the profile's adapter would.
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -1,10 +1,10 @@
-#include "menus/bar_menu.h"
+#include <qx415/menus/bar_menu.h>
 
-#include "input/getkey.h"
-#include "menus/linking.h"
+#include <qx415/input/getkey.h>
+#include <qx415/menus/linking.h>
 #include "menus/menu_keys.h"
-#include "screen/cells.h"
-#include "windows/stack.h"
+#include <qx415/screen/cells.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 

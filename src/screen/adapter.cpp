@@ -1,7 +1,7 @@
-#include "screen/adapter.h"
+#include <qx415/screen/adapter.h>
 
-#include "machine/machine.h"
-#include "screen/console.h"
+#include <qx415/machine/machine.h>
+#include <qx415/screen/console.h>
 
 namespace qx415 {
 

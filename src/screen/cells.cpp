@@ -1,6 +1,6 @@
-#include "screen/cells.h"
+#include <qx415/screen/cells.h>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -1,8 +1,8 @@
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 
-#include "machine/machine.h"
-#include "screen/cells.h"
-#include "shared/numbers.h"
+#include <qx415/machine/machine.h>
+#include <qx415/screen/cells.h>
+#include <qx415/shared/numbers.h>
 
 namespace qx415 {
 

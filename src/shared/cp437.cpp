@@ -1,4 +1,4 @@
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415 {
 

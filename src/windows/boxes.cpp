@@ -1,8 +1,8 @@
-#include "windows/boxes.h"
+#include <qx415/windows/boxes.h>
 
-#include "machine/machine.h"
-#include "screen/cells.h"
-#include "windows/stack.h"
+#include <qx415/machine/machine.h>
+#include <qx415/screen/cells.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 

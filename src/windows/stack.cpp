@@ -1,14 +1,14 @@
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 #include <new>
 
-#include "input/mouse.h"
-#include "machine/machine.h"
-#include "menus/linking.h"
-#include "entry/upper_case_input.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/boxes.h"
+#include <qx415/input/mouse.h>
+#include <qx415/machine/machine.h>
+#include <qx415/menus/linking.h>
+#include <qx415/entry/upper_case_input.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/boxes.h>
 
 namespace qx415 {
 

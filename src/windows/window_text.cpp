@@ -1,8 +1,8 @@
-#include "windows/window_text.h"
+#include <qx415/windows/window_text.h>
 
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/stack.h"
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 

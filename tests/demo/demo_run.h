@@ -10,9 +10,9 @@
 
 #include "demo/demo.h"
 #include "frontends/scripted/scripted_frontend.h"
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415::testing {
 

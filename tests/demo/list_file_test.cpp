@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "dosinfo/dos_services.h"
-#include "entry/upper_case_input.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/entry/upper_case_input.h>
 #include "frontends/scripted/scripted_frontend.h"
 #include "machine/dos/dos_state.h"
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "demo/main_menu.h"
 #include "demo_run.h"
-#include "screen/cells.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
+#include <qx415/screen/cells.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

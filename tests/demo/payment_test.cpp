@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/calculator.h"
+#include <qx415/entry/calculator.h>
 #include "frontends/scripted/scripted_frontend.h"
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

@@ -5,10 +5,10 @@
 #include "demo/press_any_key.h"
 #include "demo_run.h"
 #include "frontends/scripted/scripted_frontend.h"
-#include "screen/cells.h"
-#include "screen/console.h"
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

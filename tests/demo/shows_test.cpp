@@ -4,7 +4,7 @@
 
 #include "demo/main_menu.h"
 #include "demo_run.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

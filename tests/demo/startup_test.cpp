@@ -3,10 +3,10 @@
 #include <string>
 
 #include "demo/startup.h"
-#include "machine/pc_keys.h"
-#include "screen/console.h"
+#include <qx415/machine/pc_keys.h>
+#include <qx415/screen/console.h>
 #include "demo_run.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

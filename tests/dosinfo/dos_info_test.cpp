@@ -1,10 +1,10 @@
-#include "dosinfo/dos_info.h"
+#include <qx415/dosinfo/dos_info.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "dosinfo/dos_services.h"
+#include <qx415/dosinfo/dos_services.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 

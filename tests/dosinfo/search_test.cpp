@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "dosinfo/dos_services.h"
-#include "machine/machine.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/machine/machine.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 

@@ -1,13 +1,13 @@
-#include "dosinfo/text_file.h"
+#include <qx415/dosinfo/text_file.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "dosinfo/dos_services.h"
+#include <qx415/dosinfo/dos_services.h>
 #include "machine/dos/dos_state.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 

@@ -1,4 +1,4 @@
-#include "entry/calculator.h"
+#include <qx415/entry/calculator.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "frontends/scripted/scripted_frontend.h"
-#include "input/mouse.h"
-#include "screen/console.h"
+#include <qx415/input/mouse.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

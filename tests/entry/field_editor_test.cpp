@@ -1,4 +1,4 @@
-#include "entry/field_editor.h"
+#include <qx415/entry/field_editor.h>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontends/scripted/scripted_frontend.h"
-#include "input/mouse.h"
-#include "screen/console.h"
+#include <qx415/input/mouse.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

@@ -1,13 +1,13 @@
-#include "entry/form_input.h"
+#include <qx415/entry/form_input.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "entry/field_editor.h"
+#include <qx415/entry/field_editor.h>
 #include "frontends/scripted/scripted_frontend.h"
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

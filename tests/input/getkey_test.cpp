@@ -1,16 +1,16 @@
-#include "input/getkey.h"
+#include <qx415/input/getkey.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 
-#include "input/mouse.h"
+#include <qx415/input/mouse.h>
 #include "input/poll_hook.h"
-#include "machine/pc_keys.h"
-#include "screen/console.h"
+#include <qx415/machine/pc_keys.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

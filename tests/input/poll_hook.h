@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "frontends/scripted/scripted_frontend.h"
-#include "machine/frontend.h"
-#include "machine/machine.h"
+#include <qx415/machine/frontend.h>
+#include <qx415/machine/machine.h>
 
 namespace qx415::testing {
 

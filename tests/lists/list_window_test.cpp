@@ -1,4 +1,4 @@
-#include "lists/list_window.h"
+#include <qx415/lists/list_window.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "frontends/scripted/scripted_frontend.h"
-#include "machine/machine.h"
-#include "screen/console.h"
+#include <qx415/machine/machine.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

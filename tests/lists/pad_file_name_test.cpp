@@ -1,4 +1,4 @@
-#include "lists/pad_file_name.h"
+#include <qx415/lists/pad_file_name.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lists/pick_file.h"
+#include <qx415/lists/pick_file.h>
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "dosinfo/dos_services.h"
-#include "dosinfo/heap_mark.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/dosinfo/heap_mark.h>
 #include "frontends/scripted/scripted_frontend.h"
-#include "lists/list_window.h"
-#include "screen/console.h"
+#include <qx415/lists/list_window.h>
+#include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 namespace {

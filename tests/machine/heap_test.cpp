@@ -1,10 +1,10 @@
-#include "machine/heap.h"
+#include <qx415/machine/heap.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 namespace {

@@ -1,9 +1,9 @@
-#include "menus/bar_menu.h"
+#include <qx415/menus/bar_menu.h>
 
 #include <gtest/gtest.h>
 
 #include "menus/menu_fixture.h"
-#include "screen/cells.h"
+#include <qx415/screen/cells.h>
 
 namespace qx415 {
 namespace {

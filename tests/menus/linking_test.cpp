@@ -1,4 +1,4 @@
-#include "menus/linking.h"
+#include <qx415/menus/linking.h>
 
 #include <gtest/gtest.h>
 

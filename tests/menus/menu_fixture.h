@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "menus/bar_menu.h"
-#include "menus/linking.h"
-#include "menus/pop_menu.h"
-#include "screen/console.h"
+#include <qx415/menus/bar_menu.h>
+#include <qx415/menus/linking.h>
+#include <qx415/menus/pop_menu.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415::testing {
 

@@ -1,4 +1,4 @@
-#include "menus/pop_menu.h"
+#include <qx415/menus/pop_menu.h>
 
 #include <gtest/gtest.h>
 

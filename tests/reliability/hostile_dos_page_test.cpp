@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "demo/dos_utilities.h"
-#include "dosinfo/dos_services.h"
+#include <qx415/dosinfo/dos_services.h>
 #include "frontends/scripted/scripted_frontend.h"
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 #include "support/watchdog.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

@@ -19,16 +19,16 @@
 
 #include "demo/dos_utilities.h"
 #include "demo/list_file.h"
-#include "dosinfo/dos_services.h"
-#include "lists/pick_file.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/lists/pick_file.h>
 #include "machine/dos/dos_state.h"
 #include "machine/dos/host_drive.h"
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 #include "support/watchdog.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

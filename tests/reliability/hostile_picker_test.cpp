@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "demo/list_file.h"
-#include "dosinfo/dos_services.h"
-#include "dosinfo/text_file.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/dosinfo/text_file.h>
 #include "frontends/scripted/scripted_frontend.h"
-#include "lists/pick_file.h"
-#include "screen/console.h"
+#include <qx415/lists/pick_file.h>
+#include <qx415/screen/console.h>
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 #include "support/watchdog.h"
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

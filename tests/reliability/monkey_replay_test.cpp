@@ -6,7 +6,7 @@
 #include "demo/demo.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
 #include "support/headless_runner.h"

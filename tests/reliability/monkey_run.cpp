@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "demo/demo.h"
-#include "dosinfo/dos_services.h"
-#include "entry/calculator.h"
-#include "entry/field_editor.h"
+#include <qx415/dosinfo/dos_services.h>
+#include <qx415/entry/calculator.h>
+#include <qx415/entry/field_editor.h>
 #include "frontends/scripted/scripted_frontend.h"
-#include "machine/machine.h"
-#include "menus/linking.h"
-#include "shared/cp437.h"
-#include "windows/stack.h"
+#include <qx415/machine/machine.h>
+#include <qx415/menus/linking.h>
+#include <qx415/shared/cp437.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415::monkey {
 

@@ -8,11 +8,11 @@
 #include "demo/demo.h"
 #include "demo/main_menu.h"
 #include "demo/startup.h"
-#include "input/getkey.h"
-#include "machine/machine.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/stack.h"
+#include <qx415/input/getkey.h>
+#include <qx415/machine/machine.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415::monkey {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/scripted/script.h"
-#include "machine/profile.h"
+#include <qx415/frontends/scripted/script.h>
+#include <qx415/machine/profile.h>
 
 namespace qx415::monkey {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415::faults {
 

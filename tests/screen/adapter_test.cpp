@@ -1,10 +1,10 @@
-#include "screen/adapter.h"
+#include <qx415/screen/adapter.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

@@ -1,4 +1,4 @@
-#include "screen/cells.h"
+#include <qx415/screen/cells.h>
 
 #include <gtest/gtest.h>
 

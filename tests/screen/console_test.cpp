@@ -1,11 +1,11 @@
-#include "screen/console.h"
+#include <qx415/screen/console.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "screen/cells.h"
+#include <qx415/screen/cells.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

@@ -1,4 +1,4 @@
-#include "shared/numbers.h"
+#include <qx415/shared/numbers.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "frontends/scripted/screen_dump.h"
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415::testing {
 

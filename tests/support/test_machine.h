@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "frontends/scripted/scripted_frontend.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415::testing {
 

@@ -1,4 +1,4 @@
-#include "windows/boxes.h"
+#include <qx415/windows/boxes.h>
 
 #include <gtest/gtest.h>
 

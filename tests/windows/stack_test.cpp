@@ -1,13 +1,13 @@
-#include "windows/stack.h"
+#include <qx415/windows/stack.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "entry/upper_case_input.h"
-#include "input/mouse.h"
-#include "menus/linking.h"
+#include <qx415/entry/upper_case_input.h>
+#include <qx415/input/mouse.h>
+#include <qx415/menus/linking.h>
 #include "windows/windows_fixture.h"
 
 namespace qx415 {

@@ -1,4 +1,4 @@
-#include "windows/window_text.h"
+#include <qx415/windows/window_text.h>
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include <utility>
 
-#include "screen/cells.h"
-#include "screen/console.h"
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
-#include "windows/boxes.h"
-#include "windows/stack.h"
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415::testing {
 

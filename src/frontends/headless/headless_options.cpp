@@ -1,4 +1,4 @@
-#include "frontends/headless/headless_options.h"
+#include <qx415/frontends/headless/headless_options.h>
 
 #include <charconv>
 #include <string_view>

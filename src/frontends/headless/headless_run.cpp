@@ -1,4 +1,4 @@
-#include "frontends/headless/headless_run.h"
+#include <qx415/frontends/headless/headless_run.h>
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 #include "frontends/png/screen_png.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

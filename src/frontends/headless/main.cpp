@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "frontends/headless/headless_run.h"
+#include <qx415/frontends/headless/headless_run.h>
 
 int main(int argc, char** argv) {
   static char buffer[1 << 16];  // dumps go out in large writes

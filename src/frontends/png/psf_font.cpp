@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415 {
 
@@ -116,8 +116,12 @@ const uint8_t* PsfFont::Glyph(char32_t u) const {
 
 // FullGreek comes first: it has the PC's own double-line box characters
 // and symbols, where Uni2 and Lat15 map those to single-line look-alikes.
+#ifndef QX415_CONSOLE_FONT_DIR
+#define QX415_CONSOLE_FONT_DIR "/usr/share/consolefonts"
+#endif
+
 bool Cp437Font::Load(std::string& error) {
-  const std::string dir = "/usr/share/consolefonts/";
+  const std::string dir = QX415_CONSOLE_FONT_DIR "/";
   return Load({dir + "FullGreek-VGA16.psf.gz", dir + "Uni2-VGA16.psf.gz", dir + "Lat15-VGA16.psf.gz"},
               error);
 }
@@ -130,7 +134,7 @@ bool Cp437Font::Load(const std::vector<std::string>& paths, std::string& error) 
     if (f.Load(p, e) && f.width() == 8 && f.height() == 16) fonts.push_back(std::move(f));
   }
   if (fonts.empty()) {
-    error = "no 8x16 console font found in /usr/share/consolefonts (install the console-setup-linux package)";
+    error = "no 8x16 console font found in " QX415_CONSOLE_FONT_DIR " (install the console-setup-linux package)";
     return false;
   }
   for (int c = 0; c < 256; ++c) {

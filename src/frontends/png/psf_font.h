@@ -30,7 +30,7 @@ class PsfFont {
 // installed console fonts (no single one holds all of them).
 class Cp437Font {
  public:
-  bool Load(std::string& error);  // from /usr/share/consolefonts
+  bool Load(std::string& error);  // from the console font folder chosen at build time
   bool Load(const std::vector<std::string>& paths, std::string& error);
   // 16 rows of 8 pixels, bit 7 the leftmost.
   const std::array<uint8_t, 16>& Glyph(uint8_t c) const { return glyphs_[c]; }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "machine/machine.h"
-#include "shared/cp437.h"
+#include <qx415/machine/machine.h>
+#include <qx415/shared/cp437.h>
 
 namespace qx415 {
 

@@ -1,11 +1,11 @@
-#include "frontends/scripted/script.h"
+#include <qx415/frontends/scripted/script.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415 {
 

@@ -1,6 +1,6 @@
 #include "frontends/scripted/scripted_frontend.h"
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

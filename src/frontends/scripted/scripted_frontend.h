@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "frontends/scripted/script.h"
-#include "machine/frontend.h"
+#include <qx415/frontends/scripted/script.h>
+#include <qx415/machine/frontend.h>
 
 namespace qx415 {
 

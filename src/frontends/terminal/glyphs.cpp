@@ -1,7 +1,7 @@
 #include "frontends/terminal/glyphs.h"
 
 #include "frontends/terminal/term_caps.h"
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415 {
 

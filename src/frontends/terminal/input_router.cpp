@@ -1,6 +1,6 @@
 #include "frontends/terminal/input_router.h"
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "shared/cp437.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415 {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "demo/demo.h"
-#include "frontends/terminal/run_terminal.h"
+#include <qx415/frontends/terminal/run_terminal.h>
 
 int main(int argc, char**) {
   if (argc > 1) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

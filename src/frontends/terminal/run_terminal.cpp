@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/run_terminal.h"
+#include <qx415/frontends/terminal/run_terminal.h>
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/term_caps.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/tty.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 namespace {

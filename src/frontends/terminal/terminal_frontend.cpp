@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

@@ -16,7 +16,7 @@
 #include "frontends/terminal/presentation_gate.h"
 #include "frontends/terminal/renderer.h"
 #include "frontends/terminal/terminal_port.h"
-#include "machine/frontend.h"
+#include <qx415/machine/frontend.h>
 
 namespace qx415 {
 

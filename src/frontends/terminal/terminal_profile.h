@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "frontends/terminal/term_caps.h"
-#include "machine/profile.h"
+#include <qx415/machine/profile.h>
 
 namespace qx415 {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "machine/dos/host_drive.h"
-#include "machine/memory.h"
-#include "machine/profile.h"
+#include <qx415/machine/memory.h>
+#include <qx415/machine/profile.h>
 
 namespace qx415 {
 

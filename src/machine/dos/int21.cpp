@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine/dos/dos_state.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

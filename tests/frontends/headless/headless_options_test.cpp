@@ -1,5 +1,5 @@
-#include "frontends/headless/headless_options.h"
-#include "frontends/headless/headless_run.h"
+#include <qx415/frontends/headless/headless_options.h>
+#include <qx415/frontends/headless/headless_run.h>
 
 #include <gtest/gtest.h>
 

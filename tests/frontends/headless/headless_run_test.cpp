@@ -1,4 +1,4 @@
-#include "frontends/headless/headless_run.h"
+#include <qx415/frontends/headless/headless_run.h>
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
-#include "screen/cells.h"
-#include "screen/console.h"
+#include <qx415/machine/machine.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
 #include "support/headless_runner.h"
 
 namespace qx415 {

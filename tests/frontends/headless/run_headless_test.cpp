@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "frontends/headless/headless_run.h"
-#include "input/getkey.h"
-#include "machine/machine.h"
-#include "screen/console.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/frontends/headless/headless_run.h>
+#include <qx415/input/getkey.h>
+#include <qx415/machine/machine.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 namespace {

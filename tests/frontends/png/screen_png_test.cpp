@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "frontends/png/screen_png.h"
-#include "screen/adapter.h"
-#include "screen/cells.h"
-#include "screen/console.h"
+#include <qx415/screen/adapter.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

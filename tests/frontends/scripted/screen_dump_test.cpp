@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

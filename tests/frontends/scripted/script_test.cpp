@@ -1,4 +1,4 @@
-#include "frontends/scripted/script.h"
+#include <qx415/frontends/scripted/script.h>
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "input/mouse.h"
-#include "screen/cells.h"
-#include "screen/console.h"
+#include <qx415/input/mouse.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/terminal/pacer.h"
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 #include "support/test_machine.h"
 
 namespace qx415 {

@@ -2,7 +2,7 @@
 // (a pseudo-terminal here) must get its settings and screen back. Each
 // program runs in a forked child; every wait is a poll() with a time-out.
 
-#include "frontends/terminal/run_terminal.h"
+#include <qx415/frontends/terminal/run_terminal.h>
 
 #include <poll.h>
 #include <pty.h>
@@ -21,10 +21,10 @@
 #include <string>
 
 #include "frontends/terminal/pty_child.h"
-#include "machine/machine.h"
-#include "screen/console.h"
-#include "windows/stack.h"
-#include "windows/window_text.h"
+#include <qx415/machine/machine.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 namespace qx415 {
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "input/getkey.h"
-#include "input/mouse.h"
-#include "machine/machine.h"
-#include "screen/cells.h"
-#include "screen/console.h"
-#include "windows/stack.h"
+#include <qx415/input/getkey.h>
+#include <qx415/input/mouse.h>
+#include <qx415/machine/machine.h>
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {

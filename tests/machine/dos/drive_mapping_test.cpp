@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dosinfo/dos_info.h"
+#include <qx415/dosinfo/dos_info.h>
 #include "machine/dos/host_drive.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "machine/machine.h"
+#include <qx415/machine/machine.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/headless/headless_options.h"
-#include "frontends/scripted/script.h"
+#include <qx415/frontends/headless/headless_options.h>
+#include <qx415/frontends/scripted/script.h>
 
 namespace qx415 {
 

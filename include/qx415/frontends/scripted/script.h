@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/pc_keys.h"
+#include <qx415/machine/pc_keys.h>
 
 namespace qx415 {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "machine/memory.h"
+#include <qx415/machine/memory.h>
 
 namespace qx415 {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/drive_options.h"
-#include "machine/profile.h"
+#include <qx415/frontends/headless/drive_options.h>
+#include <qx415/machine/profile.h>
 
 namespace qx415 {
 

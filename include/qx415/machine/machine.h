@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "machine/frontend.h"
-#include "machine/heap.h"
-#include "machine/memory.h"
-#include "machine/profile.h"
-#include "machine/registers.h"
+#include <qx415/machine/frontend.h>
+#include <qx415/machine/heap.h>
+#include <qx415/machine/memory.h>
+#include <qx415/machine/profile.h>
+#include <qx415/machine/registers.h>
 
 namespace qx415 {
 

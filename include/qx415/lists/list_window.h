@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "lists/line_table.h"
+#include <qx415/lists/line_table.h>
 
 namespace qx415 {
 

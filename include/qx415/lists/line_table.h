@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/memory.h"
+#include <qx415/machine/memory.h>
 
 namespace qx415 {
 

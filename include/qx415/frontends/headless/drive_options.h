@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "machine/profile.h"
+#include <qx415/machine/profile.h>
 
 namespace qx415 {
 

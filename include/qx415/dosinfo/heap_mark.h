@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/memory.h"
+#include <qx415/machine/memory.h>
 
 namespace qx415 {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/upper_case_input.h"
+#include <qx415/entry/upper_case_input.h>
 
 namespace qx415 {
 
