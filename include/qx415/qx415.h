@@ -37,6 +37,7 @@
 #include <qx415/dosinfo/text_file.h>
 
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 
 #include <qx415/frontends/headless/headless_run.h>
 #include <qx415/frontends/terminal/run_terminal.h>

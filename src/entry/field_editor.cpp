@@ -9,7 +9,14 @@
 #include <qx415/screen/console.h>
 #include <qx415/shared/numbers.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
+
+void ResetEntryState() {
+  InsertMode = false;
+  UpperCaseInput = false;
+}
 
 namespace {
 

@@ -3,10 +3,17 @@
 #include <qx415/input/getkey.h>
 #include <qx415/menus/linking.h>
 #include "menus/menu_keys.h"
+#include "program/module_state.h"
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
+
+void ResetMenuState() {
+  BarActive = false;
+  PopOpen = false;
+  PopStep = 0;
+}
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <qx415/screen/cells.h>
 #include <qx415/shared/numbers.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
 
 namespace {
@@ -13,6 +15,18 @@ struct ConsoleState {
   int pending_scan = -1;  // scan code of an extended key half read
 };
 ConsoleState console;
+
+}  // namespace
+
+void ResetConsoleState() {
+  StartupMode = 3;
+  ConsoleAttr = 0x07;
+  DirectOutput = true;
+  SnowWait = false;
+  console = ConsoleState{};
+}
+
+namespace {
 
 Machine& M() { return Machine::Current(); }
 
