@@ -17,6 +17,7 @@
 #include <qx415/windows/window_text.h>
 
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
 
 #include <qx415/menus/bar_menu.h>

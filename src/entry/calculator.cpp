@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
@@ -23,8 +24,6 @@ constexpr int16_t kHeight = 14, kWidth = 26;
 constexpr int16_t kDisplayRow = 2, kDisplayCol = 6, kMemoryCol = 4;
 constexpr size_t kShownChars = 11, kDisplayChars = 15;
 
-constexpr char kEsc = 0x1B, kEnter = 0x0D;
-constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D;
 
 constexpr std::array<const char*, 7> kLegend = {
     "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply",
@@ -123,7 +122,7 @@ void ActOnChar(char ch) {
     case '*':
     case '/': Operator(ch); return;
     case '=':
-    case kEnter: Equals(); return;
+    case key::kEnter: Equals(); return;
     case 'S':
       CalcMemory = CalcEntry;
       ShowMemoryMark(true);
@@ -140,14 +139,14 @@ void ActOnChar(char ch) {
 
 void ActOnExtended(uint8_t ext) {
   switch (ext) {
-    case kF1: ClearAll(); return;
-    case kF2:
+    case key::kF1: ClearAll(); return;
+    case key::kF2:
       CalcEntry = 0;
       CalcPoint = false;
       CalcFactor = 1;
       Show(CalcEntry);
       return;
-    case kF3:
+    case key::kF3:
       CalcMemory = 0;
       ShowMemoryMark(false);
       return;
@@ -184,7 +183,7 @@ void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   for (;;) {
     char ch, ext;
     GetKey(ch, ext);
-    if (ch == kEsc) break;
+    if (ch == key::kEsc) break;
     if (ch != 0)
       ActOnChar(Upper(ch));
     else
