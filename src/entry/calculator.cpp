@@ -4,6 +4,7 @@
 #include <string>
 
 #include <qx415/input/keys.h>
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/input/getkey.h>
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
@@ -16,9 +17,9 @@ namespace qx415 {
 
 namespace {
 
-constexpr uint16_t kKeyboardFlags = 0x17;  // 0040:0017, with 0040:0018 above it
-constexpr uint16_t kLockStates = 0x00F0;   // Scroll, Num and Caps Lock, Insert
-constexpr uint8_t kNumLock = 0x20;
+// The lock states of 0040:0017 (Scroll, Num and Caps Lock, Insert), read
+// as a word with 0040:0018.
+constexpr uint16_t kLockStates = 0x00F0;
 
 constexpr int16_t kHeight = 14, kWidth = 26;
 constexpr int16_t kDisplayRow = 2, kDisplayCol = 6, kMemoryCol = 4;
@@ -176,8 +177,8 @@ void ResetCalc() {
 
 void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   Machine& m = Machine::Current();
-  const uint16_t locks = m.BdaWord(kKeyboardFlags) & kLockStates;
-  m.SetBda(kKeyboardFlags, m.Bda(kKeyboardFlags) | kNumLock);
+  const uint16_t locks = m.BdaWord(bda::kKeyboardFlags) & kLockStates;
+  m.SetBda(bda::kKeyboardFlags, m.Bda(bda::kKeyboardFlags) | bda::kNumLock);
   DrawCalculator(Top, Left, Attr, ShadowStyle);
   Show(CalcEntry);
   for (;;) {
@@ -189,7 +190,7 @@ void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
     else
       ActOnExtended(static_cast<uint8_t>(ext));
   }
-  m.SetBdaWord(kKeyboardFlags, locks);
+  m.SetBdaWord(bda::kKeyboardFlags, locks);
   CloseWindow();
 }
 

@@ -1,3 +1,4 @@
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/screen/console.h>
 
 #include <qx415/machine/machine.h>
@@ -30,8 +31,8 @@ namespace {
 
 Machine& M() { return Machine::Current(); }
 
-int ScreenRows() { return M().Bda(0x84) + 1; }
-int ScreenCols() { return M().Bda(0x4A); }
+int ScreenRows() { return M().Bda(bda::kScreenRowsLess1) + 1; }
+int ScreenCols() { return M().Bda(bda::kScreenCols); }
 
 void BiosCursor(int row0, int col0) {
   Registers r;
