@@ -90,12 +90,7 @@ int Run(const char* term, Program program) {
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine);
-    try {
-      program();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      status = h.code;
-    }
+    status = RunProgram(machine, program);
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;
