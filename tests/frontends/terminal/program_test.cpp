@@ -213,7 +213,7 @@ TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
 struct PaletteRun {
   const char* what;
   Env env;
-  int hot_fg, hot_bg, inside_fg, inside_bg;
+  int hot_fg, hot_bg, letters_fg, inside_fg, inside_bg;
 };
 void PrintTo(const PaletteRun& r, std::ostream* os) { *os << r.what; }
 class ProgramPalette : public ::testing::TestWithParam<PaletteRun> {};
@@ -231,7 +231,8 @@ TEST_P(ProgramPalette, BarAndWindowColours) {
   const int col = int(titles) + 1;
   EXPECT_EQ(vt.At(1, col).fg, c.hot_fg);
   EXPECT_EQ(vt.At(1, col).bg, c.hot_bg);
-  EXPECT_EQ(vt.At(1, col + 1).fg, c.hot_bg == 7 ? 0 : c.hot_bg == 248 ? 16 : faults::Rgb(0, 0, 0));  // "itles"
+  EXPECT_EQ(vt.At(1, col + 1).fg, c.letters_fg);  // "itles", black
+  EXPECT_EQ(vt.At(1, col + 1).bg, c.hot_bg);
   EXPECT_EQ(vt.At(3, 2).fg, c.inside_fg);
   EXPECT_EQ(vt.At(3, 2).bg, c.inside_bg);
   s.Send("\x03");
@@ -241,9 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, ProgramPalette,
     ::testing::Values(
         PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, faults::Rgb(255, 255, 255),
-                   faults::Rgb(170, 170, 170), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170)},
-        PaletteRun{"xterm-256color alone", {}, 231, 248, 248, 19},
-        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 7, 4}));
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 170)},
+        PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
+        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4}));
 
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
