@@ -15,7 +15,7 @@
 
 #include <qx415/frontends/terminal/run_terminal.h>
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/tty.h"

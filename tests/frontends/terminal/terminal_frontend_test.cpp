@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/terminfo.h"
 #include <qx415/input/getkey.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
