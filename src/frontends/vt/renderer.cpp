@@ -292,9 +292,10 @@ bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
       drew = true;
       for (; c < end && (whole || !(f.at(r, c) == shown_.at(r, c))); ++c) {
         const Cell cell = f.at(r, c);
-        const Pen pen = PenFor(cell.attr, f.mono);
-        SetPen(pen, out);
+        Pen pen = PenFor(cell.attr, f.mono);
         const Glyph& g = glyphs_[pen.hidden ? ' ' : cell.ch];
+        if (g.inverse) pen.reverse = !pen.reverse;
+        SetPen(pen, out);
         SetAcs(g.acs, out);
         out += g.text;
       }
