@@ -143,6 +143,23 @@ std::string Renderer::Render(const ScreenFrame& frame) {
   return out;
 }
 
+std::string Renderer::Finish() {
+  std::string out;
+  const int rows = state_ == Shown::kScreen ? shown_.rows : state_ == Shown::kNotice ? std::min(2, term_rows_) : 0;
+  if (rows > 0) {
+    SetPen(Pen{}, out);
+    SetAcs(false, out);
+    if (rows < term_rows_) {
+      out += Param(caps_.cup, rows, 0);
+    } else {
+      out += Param(caps_.cup, rows - 1, 0);
+      out += "\r\n";  // the terminal scrolls up a line
+    }
+  }
+  Invalidate();
+  return out;
+}
+
 void Renderer::ClearAll(std::string& out) {
   SetPen(Pen{}, out);
   SetAcs(false, out);

@@ -118,6 +118,26 @@ TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
   EXPECT_NE(redraw.find("\x1b[25;1H"), std::string::npos);
 }
 
+// Whatever the terminal shows next (a shell's prompt where there is no
+// alternate screen) starts at column 1 of a fresh line below the screen,
+// in the default colours.
+TEST_F(XtermRenderer, FinishLeavesTheCursorOnAFreshLineBelowTheScreen) {
+  EXPECT_EQ(r.Finish(), "") << "nothing shown: nothing to leave";
+  r.SetTerminalSize(5, 10);
+  ScreenFrame f = Frame(2, 3);
+  r.Render(f);
+  EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[3;1H"));
+  EXPECT_EQ(r.Render(f).rfind(kSgr0 + kClear, 0), 0u) << "drawn anew after";
+
+  r.SetTerminalSize(2, 3);  // as tall as the screen: the terminal scrolls a line up
+  r.Render(f);
+  EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[2;1H\r\n"));
+
+  r.SetTerminalSize(20, 60);  // the notice's two lines
+  r.Render(Frame(25, 80));
+  EXPECT_EQ(Shown(r.Finish()), Shown("\x1b[3;1H"));
+}
+
 TEST_F(XtermRenderer, Utf8GlyphsForCodePage437) {
   ScreenFrame f = Frame(1, 4);
   f.at(0, 0).ch = 0xC9;
