@@ -123,7 +123,10 @@ int RunOnTerminal(Program program) {
     std::fputs("qx415: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set and the system's messages are all the program
+  // takes from the locale; the other categories cost start-up time.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
     std::fputs("qx415: TERM is not set\n", stderr);
