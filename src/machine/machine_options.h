@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "shared/command_line.h"
+#include "program/command_line.h"
 #include <qx415/machine/drive_options.h>
 #include <qx415/machine/profile.h>
 

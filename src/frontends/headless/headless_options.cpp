@@ -1,7 +1,7 @@
 #include <qx415/frontends/headless/headless_options.h>
 
 #include "machine/machine_options.h"
-#include "shared/command_line.h"
+#include "program/command_line.h"
 
 namespace qx415 {
 

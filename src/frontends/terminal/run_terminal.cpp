@@ -15,7 +15,7 @@
 
 #include <qx415/frontends/terminal/run_terminal.h>
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
@@ -114,12 +114,7 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine);
-    try {
-      program();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      status = h.code;
-    }
+    status = RunProgram(machine, program);
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine/machine_options.h"
-#include "shared/command_line.h"
+#include "program/command_line.h"
 
 namespace qx415 {
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include <qx415/shared/program_info.h>
+#include <qx415/program/program_info.h>
+
+#include <qx415/program/program_run.h>
 
 namespace qx415 {
-
-using Program = void (*)();
 
 // Runs `program` (which starts the console and the toolkit itself, as the
 // demonstration does) and returns its exit status: 0 when it returns, the

@@ -1,4 +1,4 @@
-#include <qx415/shared/program_info.h>
+#include <qx415/program/program_info.h>
 
 #include <cstring>
 

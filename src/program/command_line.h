@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <qx415/shared/program_info.h>
+#include <qx415/program/program_info.h>
 
 namespace qx415 {
 
