@@ -98,6 +98,10 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   Profile profile = ProfileForTerminal(caps, term, WantsNoColour(), options.machine);
   if (!SetUpDrive(profile, options, name)) return kExitUsage;
+  std::string colour_problem;
+  const ColourDepth depth =
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), std::getenv("QX415_COLORS"), colour_problem);
+  if (!colour_problem.empty()) Complain(name, colour_problem);
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {
@@ -108,7 +112,7 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   decoding.flavour = FlavourOfTerm(term);
   decoding.utf8 = utf8;
   const ExitGuard exit_guard(tty);
-  TerminalFrontEnd frontend(tty, caps, utf8, decoding);
+  TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth);
   int status = 0;
   const char* failure = nullptr;
   try {

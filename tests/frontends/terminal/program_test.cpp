@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontends/terminal/pty_child.h"
+#include "reliability/terminal_faults_vt.h"
 #include "support/run_command.h"
 
 #ifdef QX415_PROGRAM_qx415
@@ -34,11 +35,14 @@ const std::string kMouseOff = "\x1b[?1003l";
 const std::string kCursorHidden = "\x1b[?25l";
 const std::string kCursorShown = "\x1b[?25h";
 
-// The qx415 program, with `args`, on a pseudo-terminal of its own.
+using Env = std::vector<std::pair<const char*, const char*>>;
+
+// The qx415 program, with `args`, on a pseudo-terminal of its own, with the
+// colours the terminal's type alone gives unless `env` says otherwise.
 class Session : public testing::PtyChild {
  public:
   explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100, std::vector<std::string> args = {})
+                   int cols = 100, const Env& env = {}, std::vector<std::string> args = {})
       : PtyChild(rows, cols, [=] {
           setenv("TERM", term, 1);
           setenv("LC_ALL", "C.UTF-8", 1);
@@ -46,6 +50,9 @@ class Session : public testing::PtyChild {
             setenv("NO_COLOR", no_color, 1);
           else
             unsetenv("NO_COLOR");
+          unsetenv("COLORTERM");
+          unsetenv("QX415_COLORS");
+          for (const auto& [name, value] : env) setenv(name, value, 1);
           std::vector<char*> argv{const_cast<char*>("qx415")};
           for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
           argv.push_back(nullptr);
@@ -196,6 +203,59 @@ TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   ExpectTerminalRestored(s);
 }
 
+// The main menu's bar and window in 80 x 25 at each colour setting: the
+// hot letter T of "Titles" (white on light grey) and the window's inside
+// (light grey on blue).
+struct PaletteRun {
+  const char* what;
+  Env env;
+  int hot_fg, hot_bg, letters_fg, inside_fg, inside_bg;
+};
+void PrintTo(const PaletteRun& r, std::ostream* os) { *os << r.what; }
+class ProgramPalette : public ::testing::TestWithParam<PaletteRun> {};
+TEST_P(ProgramPalette, BarAndWindowColours) {
+  const PaletteRun& c = GetParam();
+  Session s("xterm-256color", nullptr, 25, 80, c.env);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  faults::VtScreen vt;
+  vt.Feed(s.output());
+  const size_t titles = vt.Row(1).find("Titles");
+  ASSERT_NE(titles, std::string::npos) << vt.Row(1);
+  const int col = int(titles) + 1;
+  EXPECT_EQ(vt.At(1, col).fg, c.hot_fg);
+  EXPECT_EQ(vt.At(1, col).bg, c.hot_bg);
+  EXPECT_EQ(vt.At(1, col + 1).fg, c.letters_fg);  // "itles", black
+  EXPECT_EQ(vt.At(1, col + 1).bg, c.hot_bg);
+  EXPECT_EQ(vt.At(3, 2).fg, c.inside_fg);
+  EXPECT_EQ(vt.At(3, 2).bg, c.inside_bg);
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ProgramPalette,
+    ::testing::Values(
+        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, faults::Rgb(255, 255, 255),
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 170)},
+        PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
+        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4}));
+
+TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
+  Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_NE(s.output().find("qx415: QX415_COLORS=purple is none of auto, theme, 8, 16, 256, truecolor"),
+            std::string::npos);
+  EXPECT_NE(s.output().find("\x1b[38;5;231m"), std::string::npos) << "the terminal's own depth";
+}
+
 // Runs the program with standard input from /dev/null and the given
 // arguments, started by the name `argv0`; gives its exit code and what it
 // wrote.
@@ -300,7 +360,7 @@ class TerminalMachines : public ::testing::TestWithParam<MachineCase> {};
 
 TEST_P(TerminalMachines, StartAsTheOptionsSay) {
   const MachineCase& c = GetParam();
-  Session s("xterm-256color", nullptr, 30, 100, c.args);
+  Session s("xterm-256color", nullptr, 30, 100, {}, c.args);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
   EXPECT_NE(s.output().find(c.adapter_line), std::string::npos) << s.output();
