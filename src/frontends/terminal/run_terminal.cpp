@@ -136,7 +136,10 @@ int RunChecked(Program program, const TerminalOptions& options, const std::strin
     Complain(name, "standard input and output must be a terminal");
     return kExitFailed;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set and the system's messages are all the program
+  // takes from the locale; the other categories cost start-up time.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
     Complain(name, "TERM is not set");
