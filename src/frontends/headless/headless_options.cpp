@@ -7,7 +7,8 @@ namespace qx415 {
 
 const char* const kHeadlessUsage =
     "Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-    "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR] [SCRIPT]\n"
+    "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR]\n"
+    "                      [--cast FILE [--cast-keys]] [--gif FILE] [--max-wait MS] [SCRIPT]\n"
     "Runs the QX415 demonstration on an emulated PC with a virtual clock, feeds it\n"
     "the events of SCRIPT (a file, or standard input when absent or -) and prints\n"
     "its screens on standard output.\n"
@@ -19,6 +20,10 @@ const char* const kHeadlessUsage =
     "  --cwd PATH    current directory on C:, a DOS path such as \\DOCS\n"
     "  --attrs       follow each screen row with its attribute bytes in hex\n"
     "  --png DIR     also draw each screen as DIR/screen-0001.png, ... DIR/end.png\n"
+    "  --cast FILE   record the whole run as an asciicast (asciinema) in FILE\n"
+    "  --cast-keys   the cast holds the keys typed too\n"
+    "  --gif FILE    record the whole run as an animated GIF in FILE\n"
+    "  --max-wait MS the recordings keep no wait longer than MS milliseconds\n"
     "  --help        this text\n"
     "\n"
     "Script words, separated by blanks or line ends; # comments to the line end:\n"
@@ -31,7 +36,7 @@ const char* const kHeadlessUsage =
     "\n"
     "Exit status: the program's own, 0 when the script ran out, 2 for a bad option\n"
     "or script, 3 when the program kept polling without taking an event, 1 when\n"
-    "the screens could not be written.\n";
+    "the screens or a recording could not be written.\n";
 
 namespace {
 
@@ -62,9 +67,20 @@ bool ParseMode(std::string_view value, uint8_t& mode) {
   return true;
 }
 
+// A whole number of milliseconds from 1 to a day.
+bool ParseMaxWait(std::string_view value, uint32_t& ms) {
+  constexpr unsigned kDayMs = 24 * 3600 * 1000;
+  unsigned n = 0;
+  const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (value.empty() || ec != std::errc{} || p != value.data() + value.size() || n == 0 || n > kDayMs)
+    return false;
+  ms = n;
+  return true;
+}
+
 bool TakesValue(std::string_view name) {
   return name == "--adapter" || name == "--mode" || name == "--drive" || name == "--cwd" ||
-         name == "--png";
+         name == "--png" || name == "--cast" || name == "--gif" || name == "--max-wait";
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -146,6 +162,17 @@ bool UseOption(const Option& o, Choices& choices, HeadlessOptions& options, std:
     options.drive.dos_cwd = value;
   } else if (o.name == "--png") {
     options.png_dir = value;
+  } else if (o.name == "--cast") {
+    options.cast_file = value;
+  } else if (o.name == "--cast-keys") {
+    options.cast_keys = true;
+  } else if (o.name == "--gif") {
+    options.gif_file = value;
+  } else if (o.name == "--max-wait") {
+    if (!ParseMaxWait(o.value, options.max_wait_ms)) {
+      error = "--max-wait " + value + ": give a number of milliseconds from 1 to 86400000";
+      return false;
+    }
   } else {
     error = "unknown option " + std::string(o.name) + " (--help lists them)";
     return false;
@@ -182,6 +209,14 @@ bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
     }
   }
   if (!script_given) options.script = "-";
+  if (options.cast_keys && options.cast_file.empty()) {
+    error = "--cast-keys needs --cast FILE";
+    return false;
+  }
+  if (options.max_wait_ms != 0 && options.cast_file.empty() && options.gif_file.empty()) {
+    error = "--max-wait needs --cast FILE or --gif FILE";
+    return false;
+  }
   options.profile = MakeProfile(choices);
   if (auto drive_error = ApplyDriveOptions(options.profile, options.drive)) {
     error = *drive_error;

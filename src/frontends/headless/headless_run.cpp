@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "frontends/headless/run_recordings.h"
 #include "frontends/png/screen_png.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
@@ -110,15 +111,21 @@ std::string PngFileName(const std::string& title) {
 
 HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
                                   const DumpWriter& write, HeadlessProgram program) {
+  HeadlessResult result;
+  RunRecordings recordings;
+  if (!recordings.Open(options, result.message)) {
+    result.exit_code = kExitUsage;
+    return result;
+  }
   ScriptedFrontEnd frontend;
   frontend.Add(events);
+  recordings.Watch(frontend);
   Machine machine(options.profile, &frontend);
   int screens = 0;
   auto dump = [&](const std::string& title) {
     write(machine, title, DumpScreen(machine, title, options.attrs));
   };
   frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
-  HeadlessResult result;
   try {
     program();
     machine.Halt(0);
@@ -134,6 +141,8 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
     result.message = std::string("the run broke down: ") + e.what();
   }
   dump("end");
+  if (!recordings.Finish(machine, result.recording_message))
+    result.exit_code = kExitFailed;
   return result;
 }
 
@@ -158,6 +167,8 @@ HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const 
       program);
   run.exit_code = result.exit_code;
   run.message = result.message;
+  if (!result.recording_message.empty())
+    run.message += (run.message.empty() ? "" : "; ") + result.recording_message;
   return run;
 }
 
@@ -197,6 +208,7 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
       program);
   const bool written = Flushed(out, err, "the screens");
   if (!result.message.empty()) Complain(err, result.message);
+  if (!result.recording_message.empty()) Complain(err, result.recording_message);
   if (!png.error().empty()) Complain(err, png.error());
   return written && png.error().empty() ? result.exit_code : kExitFailed;
 }
