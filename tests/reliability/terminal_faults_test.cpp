@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "reliability/terminal_faults_pty.h"
 

@@ -15,7 +15,7 @@
 
 #include <qx415/frontends/terminal/run_terminal.h>
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/tty.h"
@@ -90,12 +90,7 @@ int Run(const char* term, Program program) {
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine);
-    try {
-      program();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      status = h.code;
-    }
+    status = RunProgram(machine, program);
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;

@@ -14,7 +14,7 @@
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/pacer.h"
 #include "frontends/terminal/presentation_gate.h"
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 #include "frontends/terminal/terminal_port.h"
 #include <qx415/machine/frontend.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/term_caps.h"
 #include <qx415/machine/profile.h>
 
 namespace qx415 {

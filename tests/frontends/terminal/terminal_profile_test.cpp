@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontends/terminal/terminfo.h"
+
 namespace qx415 {
 namespace {
 

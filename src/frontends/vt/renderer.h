@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "frontends/terminal/glyphs.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/glyphs.h"
+#include "frontends/vt/term_caps.h"
 
 namespace qx415 {
 

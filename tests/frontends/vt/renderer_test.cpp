@@ -1,10 +1,11 @@
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "frontends/terminal/terminfo.h"
 #include "support/test_machine.h"
 
 namespace qx415 {

@@ -1,9 +1,10 @@
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/vt/term_params.h"
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
