@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontends/png/psf_font.h"
+#include "frontends/recording/cast_recording.h"
 #include "frontends/recording/gif_recording.h"
 #include "frontends/recording/screen_watch.h"
 #include <qx415/frontends/headless/headless_options.h>
@@ -27,7 +28,7 @@ class RunRecordings {
   ScreenWatch watch_;
   Cp437Font font_;
   std::unique_ptr<GifRecording> gif_;
-  bool keys_ = false;
+  std::unique_ptr<CastRecording> cast_;
 };
 
 }  // namespace qx415

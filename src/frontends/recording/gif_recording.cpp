@@ -39,7 +39,7 @@ const IndexedPicture& GifRecording::ScreenAt(uint64_t at_us) const {
   return dark ? dark_ : lit_;
 }
 
-void GifRecording::ScreenChanged(const Machine& m, uint64_t at_us) {
+void GifRecording::ScreenChanged(const Machine& m, const ScreenFrame&, uint64_t at_us) {
   if (!error_.empty()) return;
   Blink(at_us);
   lit_ = DrawScreen(m, font_);

@@ -26,7 +26,7 @@ class GifRecording : public Recording {
   // Creates the file.
   bool Open(const std::string& path, std::string& error) { return file_.Open(path, error); }
 
-  void ScreenChanged(const Machine& m, uint64_t at_us) override;
+  void ScreenChanged(const Machine& m, const ScreenFrame& frame, uint64_t at_us) override;
   bool Finish(uint64_t at_us, std::string& error) override;
 
  private:

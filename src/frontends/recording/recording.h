@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontends/vt/renderer.h"
 #include <qx415/machine/pc_keys.h>
 
 namespace qx415 {
@@ -14,9 +15,9 @@ class Machine;
 class Recording {
  public:
   virtual ~Recording() = default;
-  // The machine's screen differs from the one told before; the first call
-  // brings the first screen.
-  virtual void ScreenChanged(const Machine& m, uint64_t at_us) = 0;
+  // The machine's screen (captured in `frame`) differs from the one told
+  // before; the first call brings the first screen.
+  virtual void ScreenChanged(const Machine& m, const ScreenFrame& frame, uint64_t at_us) = 0;
   // A key was handed to the program.
   virtual void KeyTyped(PcKey /*key*/, uint64_t /*at_us*/) {}
   // The run ended at `at_us`: the recording is finished and its file

@@ -1,25 +1,8 @@
 #include "frontends/recording/screen_watch.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace qx415 {
-
-namespace {
-
-bool SameInfo(const ScreenInfo& a, const ScreenInfo& b) {
-  return a.mode == b.mode && a.cols == b.cols && a.rows == b.rows && a.segment == b.segment &&
-         a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col && a.cursor_start == b.cursor_start &&
-         a.cursor_end == b.cursor_end;
-}
-
-// The screen's cell memory, wrapping within its segment as the adapter reads it.
-void CopyCells(const Machine& m, const ScreenInfo& s, std::vector<uint8_t>& out) {
-  out.resize(size_t{s.rows} * s.cols * 2);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = m.memory().Byte(s.segment, static_cast<uint16_t>(i));
-}
-
-}  // namespace
 
 uint64_t ScreenWatch::RecordingTime(uint64_t machine_us) const {
   uint64_t since = machine_us - change_machine_us_;
@@ -27,31 +10,13 @@ uint64_t ScreenWatch::RecordingTime(uint64_t machine_us) const {
   return change_recording_us_ + since;
 }
 
-bool ScreenWatch::SameAsSeen(const Machine& m) const {
-  const ScreenInfo s = m.Screen();
-  if (!seen_any_ || !SameInfo(s, seen_info_)) return false;
-  // A screen that fits its segment is compared as one block.
-  const uint8_t* block = seen_cells_.size() <= 0x10000 ? m.memory().Span(Memory::Linear(s.segment, 0),
-                                                                         static_cast<uint32_t>(seen_cells_.size()))
-                                                       : nullptr;
-  if (block != nullptr) return std::memcmp(block, seen_cells_.data(), seen_cells_.size()) == 0;
-  std::vector<uint8_t> now;
-  CopyCells(m, s, now);
-  return now == seen_cells_;
-}
-
-void ScreenWatch::See(const Machine& m) {
-  seen_info_ = m.Screen();
-  CopyCells(m, seen_info_, seen_cells_);
-  seen_any_ = true;
-}
-
 void ScreenWatch::Look(const Machine& m) {
-  if (recordings_.empty() || SameAsSeen(m)) return;
-  See(m);
+  if (recordings_.empty() || (seen_any_ && ScreenMatches(m, seen_))) return;
+  CaptureScreen(m, seen_);
+  seen_any_ = true;
   change_recording_us_ = RecordingTime(m.Now());
   change_machine_us_ = m.Now();
-  for (Recording* r : recordings_) r->ScreenChanged(m, change_recording_us_);
+  for (Recording* r : recordings_) r->ScreenChanged(m, seen_, change_recording_us_);
 }
 
 void ScreenWatch::KeyTyped(const Machine& m, PcKey key) {

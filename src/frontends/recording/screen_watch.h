@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontends/recording/recording.h"
+#include "frontends/vt/renderer.h"
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -37,14 +38,10 @@ class ScreenWatch {
   uint64_t RecordingTime(uint64_t machine_us) const;
 
  private:
-  bool SameAsSeen(const Machine& m) const;
-  void See(const Machine& m);
-
   uint64_t max_wait_us_;
   std::vector<Recording*> recordings_;
   bool seen_any_ = false;
-  ScreenInfo seen_info_;
-  std::vector<uint8_t> seen_cells_;  // character and attribute bytes, cell after cell
+  ScreenFrame seen_;
   uint64_t change_machine_us_ = 0, change_recording_us_ = 0;  // the last change
 };
 
