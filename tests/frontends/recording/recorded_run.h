@@ -23,6 +23,7 @@ namespace qx415::testing {
 struct Moment {
   uint64_t at_us = 0;
   std::vector<std::string> rows;  // UTF-8, rows[0] the top row
+  std::string cells;              // character and attribute of every cell
   Picture picture;                // as --png draws it
 };
 
@@ -66,6 +67,7 @@ class RecordedRun {
     Moment moment;
     moment.at_us = m.machine().Now();
     for (int row = 1; row <= m.machine().Screen().rows; ++row) moment.rows.push_back(m.Row(row));
+    moment.cells = m.Cells();
     moment.picture = RenderScreen(m.machine(), font_);
     return moment;
   }
