@@ -43,7 +43,8 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
     const HeadlessRun run = RunHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-                            "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR] [SCRIPT]\n",
+                            "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR]\n"
+                            "                      [--cast FILE [--cast-keys]] [--gif FILE] [--max-wait MS] [SCRIPT]\n",
                             0),
               0u)
         << run.out;
