@@ -74,6 +74,10 @@ int Run(const char* term, Program program) {
   Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
   const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
   if (!drive_problem.empty()) std::fprintf(stderr, "qx415: %s\n", drive_problem.c_str());
+  std::string colour_problem;
+  const ColourDepth depth =
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), std::getenv("QX415_COLORS"), colour_problem);
+  if (!colour_problem.empty()) std::fprintf(stderr, "qx415: %s\n", colour_problem.c_str());
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {
@@ -84,7 +88,7 @@ int Run(const char* term, Program program) {
   options.flavour = FlavourOfTerm(term);
   options.utf8 = utf8;
   const ExitGuard exit_guard(tty);
-  TerminalFrontEnd frontend(tty, caps, utf8, options);
+  TerminalFrontEnd frontend(tty, caps, utf8, options, depth);
   int status = 0;
   const char* failure = nullptr;
   try {

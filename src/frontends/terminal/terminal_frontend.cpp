@@ -18,8 +18,8 @@ constexpr int kBreakStatus = 130;
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8,
-                                   DecoderOptions options)
-    : port_(port), caps_(caps), renderer_(caps, utf8), decoder_(options) {}
+                                   DecoderOptions options, ColourDepth depth)
+    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {}
 
 void TerminalFrontEnd::Start(Machine& m) {
   MeasureTerminal();

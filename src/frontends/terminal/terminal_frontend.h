@@ -22,7 +22,8 @@ namespace qx415 {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options);
+  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options,
+                   ColourDepth depth = ColourDepth::kTheme16);
 
   // Call once the machine exists, before the program runs.
   void Start(Machine& m);
