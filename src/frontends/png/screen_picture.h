@@ -6,7 +6,6 @@
 // a reversed cell for the block cursor. The PNG pictures and the GIF
 // recordings are both drawn so.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,13 +15,9 @@ namespace qx415 {
 
 class Machine;
 
-struct Rgb {
-  uint8_t r, g, b;
-  friend bool operator==(Rgb, Rgb) = default;
-};
-
-// The 16 text colours, in the PC's order (0 black, 1 blue, ... 15 white).
-extern const std::array<Rgb, 16> kTextPalette;
+// Pixels are the PC's 16 text colours by number (0 black, 1 blue, ... 15
+// white), whose VGA values VgaColour gives.
+constexpr int kTextColours = 16;
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;

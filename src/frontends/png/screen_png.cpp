@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "frontends/vt/colours.h"
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -34,8 +35,8 @@ Picture RenderScreen(const Machine& m, const Cp437Font& font) {
   p.height = indexed.height;
   p.rgb.reserve(indexed.pixels.size() * 3);
   for (const uint8_t index : indexed.pixels) {
-    const Rgb c = kTextPalette[index];
-    p.rgb.insert(p.rgb.end(), {c.r, c.g, c.b});
+    const Rgb c = VgaColour(index);
+    p.rgb.insert(p.rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
   }
   return p;
 }

@@ -28,7 +28,10 @@ std::string JsonString(const std::string& utf8) {
   return out + "\"";
 }
 
-CastRecording::CastRecording(bool keys) : caps_(Xterm256ColorCaps()), renderer_(caps_, true), keys_(keys) {}
+// In 24-bit colour, as the front end draws on a direct-colour terminal:
+// the PC's own colours whatever the player's theme.
+CastRecording::CastRecording(bool keys)
+    : caps_(Xterm256ColorCaps()), renderer_(caps_, true, ColourDepth::kTrueColour), keys_(keys) {}
 
 CastRecording::~CastRecording() {
   if (file_ != nullptr) std::fclose(file_);

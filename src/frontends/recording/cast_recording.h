@@ -1,7 +1,8 @@
 #pragma once
 // A run as an asciicast (version 2, the format of asciinema): a header
 // line, then an output event for each change of the screen holding what
-// the terminal front end's renderer sends an xterm-256color for it, and
+// the terminal front end's renderer sends an xterm-256color with direct
+// colour for it, and
 // with keys asked for an input event for each key typed, as an xterm
 // sends it. Times are seconds on the recording's clock.
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "frontends/vt/colours.h"
+
 namespace qx415 {
 
 namespace {
@@ -66,10 +68,13 @@ bool GifFile::Open(const std::string& path, std::string& error) {
 }
 
 bool GifFile::Start(int width, int height, std::string& error) {
-  GifColorType colours[16];
-  for (size_t i = 0; i < kTextPalette.size(); ++i)
-    colours[i] = GifColorType{kTextPalette[i].r, kTextPalette[i].g, kTextPalette[i].b};
-  ColorMapObject* map = GifMakeMapObject(16, colours);  // the screen descriptor keeps a copy
+  GifColorType colours[kTextColours];
+  for (int i = 0; i < kTextColours; ++i) {
+    const Rgb c = VgaColour(i);
+    colours[i] = GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                              static_cast<GifByteType>(c)};
+  }
+  ColorMapObject* map = GifMakeMapObject(kTextColours, colours);  // the screen descriptor keeps a copy
   if (map == nullptr) return Failed(E_GIF_ERR_NOT_ENOUGH_MEM, error);
   const bool ok = EGifPutScreenDesc(gif_, width, height, kColourBits, 0, map) == GIF_OK && PutLoopForEver(gif_);
   GifFreeMapObject(map);
