@@ -1,12 +1,12 @@
 #pragma once
-// The command line of qx415-headless.
+// The command line of qx415-headless, and of a program of one's own that
+// hands its arguments to HeadlessMain.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <qx415/frontends/headless/drive_options.h>
+#include <qx415/machine/drive_options.h>
 #include <qx415/machine/profile.h>
 
 namespace qx415 {
@@ -23,10 +23,12 @@ struct HeadlessOptions {
   uint32_t max_wait_ms = 0;  // --max-wait: the longest wait a recording keeps, 0 for all
   std::string script;  // a file, or "-" for standard input
   bool help = false;
+  bool version = false;
 };
 
-// The usage text --help prints.
-extern const char* const kHeadlessUsage;
+// What --help prints, its usage line starting with `command`
+// ("qx415-headless", "planets --headless").
+std::string HeadlessUsage(const std::string& command);
 
 // Reads the arguments after the program name. On a bad option returns
 // false with a one-line message in `error`.
