@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -265,6 +267,63 @@ TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   EXPECT_NE(s.output().find("qx415: QX415_COLORS=purple is none of auto, theme, 8, 16, 256, truecolor"),
             std::string::npos);
   EXPECT_NE(s.output().find("\x1b[38;5;231m"), std::string::npos) << "the terminal's own depth";
+}
+
+// A terminfo entry of xterm-256color without an alternate screen, as GNU
+// screen is with altscreen off: what the program showed stays, and the
+// shell's prompt must start at column 1 of a fresh line below it.
+class WithoutAlternateScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/qx415-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
+    const std::string source = dir_ + "/entry.src";
+    FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("qx415-no-smcup|xterm-256color without an alternate screen,\n"
+               "\tsmcup@, rmcup@, use=xterm-256color,\n", f);
+    std::fclose(f);
+    const std::string tic = "tic -x -o '" + dir_ + "' '" + source + "' 2>&1";
+    ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string dir_;
+};
+
+TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
+  Session s("qx415-no-smcup", nullptr, 30, 100, {{"TERMINFO", dir_.c_str()}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
+  faults::VtScreen vt;
+  vt.Feed(s.output());
+  EXPECT_TRUE(vt.RowHas(1, "Frames")) << "the program's screen stays";
+  EXPECT_EQ(vt.cursor_row(), 26);
+  EXPECT_EQ(vt.cursor_col(), 1);
+  EXPECT_TRUE(s.TermiosRestored());
+}
+
+TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
+  Session s("qx415-no-smcup", nullptr, 25, 80, {{"TERMINFO", dir_.c_str()}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  // The last cursor move: to the last row, then down a line; nothing after
+  // it moves the cursor again.
+  const std::string out = s.output();
+  const size_t last_move = out.rfind("\x1b[25;1H\r\n");
+  ASSERT_NE(last_move, std::string::npos);
+  const std::string after = out.substr(last_move + 9);
+  EXPECT_EQ(after.find('H'), std::string::npos) << after;
+  EXPECT_EQ(after.find('\n'), std::string::npos) << after;
 }
 
 // Runs the program with standard input from /dev/null and the given
