@@ -1,6 +1,7 @@
 #include <qx415/shared/numbers.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,23 @@ long LeadingPower(std::string_view t) {
   return power + exponent;
 }
 
+#if defined(__cpp_lib_to_chars)
+std::from_chars_result FromChars(const char* first, const char* last, double& v) {
+  return std::from_chars(first, last, v);
+}
+#else
+// A C++ library without from_chars for doubles (Emscripten's): strtod of a
+// C library whose decimal point is always '.', on a copy that ends there.
+std::from_chars_result FromChars(const char* first, const char* last, double& v) {
+  const std::string text(first, last);
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(text.c_str(), &end);
+  const std::errc ec = errno == ERANGE ? std::errc::result_out_of_range : std::errc{};
+  return {first + (end - text.c_str()), ec};
+}
+#endif
+
 // Converts a checked number text. from_chars, unlike strtod, ignores the
 // locale, so a program that sets one still reads "1.5". False when the
 // value lies beyond the real range; a value too small for a double is 0.
@@ -52,7 +70,7 @@ bool Convert(std::string_view t, double& v) {
     digits.insert(point + 1, "0");  // "5." and "." need a digit after the point
   const char* first = digits.data();
   if (*first == '+') ++first;  // from_chars takes no plus sign
-  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), v);
+  const auto [end, ec] = FromChars(first, digits.data() + digits.size(), v);
   if (ec == std::errc::result_out_of_range) {
     if (LeadingPower(t) > 0) return false;
     v = 0;
