@@ -96,9 +96,10 @@ class Page {
     });
   }
 
-  ended(status, message) {
+  ended(status, message, screen) {
     this.running = false;
     this.finished = true;
+    this.lastEnd = { status, message, screen };
     this.blink(false);
     this.tone(false, 0);
     if (this.restartAsked) return;  // the next run starts at once
@@ -314,6 +315,8 @@ async function main() {
     idle: () => page.whenIdle(),
     upload: (name, bytes) => page.upload(name, bytes),
     running: () => page.running,
+    // How the last run ended: its status, a message and its last screen.
+    ended: () => (page.finished ? page.lastEnd : null),
     stats: () => page.stats,
   };
   window.addEventListener('keydown', (e) => page.key(e));

@@ -33,8 +33,8 @@ const char* const kAdapters[] = {"mono", "cga", "ega", "mcga", "vga"};
 // Resolves with the choices of the next run: the adapter's index times two,
 // plus one with a mouse.
 EM_ASYNC_JS(int, qx415_js_wait_for_start, (), { return await Module.page.waitForStart(); });
-EM_JS(void, qx415_js_ended, (int status, const char* message), {
-  Module.page.ended(status, UTF8ToString(message));
+EM_JS(void, qx415_js_ended, (int status, const char* message, const char* screen), {
+  Module.page.ended(status, UTF8ToString(message), JSON.parse(UTF8ToString(screen)));
 });
 
 namespace qx415 {
@@ -81,13 +81,16 @@ int RunProgramOnPage(Machine& machine, void (*program)(), std::string& failure) 
   return 1;
 }
 
-int Run(const Profile& profile, std::string& failure) {
+// The run's exit status; `failure` says why it broke down, `screen` is the
+// test hook's view of the screen it left.
+int Run(const Profile& profile, std::string& failure, std::string& screen) {
   WebFrontEnd frontend(Port());
   Machine machine(profile, &frontend);
   g_run = {&frontend, &machine};
   frontend.Start(machine);
   const int status = RunProgramOnPage(machine, DemoMain, failure);
   Port().Present(machine);  // the screen the program left
+  screen = ScreenJson(machine);
   Port().Show(nullptr);
   g_run = {};
   return status;
@@ -154,9 +157,10 @@ int main() {
   for (;;) {
     const qx415::PageChoices choices = qx415::ChoicesFrom(qx415_js_wait_for_start());
     qx415::Profile profile;
-    std::string failure;
+    std::string failure, screen = "null";
     int status = 1;
-    if (qx415::ProfileForPage(choices, kDriveRoot, profile, failure)) status = qx415::Run(profile, failure);
-    qx415_js_ended(status, failure.c_str());
+    if (qx415::ProfileForPage(choices, kDriveRoot, profile, failure))
+      status = qx415::Run(profile, failure, screen);
+    qx415_js_ended(status, failure.c_str(), screen.c_str());
   }
 }
