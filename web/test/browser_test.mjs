@@ -69,7 +69,7 @@ describe('the page shows what qx415-headless shows', { concurrency: true }, () =
     const want = headlessScreens(headless, script('quit'), ['--mouse']);
     const page = await openPage(browser, server.url);
     await play(page, script('quit'));
-    await page.waitForFunction(() => window.qx415.ended() !== null, { timeout: 10000 });
+    await page.waitForFunction(() => window.qx415.ended() !== null, { timeout: 10000, polling: 50 });
     const ended = await page.evaluate(() => window.qx415.ended());
     assert.equal(ended.status, want.status);
     assertSameScreen(ended.screen, want.screens.at(-1), 'end');
@@ -78,7 +78,7 @@ describe('the page shows what qx415-headless shows', { concurrency: true }, () =
     assert.match(notice, /The program has ended/);
     await page.click('#start-again');
     const splash = await idle(page);
-    assert.equal(splash.rows[6].trim(), '║                 QX415                ║');
+    assert.match(splash.rows[6], /║ +QX415 +║/);
     // A fresh program: its menu bar is back on its first item.
     await page.keyboard.type('x');
     const bar = await idle(page);

@@ -56,6 +56,10 @@ export async function openPage(browser, url, query = '') {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.setViewport({ width: 900, height: 450 });  // the screen at its own size
+  // Pages of parallel tests stand behind one another; each acts as the
+  // focused one, so that its input events are handled at once.
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   await page.goto(url + query);
   await page.waitForFunction(() => window.qx415 !== undefined);
   page.errors = errors;
