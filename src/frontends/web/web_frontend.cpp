@@ -20,9 +20,9 @@ bool KeyBufferFull(const Machine& m) {
 
 }  // namespace
 
-ScreenCapture CaptureScreen(const Machine& m) {
+WebFrontEnd::Shown WebFrontEnd::Snapshot(const Machine& m) {
   const ScreenInfo s = m.Screen();
-  ScreenCapture c;
+  Shown c;
   c.cells.reserve(static_cast<size_t>(s.rows) * s.cols);
   for (int row = 0; row < s.rows; ++row)
     for (int col = 0; col < s.cols; ++col)
@@ -180,10 +180,10 @@ bool WebFrontEnd::Sleep(uint64_t us, bool wake_on_input) {
   return woken;
 }
 
-bool WebFrontEnd::Changed(const Machine& m) { return !(CaptureScreen(m) == shown_); }
+bool WebFrontEnd::Changed(const Machine& m) { return !(Snapshot(m) == shown_); }
 
 void WebFrontEnd::Present(const Machine& m, uint64_t wall) {
-  shown_ = CaptureScreen(m);
+  shown_ = Snapshot(m);
   port_.Present(m);
   last_present_ = wall;
 }

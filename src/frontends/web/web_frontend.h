@@ -27,13 +27,6 @@ namespace qx415 {
 // Exit status of a run that the page ended (to start it again).
 constexpr int kStoppedByPage = 130;
 
-// The screen as last drawn: cells, mode and cursor.
-struct ScreenCapture {
-  std::vector<uint16_t> cells;
-  uint8_t mode = 0, cursor_row = 0, cursor_col = 0, cursor_start = 0, cursor_end = 0;
-  friend bool operator==(const ScreenCapture&, const ScreenCapture&) = default;
-};
-ScreenCapture CaptureScreen(const Machine& m);
 
 class WebFrontEnd : public FrontEnd {
  public:
@@ -62,6 +55,14 @@ class WebFrontEnd : public FrontEnd {
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:
+  // The screen as drawn last: cells, mode and cursor.
+  struct Shown {
+    std::vector<uint16_t> cells;
+    uint8_t mode = 0, cursor_row = 0, cursor_col = 0, cursor_start = 0, cursor_end = 0;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  static Shown Snapshot(const Machine& m);
+
   struct PageEvent {
     enum class Kind { kKey, kPointer, kButtons, kWheel } kind;
     PcKey key{0, 0};
@@ -82,7 +83,7 @@ class WebFrontEnd : public FrontEnd {
   BrowserPort& port_;
   Pacer pacer_;
   std::deque<PageEvent> backlog_;
-  ScreenCapture shown_;
+  Shown shown_;
   bool stop_ = false;
   uint32_t mouse_reads_ = 0;   // the machine's count of mouse reads at the last poll
   uint64_t next_sync_ = 0;     // machine time of the next look at the clock
