@@ -42,7 +42,7 @@ const int16_t kShadowAttr = 0x08;
 
 // Exit codes of form input: Esc, and the scan code of F2.
 constexpr int16_t kExitEsc = 0;
-constexpr int16_t kExitF2 = 0x3C;
+constexpr int16_t kExitF2 = key::kF2;
 
 enum BarItem : int16_t { kPlanetsItem = 1, kHelpItem, kQuitItem };
 enum PlanetsItem : int16_t { kBrowseItem = 1, kAddItem };

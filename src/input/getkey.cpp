@@ -1,5 +1,7 @@
 #include <qx415/input/getkey.h>
 
+#include <qx415/input/keys.h>
+
 #include <cstdint>
 
 #include <qx415/input/mouse.h>
@@ -23,23 +25,23 @@ void GetKey(char& Ch, char& Ext) {
       int16_t buttons, row, col;
       MouseRead(buttons, row, col);
       if (buttons == 1) {
-        Ch = 0x0D;
+        Ch = key::kEnter;
         event = true;
       } else if (buttons == 2) {
-        Ch = 0x1B;
+        Ch = key::kEsc;
         event = true;
       }
       if (row - kHomeRow > kDeadZoneY) {
-        Ext = 0x50;
+        Ext = key::kDown;
         event = true;
       } else if (kHomeRow - row > kDeadZoneY) {
-        Ext = 0x48;
+        Ext = key::kUp;
         event = true;
       } else if (col - kHomeCol > MouseDeadZoneX) {
-        Ext = 0x4D;
+        Ext = key::kRight;
         event = true;
       } else if (kHomeCol - col > MouseDeadZoneX) {
-        Ext = 0x4B;
+        Ext = key::kLeft;
         event = true;
       }
     }
@@ -48,7 +50,7 @@ void GetKey(char& Ch, char& Ext) {
     Ch = ReadKeyChar();
     if (Ch == 0) Ext = ReadKeyChar();
   }
-  if (event && (Ch == 0x0D || Ch == 0x1B)) Pause(200);
+  if (event && (Ch == key::kEnter || Ch == key::kEsc)) Pause(200);
 }
 
 }  // namespace qx415

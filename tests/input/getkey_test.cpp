@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
 #include "input/poll_hook.h"
 #include <qx415/machine/pc_keys.h>
@@ -18,8 +19,8 @@ namespace {
 using testing::PollHook;
 using testing::TestMachine;
 
-constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
-constexpr uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+constexpr uint8_t kEnter = key::kEnter, kEsc = key::kEsc;
+constexpr uint8_t kUp = key::kUp, kDown = key::kDown, kLeft = key::kLeft, kRight = key::kRight;
 constexpr uint64_t kButtonPauseUs = 200'000;
 
 struct KeyPair {

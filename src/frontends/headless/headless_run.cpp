@@ -11,6 +11,7 @@
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 
 namespace qx415 {
 
@@ -120,10 +121,7 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
   HeadlessResult result;
   try {
-    program();
-    machine.Halt(0);
-  } catch (const ProgramHalted& halted) {
-    result.exit_code = halted.code & 0xFF;  // as DOS keeps it: one byte
+    result.exit_code = RunProgram(machine, program) & 0xFF;  // as DOS keeps it: one byte
   } catch (const ScriptEnded&) {
     result.exit_code = 0;
   } catch (const ScriptStalled& stall) {

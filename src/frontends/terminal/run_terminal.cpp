@@ -15,7 +15,7 @@
 
 #include <qx415/frontends/terminal/run_terminal.h>
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/tty.h"
@@ -74,6 +74,10 @@ int Run(const char* term, Program program) {
   Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
   const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
   if (!drive_problem.empty()) std::fprintf(stderr, "qx415: %s\n", drive_problem.c_str());
+  std::string colour_problem;
+  const ColourDepth depth =
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), std::getenv("QX415_COLORS"), colour_problem);
+  if (!colour_problem.empty()) std::fprintf(stderr, "qx415: %s\n", colour_problem.c_str());
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {
@@ -84,18 +88,13 @@ int Run(const char* term, Program program) {
   options.flavour = FlavourOfTerm(term);
   options.utf8 = utf8;
   const ExitGuard exit_guard(tty);
-  TerminalFrontEnd frontend(tty, caps, utf8, options);
+  TerminalFrontEnd frontend(tty, caps, utf8, options, depth);
   int status = 0;
   const char* failure = nullptr;
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine);
-    try {
-      program();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      status = h.code;
-    }
+    status = RunProgram(machine, program);
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -14,12 +15,11 @@ constexpr uint64_t kSyncStepUs = 1000;    // machine time between looks at the c
 constexpr uint64_t kPumpUs = 5000;        // input is read at least this often
 constexpr uint64_t kIdleWakeUs = 1000000;  // an idle key reader's clock is set this often
 constexpr int kBreakStatus = 130;
-constexpr uint8_t kNumLock = 0x20;
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8,
-                                   DecoderOptions options)
-    : port_(port), caps_(caps), renderer_(caps, utf8), decoder_(options) {}
+                                   DecoderOptions options, ColourDepth depth)
+    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {}
 
 void TerminalFrontEnd::Start(Machine& m) {
   MeasureTerminal();
@@ -167,7 +167,7 @@ bool TerminalFrontEnd::Pump(Machine& m) {
 }
 
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
-  const bool num_lock = (m.Bda(0x17) & kNumLock) != 0;
+  const bool num_lock = (m.Bda(bda::kKeyboardFlags) & bda::kNumLock) != 0;
   for (const InputEvent& e : decoder_.Take(m.Now(), num_lock)) router_.Add(e);
   DeliverBacklog(m);
 }

@@ -14,7 +14,7 @@
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/pacer.h"
 #include "frontends/terminal/presentation_gate.h"
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 #include "frontends/terminal/terminal_port.h"
 #include <qx415/machine/frontend.h>
 
@@ -22,7 +22,8 @@ namespace qx415 {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options);
+  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options,
+                   ColourDepth depth = ColourDepth::kTheme16);
 
   // Call once the machine exists, before the program runs.
   void Start(Machine& m);

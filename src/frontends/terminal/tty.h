@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/term_caps.h"
 #include "frontends/terminal/terminal_port.h"
 
 namespace qx415 {

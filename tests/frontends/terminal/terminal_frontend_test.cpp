@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/terminfo.h"
 #include <qx415/input/getkey.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
@@ -109,6 +111,7 @@ class OnTheTerminal : public ::testing::Test {
     if (mouse) profile.WithMouse();
     machine_ = std::make_unique<Machine>(profile, &frontend_);
     frontend_.Start(*machine_);
+    ResetProgramState();
     ConsoleStartup();
     InitWindows();
     ASSERT_EQ(MousePresent, mouse);

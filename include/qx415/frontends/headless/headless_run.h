@@ -18,6 +18,7 @@
 
 #include <qx415/frontends/headless/headless_options.h>
 #include <qx415/frontends/scripted/script.h>
+#include <qx415/program/program_run.h>
 
 namespace qx415 {
 
@@ -28,7 +29,7 @@ constexpr int kExitStalled = 3;  // the program kept polling without taking an e
 
 class Machine;
 
-using HeadlessProgram = void (*)();
+using HeadlessProgram = Program;
 // Takes each dump as it is made: its title ("screen N" or "end"), its text
 // and the machine whose screen it shows.
 using DumpWriter = std::function<void(const Machine& m, const std::string& title, const std::string& text)>;

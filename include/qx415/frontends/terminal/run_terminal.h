@@ -15,9 +15,9 @@
 // the terminal reports one; drive C: is the host's file system, read-only,
 // with the working directory current.
 
-namespace qx415 {
+#include <qx415/program/program_run.h>
 
-using Program = void (*)();
+namespace qx415 {
 
 // Runs `program` (which starts the console and the toolkit itself, as the
 // demonstration does) and returns its exit status: 0 when it returns, the

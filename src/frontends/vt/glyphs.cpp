@@ -1,6 +1,6 @@
-#include "frontends/terminal/glyphs.h"
+#include "frontends/vt/glyphs.h"
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/term_caps.h"
 #include <qx415/shared/cp437.h>
 
 namespace qx415 {
