@@ -1,5 +1,6 @@
 #include "frontends/web/browser_keys.h"
 
+#include <qx415/input/keys.h>
 #include <qx415/shared/cp437.h>
 
 namespace qx415 {
@@ -16,16 +17,16 @@ const NamedKey kNamed[] = {
     {"Escape", {0x1B, scan::kEsc}, {0x1B, scan::kEsc}, {0x1B, scan::kEsc}},
     {"Tab", {0x09, scan::kTab}, Extended(scan::kTab), {0x09, scan::kTab}},
     {"Backspace", {0x08, scan::kBackspace}, {0x08, scan::kBackspace}, {0x7F, scan::kBackspace}},
-    {"ArrowUp", Extended(scan::kUp), Extended(scan::kUp), Extended(scan::kUp)},
-    {"ArrowDown", Extended(scan::kDown), Extended(scan::kDown), Extended(scan::kDown)},
-    {"ArrowLeft", Extended(scan::kLeft), Extended(scan::kLeft), Extended(scan::kCtrlLeft)},
-    {"ArrowRight", Extended(scan::kRight), Extended(scan::kRight), Extended(scan::kCtrlRight)},
-    {"Home", Extended(scan::kHome), Extended(scan::kHome), Extended(scan::kHome)},
-    {"End", Extended(scan::kEnd), Extended(scan::kEnd), Extended(scan::kEnd)},
-    {"PageUp", Extended(scan::kPgUp), Extended(scan::kPgUp), Extended(scan::kPgUp)},
-    {"PageDown", Extended(scan::kPgDn), Extended(scan::kPgDn), Extended(scan::kPgDn)},
-    {"Insert", Extended(scan::kIns), Extended(scan::kIns), Extended(scan::kIns)},
-    {"Delete", Extended(scan::kDel), Extended(scan::kDel), Extended(scan::kDel)},
+    {"ArrowUp", Extended(key::kUp), Extended(key::kUp), Extended(key::kUp)},
+    {"ArrowDown", Extended(key::kDown), Extended(key::kDown), Extended(key::kDown)},
+    {"ArrowLeft", Extended(key::kLeft), Extended(key::kLeft), Extended(key::kCtrlLeft)},
+    {"ArrowRight", Extended(key::kRight), Extended(key::kRight), Extended(key::kCtrlRight)},
+    {"Home", Extended(key::kHome), Extended(key::kHome), Extended(key::kHome)},
+    {"End", Extended(key::kEnd), Extended(key::kEnd), Extended(key::kEnd)},
+    {"PageUp", Extended(key::kPgUp), Extended(key::kPgUp), Extended(key::kPgUp)},
+    {"PageDown", Extended(key::kPgDn), Extended(key::kPgDn), Extended(key::kPgDn)},
+    {"Insert", Extended(key::kIns), Extended(key::kIns), Extended(key::kIns)},
+    {"Delete", Extended(key::kDel), Extended(key::kDel), Extended(key::kDel)},
 };
 
 // The one code point of `s` (UTF-8), or 0 when it holds none or more.

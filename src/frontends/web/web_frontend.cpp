@@ -1,5 +1,7 @@
 #include "frontends/web/web_frontend.h"
 
+#include <qx415/input/keys.h>
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -12,9 +14,9 @@ constexpr uint64_t kLeadUs = 10000;
 constexpr uint64_t kIdleLeadUs = 100000;
 
 bool KeyBufferFull(const Machine& m) {
-  // Head and tail of the 16-slot buffer at 0040:001E; one slot stays free.
-  const uint16_t head = m.BdaWord(0x1A), tail = m.BdaWord(0x1C);
-  const uint16_t next = tail + 2 >= 0x3E ? 0x1E : static_cast<uint16_t>(tail + 2);
+  // One slot of the ring stays free.
+  const uint16_t head = m.BdaWord(bda::kKeyBufferHead), tail = m.BdaWord(bda::kKeyBufferTail);
+  const uint16_t next = tail + 2 >= bda::kKeyBufferLimit ? bda::kKeyBuffer : static_cast<uint16_t>(tail + 2);
   return next == head;
 }
 
@@ -62,7 +64,7 @@ void WebFrontEnd::Buttons(uint16_t state) {
 
 void WebFrontEnd::Wheel(bool up) {
   PageEvent e{PageEvent::Kind::kWheel};
-  e.key = Extended(up ? scan::kUp : scan::kDown);
+  e.key = Extended(up ? key::kUp : key::kDown);
   backlog_.push_back(e);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <qx415/input/keys.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -202,8 +203,8 @@ TEST_F(WebFrontEndTest, PointerMovesTheDriverInUnitsAndButtonsAndWheelArrive) {
   EXPECT_EQ(ReadMouse().bx, 0);
   frontend.Wheel(true);
   frontend.Wheel(false);
-  EXPECT_EQ(ReadKey() >> 8, scan::kUp);
-  EXPECT_EQ(ReadKey() >> 8, scan::kDown);
+  EXPECT_EQ(ReadKey() >> 8, key::kUp);
+  EXPECT_EQ(ReadKey() >> 8, key::kDown);
 }
 
 TEST_F(WebFrontEndTest, WithoutAMousePointerAndWheelDoNothing) {

@@ -18,6 +18,7 @@
 #include "frontends/web/uploads.h"
 #include "frontends/web/web_frontend.h"
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 
 namespace {
 
@@ -65,14 +66,9 @@ PageChoices ChoicesFrom(int code) {
 }
 
 // One run of `program` on `machine`, its exit status as DOS keeps it.
-int RunProgramOnPage(Machine& machine, void (*program)(), std::string& failure) {
+int RunProgramOnPage(Machine& machine, Program program, std::string& failure) {
   try {
-    try {
-      program();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      return h.code & 0xFF;
-    }
+    return RunProgram(machine, program) & 0xFF;
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
