@@ -30,7 +30,8 @@ class Page {
     this.pointerUnits = null;
     this.wheel = 0;
     this.keyAt = null;        // time stamp of the last key not yet shown
-    this.stats = { loadToSplashMs: null, keyToPresentMs: [], presents: 0 };
+    // For the benchmark (web/bench): times since the page's navigation began.
+    this.stats = { firstIdleMs: null, loadToSplashMs: null, keyToPresentMs: [], presents: 0 };
   }
 
   // --- Calls from the program (src/frontends/web/page) ---
@@ -59,6 +60,9 @@ class Page {
     this.image.data.set(pixels);
     this.context.putImageData(this.image, 0, 0);
     this.stats.presents++;
+    // The first picture after the program first waited: the splash, complete.
+    if (this.stats.loadToSplashMs === null && this.stats.firstIdleMs !== null)
+      this.stats.loadToSplashMs = performance.now();
     if (this.keyAt !== null) {
       this.stats.keyToPresentMs.push(performance.now() - this.keyAt);
       this.keyAt = null;
@@ -85,7 +89,10 @@ class Page {
     }
   }
 
-  idleWanted() { return this.idleWaiters.length > 0; }
+  idleWanted() {
+    if (this.stats.firstIdleMs === null) this.stats.firstIdleMs = performance.now();
+    return this.idleWaiters.length > 0;
+  }
 
   idle(json) { this.settleIdle(() => JSON.parse(json)); }
 
@@ -154,7 +161,6 @@ class Page {
     const waiters = this.idleWaiters;
     this.idleWaiters = [];
     const s = snapshot();
-    if (this.stats.loadToSplashMs === null && s) this.stats.loadToSplashMs = performance.now();
     for (const w of waiters) w(s);
   }
 

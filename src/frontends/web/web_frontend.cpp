@@ -24,11 +24,10 @@ bool KeyBufferFull(const Machine& m) {
 
 WebFrontEnd::Shown WebFrontEnd::Snapshot(const Machine& m) {
   const ScreenInfo s = m.Screen();
+  const uint32_t bytes = uint32_t{s.rows} * s.cols * 2;
+  const uint8_t* cells = m.memory().Span(Memory::Linear(s.segment, 0), bytes);
   Shown c;
-  c.cells.reserve(static_cast<size_t>(s.rows) * s.cols);
-  for (int row = 0; row < s.rows; ++row)
-    for (int col = 0; col < s.cols; ++col)
-      c.cells.push_back(static_cast<uint16_t>(m.CellChar(row, col) | (m.CellAttr(row, col) << 8)));
+  c.cells.assign(cells, cells + bytes);
   c.mode = s.mode;
   c.cursor_row = s.cursor_row;
   c.cursor_col = s.cursor_col;

@@ -57,7 +57,7 @@ class WebFrontEnd : public FrontEnd {
  private:
   // The screen as drawn last: cells, mode and cursor.
   struct Shown {
-    std::vector<uint16_t> cells;
+    std::vector<uint8_t> cells;  // characters and attributes
     uint8_t mode = 0, cursor_row = 0, cursor_col = 0, cursor_start = 0, cursor_end = 0;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
