@@ -2,7 +2,6 @@
 // behind. Every wait is a poll() with a time-out; a child that outlives a
 // test is killed.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -21,13 +19,12 @@
 
 #include "frontends/terminal/pty_child.h"
 #include "reliability/terminal_faults_vt.h"
+#include "support/run_command.h"
 
 #ifdef QX415_PROGRAM_qx415
 
 namespace qx415 {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // xterm-256color's strings for what the program turns on and off.
 const std::string kAltScreenOn = "\x1b[?1049h";
@@ -38,18 +35,14 @@ const std::string kMouseOff = "\x1b[?1003l";
 const std::string kCursorHidden = "\x1b[?25l";
 const std::string kCursorShown = "\x1b[?25h";
 
-int MsSince(Clock::time_point t) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
-}
-
 using Env = std::vector<std::pair<const char*, const char*>>;
 
-// The qx415 program on a pseudo-terminal of its own, with the colours
-// the terminal's type alone gives unless `env` says otherwise.
+// The qx415 program, with `args`, on a pseudo-terminal of its own, with the
+// colours the terminal's type alone gives unless `env` says otherwise.
 class Session : public testing::PtyChild {
  public:
   explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100, const Env& env = {})
+                   int cols = 100, const Env& env = {}, std::vector<std::string> args = {})
       : PtyChild(rows, cols, [=] {
           setenv("TERM", term, 1);
           setenv("LC_ALL", "C.UTF-8", 1);
@@ -60,7 +53,10 @@ class Session : public testing::PtyChild {
           unsetenv("COLORTERM");
           unsetenv("QX415_COLORS");
           for (const auto& [name, value] : env) setenv(name, value, 1);
-          execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
+          std::vector<char*> argv{const_cast<char*>("qx415")};
+          for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+          argv.push_back(nullptr);
+          execv(QX415_PROGRAM_qx415, argv.data());
         }) {}
 };
 
@@ -261,50 +257,15 @@ TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
 }
 
 // Runs the program with standard input from /dev/null and the given
-// arguments; gives its exit code and what it wrote.
-int RunWithoutTerminal(const std::vector<const char*>& args, std::string& out, std::string& err) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    setenv("TERM", "xterm-256color", 1);
-    std::vector<char*> argv{const_cast<char*>("qx415")};
-    for (const char* a : args) argv.push_back(const_cast<char*>(a));
-    argv.push_back(nullptr);
-    execv(QX415_PROGRAM_qx415, argv.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_fds = 2;
-  const auto start = Clock::now();
-  while (open_fds > 0 && MsSince(start) < 5000) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buf[512];
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        (i == 0 ? out : err).append(buf, size_t(n));
-      } else {
-        fds[i].fd = -1;
-        --open_fds;
-      }
-    }
-  }
-  close(out_pipe[0]);
-  close(err_pipe[0]);
-  int status = 0;
-  if (open_fds > 0) kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// arguments, started by the name `argv0`; gives its exit code and what it
+// wrote.
+int RunWithoutTerminal(const std::vector<std::string>& args, std::string& out, std::string& err,
+                       const std::string& argv0 = "qx415") {
+  const testing::CommandRun run =
+      testing::RunCommand(QX415_PROGRAM_qx415, args, argv0, {{"TERM", "xterm-256color"}});
+  out = run.out;
+  err = run.err;
+  return run.exit_code;
 }
 
 TEST(TerminalProgram, WithoutATerminalSaysSoAndTouchesNothing) {
@@ -316,13 +277,113 @@ TEST(TerminalProgram, WithoutATerminalSaysSoAndTouchesNothing) {
   EXPECT_NE(err.find("terminal"), std::string::npos) << err;
 }
 
-TEST(TerminalProgram, AnyArgumentGivesUsage) {
-  std::string out, err;
-  EXPECT_EQ(RunWithoutTerminal({"--help"}, out, err), 2);
-  EXPECT_EQ(out, "");
-  EXPECT_EQ(err.rfind("usage: qx415", 0), 0u) << err;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
 }
+
+// --help needs no terminal: it can be read through a pager.
+TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--adapter", "nonsense", "-h"}, {"--version", "--help"}}) {
+    std::string out, err;
+    EXPECT_EQ(RunWithoutTerminal(args, out, err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u) << out;
+    const std::vector<std::string> lines = Lines(out);
+    EXPECT_LE(lines.size(), 24u) << out;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
+                               "--help", "--version"})
+      EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR"})
+      EXPECT_NE(out.find(words), std::string::npos) << words;
+  }
+}
+
+TEST(TerminalProgram, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal({"--version"}, out, err), 0);
+  EXPECT_EQ(out, std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
+  EXPECT_EQ(err, "");
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+// Refused before the terminal is looked at: one line and status 2.
+class BadTerminalLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadTerminalLines, AreOneLineNamingTheOptionAndStatusTwo) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal(GetParam().args, out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, std::string("qx415: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadTerminalLines,
+    ::testing::Values(BadLine{{"--bogus"}, "unknown option --bogus (--help lists them)"},
+                      BadLine{{"--adapter", "tandy"}, "--adapter tandy: choose mono, cga, ega, mcga or vga"},
+                      BadLine{{"--mode"}, "option --mode needs a value"},
+                      BadLine{{"--no-mouse=yes"}, "option --no-mouse takes no value"},
+                      BadLine{{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
+                      BadLine{{"--cwd", "not a path"}, "--cwd not a path: not a DOS directory path such as \\DOCS"},
+                      BadLine{{"file.txt"}, "unexpected argument file.txt (--help lists the options)"}));
+
+TEST(TerminalProgram, MessagesNameTheProgramAsItWasStarted) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal({"--bogus"}, out, err, "/opt/tools/demo-renamed"), 2);
+  EXPECT_EQ(err, "demo-renamed: unknown option --bogus (--help lists them)\n");
+  out.clear();
+  err.clear();
+  EXPECT_EQ(RunWithoutTerminal({"--help"}, out, err, "/opt/tools/demo-renamed"), 0);
+  EXPECT_EQ(out.rfind("Usage: demo-renamed [--adapter", 0), 0u) << out;
+}
+
+// The machine the options ask for, as its splash window tells.
+struct MachineCase {
+  friend void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::vector<std::string> args;
+  const char* adapter_line;  // mind the blanks: the mode is right-aligned in 3 columns
+  const char* mouse_line;
+  bool colours;  // whether colours are sent
+};
+
+class TerminalMachines : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(TerminalMachines, StartAsTheOptionsSay) {
+  const MachineCase& c = GetParam();
+  Session s("xterm-256color", nullptr, 30, 100, {}, c.args);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  EXPECT_NE(s.output().find(c.adapter_line), std::string::npos) << s.output();
+  EXPECT_NE(s.output().find(c.mouse_line), std::string::npos) << s.output();
+  EXPECT_EQ(SetsAColour(s.output()), c.colours);
+  const bool mouse = std::string(c.mouse_line) != "No mouse present";
+  EXPECT_EQ(s.output().find(kMouseOn) != std::string::npos, mouse) << "mouse reports asked for";
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), 130);
+  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_GT(s.output().rfind(kAltScreenOff), s.output().rfind(kAltScreenOn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TerminalMachines,
+    ::testing::Values(
+        MachineCase{"none", {}, "VGA monitor in video mode  3", "Mouse present and active.", true},
+        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7", "Mouse present and active.",
+                    false},
+        MachineCase{"cga_no_mouse", {"--no-mouse", "--adapter=cga"}, "CGA monitor in video mode  3",
+                    "No mouse present", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qx415

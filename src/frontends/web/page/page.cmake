@@ -8,7 +8,7 @@ set(QX415_WEB_DIR "${PROJECT_BINARY_DIR}/page" CACHE PATH "Folder the web page i
 qx415_layer(qx415_web web frontends/web)
 target_sources(qx415_web PRIVATE
   frontends/scripted/screen_dump.cpp frontends/png/screen_picture.cpp
-  frontends/headless/headless_options.cpp frontends/headless/drive_options.cpp)
+  frontends/headless/headless_options.cpp)
 target_link_libraries(qx415_web PUBLIC qx415_core)
 
 # The glyph table: a small program of the build machine's own compiler
