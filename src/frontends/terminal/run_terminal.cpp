@@ -32,23 +32,31 @@ void Complain(const std::string& name, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
 }
 
-// The terminal in the program's modes, if any: a program that calls
-// exit() in the middle of its run gets it back from the atexit handler.
+// The terminal in the program's modes, if any, and the front end drawing
+// on it: a program that calls exit() in the middle of its run gets it
+// back from the atexit handler.
 Tty* g_open_tty = nullptr;
+TerminalFrontEnd* g_open_frontend = nullptr;
 
 void LeaveOpenTty() {
+  if (g_open_frontend) g_open_frontend->Finish();
   if (g_open_tty) g_open_tty->Leave();
 }
 
-// Marks `tty` as the one to give back at exit() for as long as it lives.
+// Marks `tty` and `frontend` as the ones to end at exit() for as long as
+// the guard lives.
 class ExitGuard {
  public:
-  explicit ExitGuard(Tty& tty) {
+  ExitGuard(Tty& tty, TerminalFrontEnd& frontend) {
     static const bool registered = std::atexit(LeaveOpenTty) == 0;
     (void)registered;
     g_open_tty = &tty;
+    g_open_frontend = &frontend;
   }
-  ~ExitGuard() { g_open_tty = nullptr; }
+  ~ExitGuard() {
+    g_open_tty = nullptr;
+    g_open_frontend = nullptr;
+  }
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;
 };
@@ -96,11 +104,13 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
     return kExitFailed;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  Profile profile = ProfileForTerminal(caps, term, WantsNoColour(), options.machine);
+  const bool no_colour = WantsNoColour() && !ColoursChosen(options);
+  Profile profile = ProfileForTerminal(caps, term, no_colour, options.machine);
   if (!SetUpDrive(profile, options, name)) return kExitUsage;
   std::string colour_problem;
   const ColourDepth depth =
-      ColourDepthFor(caps, term, std::getenv("COLORTERM"), std::getenv("QX415_COLORS"), colour_problem);
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), ColourSetting(options, std::getenv("QX415_COLORS")),
+                     colour_problem);
   if (!colour_problem.empty()) Complain(name, colour_problem);
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
@@ -111,8 +121,8 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   DecoderOptions decoding;
   decoding.flavour = FlavourOfTerm(term);
   decoding.utf8 = utf8;
-  const ExitGuard exit_guard(tty);
   TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth);
+  const ExitGuard exit_guard(tty, frontend);
   int status = 0;
   const char* failure = nullptr;
   try {
@@ -126,6 +136,7 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
     failure = "the program ended with an exception that is not a std::exception";
     status = 1;
   }
+  frontend.Finish();
   tty.Leave();
   if (failure) Complain(name, failure);
   return status;

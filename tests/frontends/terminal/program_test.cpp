@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -210,12 +212,13 @@ struct PaletteRun {
   const char* what;
   Env env;
   int hot_fg, hot_bg, letters_fg, inside_fg, inside_bg;
+  std::vector<std::string> args = {};
 };
 void PrintTo(const PaletteRun& r, std::ostream* os) { *os << r.what; }
 class ProgramPalette : public ::testing::TestWithParam<PaletteRun> {};
 TEST_P(ProgramPalette, BarAndWindowColours) {
   const PaletteRun& c = GetParam();
-  Session s("xterm-256color", nullptr, 25, 80, c.env);
+  Session s("xterm-256color", nullptr, 25, 80, c.env, c.args);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
   s.Send(" ");  // past the splash
@@ -241,7 +244,17 @@ INSTANTIATE_TEST_SUITE_P(
                    faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
                    faults::Rgb(0, 0, 170)},
         PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
-        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4}));
+        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
+        // --colors forces the depth whatever the terminal claims, and wins
+        // over QX415_COLORS and NO_COLOR.
+        PaletteRun{"--colors truecolor", {}, faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "truecolor"}},
+        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19, {"--colors=256"}},
+        PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
+        PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
+                   faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0),
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "auto"}},
+        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19, {"--colors", "256"}}));
 
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
@@ -254,6 +267,63 @@ TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   EXPECT_NE(s.output().find("qx415: QX415_COLORS=purple is none of auto, theme, 8, 16, 256, truecolor"),
             std::string::npos);
   EXPECT_NE(s.output().find("\x1b[38;5;231m"), std::string::npos) << "the terminal's own depth";
+}
+
+// A terminfo entry of xterm-256color without an alternate screen, as GNU
+// screen is with altscreen off: what the program showed stays, and the
+// shell's prompt must start at column 1 of a fresh line below it.
+class WithoutAlternateScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/qx415-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
+    const std::string source = dir_ + "/entry.src";
+    FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("qx415-no-smcup|xterm-256color without an alternate screen,\n"
+               "\tsmcup@, rmcup@, use=xterm-256color,\n", f);
+    std::fclose(f);
+    const std::string tic = "tic -x -o '" + dir_ + "' '" + source + "' 2>&1";
+    ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string dir_;
+};
+
+TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
+  Session s("qx415-no-smcup", nullptr, 30, 100, {{"TERMINFO", dir_.c_str()}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
+  faults::VtScreen vt;
+  vt.Feed(s.output());
+  EXPECT_TRUE(vt.RowHas(1, "Frames")) << "the program's screen stays";
+  EXPECT_EQ(vt.cursor_row(), 26);
+  EXPECT_EQ(vt.cursor_col(), 1);
+  EXPECT_TRUE(s.TermiosRestored());
+}
+
+TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
+  Session s("qx415-no-smcup", nullptr, 25, 80, {{"TERMINFO", dir_.c_str()}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  // The last cursor move: to the last row, then down a line; nothing after
+  // it moves the cursor again.
+  const std::string out = s.output();
+  const size_t last_move = out.rfind("\x1b[25;1H\r\n");
+  ASSERT_NE(last_move, std::string::npos);
+  const std::string after = out.substr(last_move + 9);
+  EXPECT_EQ(after.find('H'), std::string::npos) << after;
+  EXPECT_EQ(after.find('\n'), std::string::npos) << after;
 }
 
 // Runs the program with standard input from /dev/null and the given
@@ -297,9 +367,9 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
     EXPECT_LE(lines.size(), 24u) << out;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
-                               "--help", "--version"})
+                               "--colors D", "--help", "--version"})
       EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
-    for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR"})
+    for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR", "COLORTERM", "QX415_COLORS"})
       EXPECT_NE(out.find(words), std::string::npos) << words;
   }
 }
@@ -334,6 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--no-mouse=yes"}, "option --no-mouse takes no value"},
                       BadLine{{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
                       BadLine{{"--cwd", "not a path"}, "--cwd not a path: not a DOS directory path such as \\DOCS"},
+                      BadLine{{"--colors", "24"}, "--colors 24: choose auto, theme, 8, 16, 256 or truecolor"},
+                      BadLine{{"--colors"}, "option --colors needs a value"},
                       BadLine{{"file.txt"}, "unexpected argument file.txt (--help lists the options)"}));
 
 TEST(TerminalProgram, MessagesNameTheProgramAsItWasStarted) {
