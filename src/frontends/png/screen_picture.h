@@ -1,10 +1,10 @@
 #pragma once
-// The emulated screen as a picture of palette indices: each cell drawn
-// with an 8 x 16 code page 437 font in the standard 16-colour text
-// palette (in video mode 7, as a monochrome display shows its
-// attributes), with the cursor as the terminal shows it: an underline, or
-// a reversed cell for the block cursor. The PNG pictures and the GIF
-// recordings are both drawn so.
+// A picture of the emulated screen: each cell drawn with an 8 x 16 code
+// page 437 font in the standard 16-colour text palette (in video mode 7,
+// as a monochrome display shows its attributes), with the cursor as the
+// terminal shows it: an underline, or a reversed cell for the block
+// cursor. Blinking text (attribute bit 7) and the cursor are drawn in the
+// phase asked for; a still picture shows both in their visible phase.
 
 #include <cstdint>
 #include <vector>
@@ -15,26 +15,21 @@ namespace qx415 {
 
 class Machine;
 
-// Pixels are the PC's 16 text colours by number (0 black, 1 blue, ... 15
-// white), whose VGA values VgaColour gives.
-constexpr int kTextColours = 16;
-
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-
-// One palette index a pixel, row after row.
-struct IndexedPicture {
+// RGB pixels, row after row.
+struct Picture {
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-  friend bool operator==(const IndexedPicture&, const IndexedPicture&) = default;
+  std::vector<uint8_t> rgb;
 };
 
-// The screen as the machine shows it now; with `cursor` false the cursor
-// is left out (a blinking cursor in its dark half).
-IndexedPicture DrawScreen(const Machine& m, const Cp437Font& font, bool cursor = true);
+struct BlinkPhase {
+  bool text_visible = true;    // blinking characters show
+  bool cursor_visible = true;  // the cursor shows
+};
 
-// Whether the machine shows a cursor on the screen now.
-bool CursorShown(const Machine& m);
+Picture RenderScreen(const Machine& m, const Cp437Font& font, BlinkPhase phase = {});
+
+// Whether anything on the screen blinks: a visible cursor or a character
+// with the blink bit.
+bool ScreenBlinks(const Machine& m);
 
 }  // namespace qx415

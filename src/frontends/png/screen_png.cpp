@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "frontends/vt/colours.h"
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -27,19 +26,6 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }
 
 }  // namespace
-
-Picture RenderScreen(const Machine& m, const Cp437Font& font) {
-  const IndexedPicture indexed = DrawScreen(m, font);
-  Picture p;
-  p.width = indexed.width;
-  p.height = indexed.height;
-  p.rgb.reserve(indexed.pixels.size() * 3);
-  for (const uint8_t index : indexed.pixels) {
-    const Rgb c = VgaColour(index);
-    p.rgb.insert(p.rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
-  }
-  return p;
-}
 
 std::vector<uint8_t> EncodePng(const Picture& p) {
   std::vector<uint8_t> raw;

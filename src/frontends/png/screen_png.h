@@ -1,6 +1,5 @@
 #pragma once
-// A picture of the emulated screen as a PNG file, drawn as DrawScreen
-// draws it.
+// A picture of the emulated screen as a PNG file.
 
 #include <cstdint>
 #include <string>
@@ -12,13 +11,6 @@ namespace qx415 {
 
 class Machine;
 
-// RGB pixels, row after row.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-Picture RenderScreen(const Machine& m, const Cp437Font& font);
 std::vector<uint8_t> EncodePng(const Picture& p);
 bool WriteScreenPng(const Machine& m, const Cp437Font& font, const std::string& path,
                     std::string& error);

@@ -1,17 +1,26 @@
 #pragma once
-// An animated GIF written frame by frame with giflib: a 16-colour global
-// palette, each frame a rectangle drawn over the ones before it with its
+// An animated GIF written frame by frame with giflib: the VGA's 16 text
+// colours as the global palette, each frame a rectangle drawn over the ones before it with its
 // delay, and the animation looping for ever.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "frontends/png/screen_picture.h"
+#include <vector>
 
 struct GifFileType;
 
 namespace qx415 {
+
+// The PC's 16 text colours, in its order (0 black, 1 blue, ... 15 white).
+constexpr int kTextColours = 16;
+
+// One text colour number a pixel, row after row.
+struct IndexedPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  friend bool operator==(const IndexedPicture&, const IndexedPicture&) = default;
+};
 
 struct PixelRect {
   int left = 0, top = 0, width = 0, height = 0;

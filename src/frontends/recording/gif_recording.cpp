@@ -3,15 +3,50 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/vt/colours.h"
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
 
 namespace {
 
-int64_t Centiseconds(uint64_t us) { return static_cast<int64_t>((us + GifRecording::kCsUs / 2) / GifRecording::kCsUs); }
+int64_t Centiseconds(uint64_t us) {
+  return static_cast<int64_t>((us + GifRecording::kCsUs / 2) / GifRecording::kCsUs);
+}
+
+// The VGA's components are 00h, 55h, AAh or FFh: two bits each tell them.
+size_t ColourKey(uint8_t r, uint8_t g, uint8_t b) { return size_t(r >> 6) << 4 | size_t(g >> 6) << 2 | (b >> 6); }
+
+std::array<uint8_t, 64> ColourNumbersByKey() {
+  std::array<uint8_t, 64> numbers{};
+  for (int i = 0; i < kTextColours; ++i) {
+    const Rgb c = VgaColour(i);
+    numbers[ColourKey(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c))] =
+        static_cast<uint8_t>(i);
+  }
+  return numbers;
+}
+
+constexpr uint8_t kBlinkBit = 0x80;
+
+bool TextBlinks(const ScreenFrame& f) {
+  for (const Cell& c : f.cells)
+    if (c.attr & kBlinkBit) return true;
+  return false;
+}
 
 }  // namespace
+
+IndexedPicture TextColourNumbers(const Picture& p) {
+  static const std::array<uint8_t, 64> kNumbers = ColourNumbersByKey();
+  IndexedPicture out;
+  out.width = p.width;
+  out.height = p.height;
+  out.pixels.resize(static_cast<size_t>(p.width) * p.height);
+  for (size_t i = 0; i < out.pixels.size(); ++i)
+    out.pixels[i] = kNumbers[ColourKey(p.rgb[i * 3], p.rgb[i * 3 + 1], p.rgb[i * 3 + 2])];
+  return out;
+}
 
 bool GifRecording::Fail(std::string& error) const {
   error = error_;
@@ -33,36 +68,59 @@ IndexedPicture GifRecording::Fitted(IndexedPicture p) const {
 }
 
 // The screen as it looks at `at_us`: a cursor shown is lit in the first
-// half of each blink.
+// half of each of its blinks from where it came; blinking text follows
+// the display's own count of frames.
 const IndexedPicture& GifRecording::ScreenAt(uint64_t at_us) const {
-  const bool dark = cursor_.shown && ((at_us - blink_from_us_) / kBlinkHalfUs) % 2 == 1;
-  return dark ? dark_ : lit_;
+  const bool cursor_dark = cursor_.shown && ((at_us - cursor_from_us_) / kCursorHalfUs) % 2 == 1;
+  const bool text_dark = text_blinks_ && (at_us / kTextHalfUs) % 2 == 1;
+  return looks_[LookIndex(text_dark, cursor_dark)];
 }
 
-void GifRecording::ScreenChanged(const Machine& m, const ScreenFrame&, uint64_t at_us) {
+// The first time after `after_us` that something on the screen turns,
+// or 0 when nothing blinks.
+uint64_t GifRecording::NextTurn(uint64_t after_us) const {
+  uint64_t next = 0;
+  if (cursor_.shown) next = cursor_from_us_ + ((after_us - cursor_from_us_) / kCursorHalfUs + 1) * kCursorHalfUs;
+  if (text_blinks_) {
+    const uint64_t text = (after_us / kTextHalfUs + 1) * kTextHalfUs;
+    next = next == 0 ? text : std::min(next, text);
+  }
+  return next;
+}
+
+void GifRecording::ScreenChanged(const Machine& m, const ScreenFrame& frame, uint64_t at_us) {
   if (!error_.empty()) return;
   Blink(at_us);
-  lit_ = DrawScreen(m, font_);
-  if (width_ == 0) {
-    width_ = lit_.width;
-    height_ = lit_.height;
-    if (!file_.Start(width_, height_, error_)) return;
-  }
-  lit_ = Fitted(std::move(lit_));
   const ScreenInfo s = m.Screen();
-  const CursorPlace cursor{CursorShown(m), s.cursor_row, s.cursor_col, s.CursorBlock()};
-  if (cursor.shown && !(cursor == cursor_)) blink_from_us_ = at_us;
+  const CursorPlace cursor{!s.CursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols, s.cursor_row,
+                           s.cursor_col, s.CursorBlock()};
+  if (cursor.shown && !(cursor == cursor_)) cursor_from_us_ = at_us;
   cursor_ = cursor;
-  dark_ = cursor_.shown ? Fitted(DrawScreen(m, font_, false)) : IndexedPicture{};
+  text_blinks_ = TextBlinks(frame);
+  for (const bool text_dark : {false, true})
+    for (const bool cursor_dark : {false, true}) {
+      IndexedPicture& look = looks_[LookIndex(text_dark, cursor_dark)];
+      if ((text_dark && !text_blinks_) || (cursor_dark && !cursor_.shown)) {
+        look = looks_[LookIndex(text_dark && text_blinks_, cursor_dark && cursor_.shown)];  // drawn already
+        continue;
+      }
+      look = TextColourNumbers(RenderScreen(m, font_, BlinkPhase{!text_dark, !cursor_dark}));
+      if (width_ == 0) {
+        width_ = look.width;
+        height_ = look.height;
+        if (!file_.Start(width_, height_, error_)) return;
+      }
+      look = Fitted(std::move(look));
+    }
   Propose(ScreenAt(at_us), at_us);
   seen_until_us_ = at_us;
 }
 
-// The cursor's blinks on the screen shown since the last change.
+// The blinks on the screen shown since the last change.
 void GifRecording::Blink(uint64_t until_us) {
-  if (!cursor_.shown) return;
-  uint64_t turn = blink_from_us_ + ((seen_until_us_ - blink_from_us_) / kBlinkHalfUs + 1) * kBlinkHalfUs;
-  for (; turn < until_us && error_.empty(); turn += kBlinkHalfUs) Propose(ScreenAt(turn), turn);
+  for (uint64_t turn = NextTurn(seen_until_us_); turn != 0 && turn < until_us && error_.empty();
+       turn = NextTurn(turn))
+    Propose(ScreenAt(turn), turn);
   seen_until_us_ = until_us;
 }
 
