@@ -5,7 +5,6 @@
 #include <qx415/frontends/terminal/run_terminal.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
