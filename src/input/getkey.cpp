@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <qx415/input/mouse.h>
+#include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
 
 namespace qx415 {
@@ -13,13 +14,14 @@ namespace {
 constexpr int16_t kHomeRow = 13;
 constexpr int16_t kHomeCol = 40;
 constexpr int16_t kDeadZoneY = 1;
-}  // namespace
 
-void GetKey(char& Ch, char& Ext) {
-  Ch = 0;
-  Ext = 0;
+
+// Reads the mouse, if there is one, until it gives an event (true) or a
+// key waits (false). The program waits for nothing else meanwhile, and
+// says so to the machine.
+bool AwaitMouseEventOrKey(char& Ch, char& Ext) {
+  const InputWait waiting(Machine::Current());
   bool event = false;
-  if (MousePresent) MouseMoveTo(kHomeRow, kHomeCol);
   do {
     if (MousePresent) {
       int16_t buttons, row, col;
@@ -46,6 +48,16 @@ void GetKey(char& Ch, char& Ext) {
       }
     }
   } while (!event && !KeyWaiting());
+  return event;
+}
+
+}  // namespace
+
+void GetKey(char& Ch, char& Ext) {
+  Ch = 0;
+  Ext = 0;
+  if (MousePresent) MouseMoveTo(kHomeRow, kHomeCol);
+  const bool event = AwaitMouseEventOrKey(Ch, Ext);
   if (!event) {
     Ch = ReadKeyChar();
     if (Ch == 0) Ext = ReadKeyChar();

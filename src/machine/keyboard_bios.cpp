@@ -44,6 +44,7 @@ void Machine::KeyboardBios(Registers& r) {
     case 0x10: {
       // The poll comes first so that a front end can deliver the key that
       // this read is waiting for.
+      const InputWait waiting(*this);
       do {
         KeyboardPoll();
       } while (!KeyBuffered());

@@ -99,6 +99,49 @@ TEST_F(KeyboardOnly, AKeyReturnsWithoutAPause) {
   EXPECT_LT(m.machine().Now() - start, 10'000u);
 }
 
+struct WaitCase {
+  const char* name;
+  bool mouse;
+  void (*wait)();
+  bool waits_for_input_only;
+};
+
+class WaitsForInput : public ::testing::TestWithParam<WaitCase> {};
+
+// A front end may sleep until input while the program waits for nothing
+// else: the machine says so at every poll of GetKey and of the BIOS's key
+// read, never at those of a wait that counts its polls, and not after.
+TEST_P(WaitsForInput, TheMachineSaysWhetherTheProgramWaitsForInputOnly) {
+  Profile profile = Profile::Vga();
+  if (GetParam().mouse) profile.WithMouse();
+  TestMachine m(profile);
+  ConsoleStartup();
+  InitWindows();
+  int polls = 0, marked = 0;
+  m.frontend().on_poll = [&](Machine& machine) {
+    ++polls;
+    marked += machine.WaitingForInput();
+  };
+  m.Script("wait:5 \"a\"");
+  GetParam().wait();
+  EXPECT_GT(polls, 20);
+  EXPECT_EQ(marked, GetParam().waits_for_input_only ? polls : 0);
+  EXPECT_FALSE(m.machine().WaitingForInput());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitsForInput,
+    ::testing::Values(WaitCase{"GetKeyWithoutMouse", false, [] { ReadPair(); }, true},
+                      WaitCase{"GetKeyWithMouse", true, [] { ReadPair(); }, true},
+                      WaitCase{"BiosKeyRead", false, [] { ReadKeyChar(); }, true},
+                      WaitCase{"CountedPolls", true,
+                               [] {
+                                 for (int polls = 0; polls < 1000 && !KeyWaiting(); ++polls) {
+                                 }
+                               },
+                               false}),
+    [](const auto& info) { return info.param.name; });
+
 struct NoMouseCase {
   const char* name;
   Profile profile;

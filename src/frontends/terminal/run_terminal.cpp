@@ -74,6 +74,10 @@ int Run(const char* term, Program program) {
   Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
   const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
   if (!drive_problem.empty()) std::fprintf(stderr, "qx415: %s\n", drive_problem.c_str());
+  std::string colour_problem;
+  const ColourDepth depth =
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), std::getenv("QX415_COLORS"), colour_problem);
+  if (!colour_problem.empty()) std::fprintf(stderr, "qx415: %s\n", colour_problem.c_str());
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {
@@ -84,7 +88,7 @@ int Run(const char* term, Program program) {
   options.flavour = FlavourOfTerm(term);
   options.utf8 = utf8;
   const ExitGuard exit_guard(tty);
-  TerminalFrontEnd frontend(tty, caps, utf8, options);
+  TerminalFrontEnd frontend(tty, caps, utf8, options, depth);
   int status = 0;
   const char* failure = nullptr;
   try {
@@ -110,7 +114,10 @@ int RunOnTerminal(Program program) {
     std::fputs("qx415: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set and the system's messages are all the program
+  // takes from the locale; the other categories cost start-up time.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
     std::fputs("qx415: TERM is not set\n", stderr);

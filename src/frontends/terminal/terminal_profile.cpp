@@ -1,5 +1,7 @@
 #include "frontends/terminal/terminal_profile.h"
 
+#include <optional>
+
 #include "machine/dos/host_drive.h"
 
 namespace qx415 {
@@ -15,6 +17,18 @@ Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_
   Profile p = (caps.HasColour() && !no_colour) ? Profile::Vga() : Profile::Mono();
   if (TerminalReportsMouse(caps, term)) p.WithMouse();
   return p;
+}
+
+ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,
+                           const char* setting, std::string& problem) {
+  problem.clear();
+  const std::string_view wanted = setting ? setting : "";
+  if (!wanted.empty() && wanted != "auto") {
+    if (const std::optional<ColourDepth> named = ColourDepthNamed(wanted)) return *named;
+    problem = "QX415_COLORS=" + std::string(wanted) +
+              " is none of auto, theme, 8, 16, 256, truecolor: the terminal's depth is used";
+  }
+  return DetectedColourDepth(caps, term, colorterm ? colorterm : "");
 }
 
 std::string MapDriveC(Profile& profile, const std::string& host_cwd) {

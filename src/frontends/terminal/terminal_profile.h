@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/vt/colours.h"
 #include "frontends/vt/term_caps.h"
 #include <qx415/machine/profile.h>
 
@@ -15,6 +16,12 @@ namespace qx415 {
 bool TerminalReportsMouse(const TermCaps& caps, std::string_view term);
 // `no_colour`: NO_COLOR is set to something.
 Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour);
+// The colour depth to draw with: the one QX415_COLORS (`setting`) names,
+// "theme" keeping the terminal's own 16 colours; else, "auto" or unset,
+// the one the terminal shows. A setting that names none is reported in
+// `problem` and left aside.
+ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,
+                           const char* setting, std::string& problem);
 // Drive C: is the host's root with the working directory current, or the
 // working directory itself when its DOS path would be too long. Returns
 // why C: stays empty, or "" when it is mapped.

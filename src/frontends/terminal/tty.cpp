@@ -49,6 +49,7 @@ int g_saved_stderr = -1, g_capture_fd = -1;
 // reading before what it has not yet taken is thrown away.
 constexpr int kRestoreWaitMs = 300;
 constexpr char kCancel = '\x18';  // CAN: ends an escape sequence cut short
+constexpr uint64_t kSignalLookUs = 1000000;
 
 bool Ending() { return g_end_signal != 0 || g_interrupt != 0; }
 
@@ -232,9 +233,10 @@ int OpenNamelessFile() {
   return -1;
 }
 
-// poll() waits in milliseconds: rounded up, a wait never ends before it
-// is due, which would only make the caller poll again at once.
+// poll()'s time-out in milliseconds, -1 for none. Rounded up: a wait that
+// ended before it is due would only make the caller poll again at once.
 int PollMs(uint64_t timeout_us) {
+  if (timeout_us == TerminalPort::kNoTimeout) return -1;
   const uint64_t ms = timeout_us / 1000 + (timeout_us % 1000 != 0 ? 1 : 0);
   return static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
 }
@@ -384,9 +386,11 @@ void Tty::Size(int& rows, int& cols) const {
 }
 
 bool Tty::WaitInput(uint64_t timeout_us) {
-  // A signal that comes before the poll has written to the wake pipe, so
-  // the poll returns at once instead of sleeping past it.
+  // A signal that comes just before the sleep has written to the wake
+  // pipe, so the poll returns at once. Without the pipe it would not end
+  // the sleep: such a sleep looks at the signals again after a while.
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  if (timeout_us == kNoTimeout && g_wake[0] < 0) timeout_us = kSignalLookUs;
   const int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, PollMs(timeout_us));
   if (n <= 0) return false;
   if (fds[1].revents & POLLIN) {

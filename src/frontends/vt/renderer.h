@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "frontends/vt/colours.h"
 #include "frontends/vt/glyphs.h"
 #include "frontends/vt/term_caps.h"
 
@@ -52,28 +53,11 @@ ScreenFrame CaptureScreen(const Machine& m);
 // The same into `f`, reusing its storage.
 void CaptureScreen(const Machine& m, ScreenFrame& f);
 
-// The terminal's drawing state for one cell: colours as ANSI numbers
-// (-1 for the terminal's default) and the video attributes.
-struct Pen {
-  int fg = -1, bg = -1;
-  bool bold = false, blink = false, underline = false, reverse = false;
-  bool hidden = false;  // draw a blank: the attribute shows no character
-  friend bool operator==(const Pen&, const Pen&) = default;
-};
-
-// PC colour numbers (0 black, 1 blue, ... 4 red) as ANSI numbers (1 red,
-// ... 4 blue), bright ones 8 apart.
-int AnsiColour(int pc_colour);
-// How a colour adapter's attribute looks on a terminal with `colors`
-// colours: bright foregrounds as bold where there are fewer than 16.
-Pen ColourPen(uint8_t attr, int colors);
-// How a monochrome display shows the attribute: normal, intense,
-// underline (foreground 1), reverse (70h), invisible (00h), and blink.
-Pen MonoPen(uint8_t attr);
-
 class Renderer {
  public:
-  Renderer(const TermCaps& caps, bool utf8);
+  // Colours at `depth`; without one, the terminal's own (kTheme16).
+  Renderer(const TermCaps& caps, bool utf8, ColourDepth depth);
+  Renderer(const TermCaps& caps, bool utf8) : Renderer(caps, utf8, ColourDepth::kTheme16) {}
 
   // Forget what the terminal shows: the next presentation redraws it all.
   void Invalidate();
@@ -97,11 +81,14 @@ class Renderer {
   bool RenderCells(const ScreenFrame& f, bool all, std::string& out);
   void RenderCursor(const ScreenFrame& f, bool moved, std::string& out);
   void SetPen(const Pen& p, std::string& out);
+  void SetColours(const Pen& p, const Pen& base, std::string& out) const;
+  std::string Colour(bool foreground, int colour) const;
   void SetAcs(bool on, std::string& out);
   void SetCursorShape(CursorShape s, std::string& out);
   Pen PenFor(uint8_t attr, bool mono) const;
 
   TermCaps caps_;
+  ColourDepth depth_;
   GlyphTable glyphs_;
   int term_rows_ = 25, term_cols_ = 80;
 

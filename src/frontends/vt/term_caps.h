@@ -19,6 +19,7 @@ struct TermCaps {
   int colors = 0;
   bool am = false, xenl = false;
   bool kmous = false;
+  bool direct_colour = false;  // terminfo's RGB or Tc: 24-bit colour
   // acs[c] is what the terminal prints for VT100 line-drawing character c
   // while in the alternate character set; 0 where it has none.
   std::array<char, 128> acs{};

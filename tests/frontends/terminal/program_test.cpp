@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontends/terminal/pty_child.h"
+#include "reliability/terminal_faults_vt.h"
 
 #ifdef QX415_PROGRAM_qx415
 
@@ -40,11 +41,14 @@ int MsSince(Clock::time_point t) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
-// The qx415 program on a pseudo-terminal of its own.
+using Env = std::vector<std::pair<const char*, const char*>>;
+
+// The qx415 program on a pseudo-terminal of its own, with the colours
+// the terminal's type alone gives unless `env` says otherwise.
 class Session : public testing::PtyChild {
  public:
   explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100)
+                   int cols = 100, const Env& env = {})
       : PtyChild(rows, cols, [=] {
           setenv("TERM", term, 1);
           setenv("LC_ALL", "C.UTF-8", 1);
@@ -52,6 +56,9 @@ class Session : public testing::PtyChild {
             setenv("NO_COLOR", no_color, 1);
           else
             unsetenv("NO_COLOR");
+          unsetenv("COLORTERM");
+          unsetenv("QX415_COLORS");
+          for (const auto& [name, value] : env) setenv(name, value, 1);
           execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
         }) {}
 };
@@ -197,6 +204,59 @@ TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   EXPECT_TRUE(s.output().find("\x1b[1m") != std::string::npos ||
               s.output().find("\x1b[7m") != std::string::npos);
   ExpectTerminalRestored(s);
+}
+
+// The main menu's bar and window in 80 x 25 at each colour setting: the
+// hot letter T of "Titles" (white on light grey) and the window's inside
+// (light grey on blue).
+struct PaletteRun {
+  const char* what;
+  Env env;
+  int hot_fg, hot_bg, letters_fg, inside_fg, inside_bg;
+};
+void PrintTo(const PaletteRun& r, std::ostream* os) { *os << r.what; }
+class ProgramPalette : public ::testing::TestWithParam<PaletteRun> {};
+TEST_P(ProgramPalette, BarAndWindowColours) {
+  const PaletteRun& c = GetParam();
+  Session s("xterm-256color", nullptr, 25, 80, c.env);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  faults::VtScreen vt;
+  vt.Feed(s.output());
+  const size_t titles = vt.Row(1).find("Titles");
+  ASSERT_NE(titles, std::string::npos) << vt.Row(1);
+  const int col = int(titles) + 1;
+  EXPECT_EQ(vt.At(1, col).fg, c.hot_fg);
+  EXPECT_EQ(vt.At(1, col).bg, c.hot_bg);
+  EXPECT_EQ(vt.At(1, col + 1).fg, c.letters_fg);  // "itles", black
+  EXPECT_EQ(vt.At(1, col + 1).bg, c.hot_bg);
+  EXPECT_EQ(vt.At(3, 2).fg, c.inside_fg);
+  EXPECT_EQ(vt.At(3, 2).bg, c.inside_bg);
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ProgramPalette,
+    ::testing::Values(
+        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, faults::Rgb(255, 255, 255),
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 170)},
+        PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
+        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4}));
+
+TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
+  Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_NE(s.output().find("qx415: QX415_COLORS=purple is none of auto, theme, 8, 16, 256, truecolor"),
+            std::string::npos);
+  EXPECT_NE(s.output().find("\x1b[38;5;231m"), std::string::npos) << "the terminal's own depth";
 }
 
 // Runs the program with standard input from /dev/null and the given

@@ -170,6 +170,55 @@ TEST(Renderer, AsciiWithoutLineDrawingSet) {
   EXPECT_NE(out.find("+=|#"), std::string::npos) << Shown(out);
 }
 
+// The menu bar's hot letter (white on light grey), its other letters
+// (black on light grey) and the desktop's hatch (light grey on blue), at
+// each depth; the theme's colours are today's ANSI ones.
+struct PaletteCase {
+  const char* what;
+  const char* term;
+  ColourDepth depth;
+  std::string colours;  // what follows the first cursor move, before the cursor goes
+};
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.what; }
+class PaletteBytes : public ::testing::TestWithParam<PaletteCase> {};
+TEST_P(PaletteBytes, BarAndDesktop) {
+  const PaletteCase& c = GetParam();
+  Renderer r(Caps(c.term), true, c.depth);
+  ScreenFrame f = Frame(1, 3);
+  f.at(0, 0) = {'F', 0x7F};
+  f.at(0, 1) = {'r', 0x70};
+  f.at(0, 2) = {0xB0, 0x17};
+  const std::string sgr0 = Caps(c.term).sgr0, clear = Caps(c.term).clear;
+  EXPECT_EQ(Shown(r.Render(f)), Shown(sgr0 + clear + "\x1b[1;1H" + c.colours + kCivis));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Depths, PaletteBytes,
+    ::testing::Values(
+        PaletteCase{"24-bit: the VGA's values, both colours in one sequence", "xterm-256color",
+                    ColourDepth::kTrueColour,
+                    "\x1b[38;2;255;255;255;48;2;170;170;170mF\x1b[38;2;0;0;0mr"
+                    "\x1b[38;2;170;170;170;48;2;0;0;170m░"},
+        PaletteCase{"256: the fixed palette's nearest entries", "xterm-256color", ColourDepth::k256,
+                    "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"},
+        PaletteCase{"the theme's 16", "xterm-256color", ColourDepth::kTheme16,
+                    "\x1b[97m\x1b[47mF\x1b[30mr\x1b[37m\x1b[44m░"},
+        PaletteCase{"the theme's on 8 colours: bright as bold", "xterm", ColourDepth::kTheme16,
+                    "\x1b[1m\x1b[37m\x1b[47mF\x1b(B\x1b[m\x1b[30m\x1b[47mr\x1b[37m\x1b[44m░"},
+        PaletteCase{"16 chosen where terminfo has 8: ECMA-48's bright colours", "xterm", ColourDepth::k16,
+                    "\x1b[97m\x1b[47mF\x1b[30mr\x1b[37m\x1b[44m░"},
+        PaletteCase{"256 chosen where terminfo has 8", "xterm", ColourDepth::k256,
+                    "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"}));
+
+// Only what changes is sent, at 24 bits as elsewhere.
+TEST(Renderer, TrueColourSendsOnlyTheColourThatChanged) {
+  Renderer r(Caps("xterm-256color"), true, ColourDepth::kTrueColour);
+  ScreenFrame f = Frame(1, 4, 0x17);
+  r.Render(f);
+  f.at(0, 1) = {'a', 0x1F};  // white on blue: the foreground changes
+  f.at(0, 2) = {'b', 0x4F};  // white on red: the background
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[1;2H\x1b[38;2;255;255;255ma\x1b[48;2;170;0;0mb"));
+}
+
 struct ColourCase {
   int pc, ansi;
 };
@@ -185,12 +234,12 @@ INSTANTIATE_TEST_SUITE_P(AllSixteen, ColourNumbers,
                                            ColourCase{15, 15}));
 
 TEST(ColourPen, BlinkBitAndBackground) {
-  const Pen p = ColourPen(0x9E, 256);
+  const Pen p = ColourPen(0x9E, ColourDepth::k16);
   EXPECT_EQ(p.fg, 11);
   EXPECT_EQ(p.bg, 4);
   EXPECT_TRUE(p.blink);
   EXPECT_FALSE(p.bold);
-  const Pen eight = ColourPen(0x4C, 8);  // light red on red
+  const Pen eight = ColourPen(0x4C, ColourDepth::k8);  // light red on red
   EXPECT_EQ(eight.fg, 1);
   EXPECT_EQ(eight.bg, 1);
   EXPECT_TRUE(eight.bold);
