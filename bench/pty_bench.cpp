@@ -598,8 +598,10 @@ int main(int argc, char** argv) {
   const auto idle_met = [&](double percent) { return mark(!proc || percent < 0.2); };
   PrintRow({"main menu", Fixed(idle_menu.cpu_percent, 3), theirs(dialog ? dialog->idle.cpu_percent : 0, 3), "< 0.2",
             idle_met(idle_menu.cpu_percent)});
-  PrintRow({"press-any-key prompt", Fixed(idle_prompt.cpu_percent, 3), "-", "< 0.2", idle_met(idle_prompt.cpu_percent)});
-  PrintRow({"file viewer", Fixed(idle_viewer.cpu_percent, 3), "-", "< 0.2", idle_met(idle_viewer.cpu_percent)});
+  PrintRow({"press-any-key prompt", Fixed(idle_prompt.cpu_percent, 3), "-", "< 0.2",
+            idle_met(idle_prompt.cpu_percent)});
+  PrintRow({"file viewer", Fixed(idle_viewer.cpu_percent, 3), "-", "< 0.2",
+            idle_met(idle_viewer.cpu_percent)});
   PrintRow({"main menu, no mouse (TERM=ansi)", Fixed(idle_plain.cpu_percent, 3), "-", "< 0.2",
             idle_met(idle_plain.cpu_percent)});
 

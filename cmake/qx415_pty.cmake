@@ -15,7 +15,8 @@ int main() {
     check_cxx_source_compiles("${qx415_pty_check}" QX415_PTY_IN_LIBUTIL)
     unset(CMAKE_REQUIRED_LIBRARIES)
     if(NOT QX415_PTY_IN_LIBUTIL)
-      message(FATAL_ERROR "The tests and the benchmark need openpty and forkpty, in neither the C library nor libutil")
+      message(FATAL_ERROR
+        "The tests and the benchmark need openpty and forkpty, in neither the C library nor libutil")
     endif()
   endif()
   add_library(qx415_pty INTERFACE)
