@@ -1,6 +1,6 @@
 # Bash completion for qx415 and qx415-headless: their options, the adapter
-# names and video modes, directories for --drive and --png, and files for
-# the headless runner's script. Installed once under each program's name,
+# names, video modes and colour depths, directories for --drive and --png,
+# and files for the headless runner's script and recordings. Installed once under each program's name,
 # so that bash-completion finds it for either.
 
 _qx415() {
@@ -8,7 +8,11 @@ _qx415() {
   local prev=${COMP_WORDS[COMP_CWORD-1]}
   local program=${COMP_WORDS[0]##*/}
   local options="--adapter --mode --mouse --no-mouse --drive --cwd --help --version"
-  [[ $program == qx415-headless ]] && options+=" --attrs --png"
+  if [[ $program == qx415-headless ]]; then
+    options+=" --attrs --png --cast --cast-keys --gif --max-wait"
+  else
+    options+=" --colors"
+  fi
   COMPREPLY=()
 
   # "--adapter=m" reaches us as the words --adapter, = and m.
@@ -29,8 +33,10 @@ _qx415() {
   case $prev in
     --adapter) mapfile -t COMPREPLY < <(compgen -W "mono cga ega mcga vga" -- "$cur"); return ;;
     --mode) mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 7" -- "$cur"); return ;;
+    --colors) mapfile -t COMPREPLY < <(compgen -W "auto theme 8 16 256 truecolor" -- "$cur"); return ;;
     --drive | --png) _qx415_files -d "$cur"; return ;;
-    --cwd) return ;;  # a DOS path on drive C:
+    --cast | --gif) _qx415_files -f "$cur"; return ;;
+    --cwd | --max-wait) return ;;  # a DOS path on drive C:, milliseconds
   esac
 
   if [[ $cur == -* ]]; then

@@ -89,8 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{S{"qx415", "--mode", "="}, S{"0", "1", "2", "3", "7"}},
                       CompletionCase{S{"qx415", "--mode", ""}, S{"0", "1", "2", "3", "7"}},
                       CompletionCase{S{"qx415", "--cwd", ""}, S{}},
-                      CompletionCase{S{"qx415", "--mouse", "-"}, S{"--adapter", "--cwd", "--drive", "--help", "--mode",
-                                                                 "--mouse", "--no-mouse", "--version"}}));
+                      CompletionCase{S{"qx415", "--colors", "t"}, S{"theme", "truecolor"}},
+                      CompletionCase{S{"qx415", "--colors", "=", ""}, S{"16", "256", "8", "auto", "theme", "truecolor"}},
+                      CompletionCase{S{"qx415-headless", "--c"}, S{"--cast", "--cast-keys", "--cwd"}},
+                      CompletionCase{S{"qx415", "--mouse", "-"}, S{"--adapter", "--colors", "--cwd", "--drive", "--help",
+                                                                 "--mode", "--mouse", "--no-mouse", "--version"}}));
 
 TEST(Completions, OfferDirectoriesForDirectoriesAndFilesForTheScript) {
   if (access(kBash, X_OK) != 0) GTEST_SKIP() << "no bash";

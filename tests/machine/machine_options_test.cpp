@@ -154,6 +154,7 @@ TEST(MachineLines, WhatOnlyOneProgramTakes) {
   EXPECT_EQ(Terminal({"--png", "dir"}).error, "unknown option --png (--help lists them)");
   EXPECT_EQ(Terminal({"script.txt"}).error, "unexpected argument script.txt (--help lists the options)");
   EXPECT_EQ(Headless({"a.txt", "b.txt"}).error, "only one script may be given, not also b.txt");
+  EXPECT_EQ(Headless({"--colors", "256"}).error, "unknown option --colors (--help lists them)");
   // Without --drive, the headless drive C: is empty, so --cwd has nowhere
   // to be; the terminal's is the host's root.
   EXPECT_EQ(Headless({"--cwd", "\\"}).error, "--cwd needs --drive: without it C: has only its root");

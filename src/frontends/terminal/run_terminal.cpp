@@ -104,11 +104,13 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
     return kExitFailed;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  Profile profile = ProfileForTerminal(caps, term, WantsNoColour(), options.machine);
+  const bool no_colour = WantsNoColour() && !ColoursChosen(options);
+  Profile profile = ProfileForTerminal(caps, term, no_colour, options.machine);
   if (!SetUpDrive(profile, options, name)) return kExitUsage;
   std::string colour_problem;
   const ColourDepth depth =
-      ColourDepthFor(caps, term, std::getenv("COLORTERM"), std::getenv("QX415_COLORS"), colour_problem);
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), ColourSetting(options, std::getenv("QX415_COLORS")),
+                     colour_problem);
   if (!colour_problem.empty()) Complain(name, colour_problem);
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);

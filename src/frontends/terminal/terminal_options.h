@@ -13,6 +13,7 @@ namespace qx415 {
 
 struct TerminalOptions {
   MachineChoices machine;
+  std::string colours;  // --colors: "auto" or a depth's name; "" when not given
 };
 
 // What --help prints, its usage line starting with `command`.
@@ -23,6 +24,13 @@ std::string TerminalUsage(const std::string& command);
 // a one-line message in `error`.
 bool ParseTerminalOptions(const std::vector<std::string>& args, TerminalOptions& options, CommandLine& line,
                           std::string& error);
+
+// The colour setting in force: --colors, else the environment's
+// (QX415_COLORS), which may be null.
+const char* ColourSetting(const TerminalOptions& options, const char* environment);
+// Whether --colors asks for colours of a depth, which NO_COLOR then
+// does not take away.
+bool ColoursChosen(const TerminalOptions& options);
 
 // The drive the options ask for: --cwd alone is a directory on the host's
 // root, as drive C: is by default. Empty when they ask for none.

@@ -3,7 +3,6 @@
 // test is killed.
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -212,12 +211,13 @@ struct PaletteRun {
   const char* what;
   Env env;
   int hot_fg, hot_bg, letters_fg, inside_fg, inside_bg;
+  std::vector<std::string> args = {};
 };
 void PrintTo(const PaletteRun& r, std::ostream* os) { *os << r.what; }
 class ProgramPalette : public ::testing::TestWithParam<PaletteRun> {};
 TEST_P(ProgramPalette, BarAndWindowColours) {
   const PaletteRun& c = GetParam();
-  Session s("xterm-256color", nullptr, 25, 80, c.env);
+  Session s("xterm-256color", nullptr, 25, 80, c.env, c.args);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
   s.Send(" ");  // past the splash
@@ -243,7 +243,17 @@ INSTANTIATE_TEST_SUITE_P(
                    faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
                    faults::Rgb(0, 0, 170)},
         PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
-        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4}));
+        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
+        // --colors forces the depth whatever the terminal claims, and wins
+        // over QX415_COLORS and NO_COLOR.
+        PaletteRun{"--colors truecolor", {}, faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "truecolor"}},
+        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19, {"--colors=256"}},
+        PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
+        PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
+                   faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0),
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "auto"}},
+        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19, {"--colors", "256"}}));
 
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
@@ -356,9 +366,9 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
     EXPECT_LE(lines.size(), 24u) << out;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
-                               "--help", "--version"})
+                               "--colors D", "--help", "--version"})
       EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
-    for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR"})
+    for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR", "COLORTERM", "QX415_COLORS"})
       EXPECT_NE(out.find(words), std::string::npos) << words;
   }
 }
@@ -393,6 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--no-mouse=yes"}, "option --no-mouse takes no value"},
                       BadLine{{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
                       BadLine{{"--cwd", "not a path"}, "--cwd not a path: not a DOS directory path such as \\DOCS"},
+                      BadLine{{"--colors", "24"}, "--colors 24: choose auto, theme, 8, 16, 256 or truecolor"},
+                      BadLine{{"--colors"}, "option --colors needs a value"},
                       BadLine{{"file.txt"}, "unexpected argument file.txt (--help lists the options)"}));
 
 TEST(TerminalProgram, MessagesNameTheProgramAsItWasStarted) {
