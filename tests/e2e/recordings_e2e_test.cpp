@@ -51,6 +51,22 @@ TEST(E2eRecordings, GoWithTheDumpsAndPicturesAndChangeNone) {
   EXPECT_LE(gif->frames.back().delay_cs, 31);
 }
 
+// The README's recording is made from this script (docs/make-recordings):
+// it runs through the tour to the program's own end.
+TEST(E2eRecordings, TheToursScriptRunsToTheEnd) {
+  TempTree dir;
+  const auto run = RunHeadless({"--gif", dir.Path("tour.gif"), "--cast", dir.Path("tour.cast"), "--max-wait", "2000",
+                                std::string(QX415_SOURCE_DIR) + "/docs/tour.script"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_FALSE(run.dumps.empty());
+  EXPECT_EQ(run.End().Row(1).rfind("C:\\>", 0), 0u) << "the screen the program found, given back at its end";
+  std::string error;
+  const auto gif = testing::ReadGif(dir.Path("tour.gif"), error);
+  ASSERT_TRUE(gif.has_value()) << error;
+  EXPECT_GT(gif->frames.size(), 50u);
+}
+
 TEST(E2eRecordings, AFileThatCannotBeWrittenFailsTheRun) {
   const auto run = RunHeadless({"--gif", "/dev/full"}, "Enter");
   EXPECT_EQ(run.exit_code, 1);
