@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -83,6 +84,24 @@ DirEntry DotEntry(const char* dots, const struct stat& st) {
   return e;
 }
 
+// A DOS name as it is shown ("NAME.EXT"), padded with NULs: these sort as
+// the shown names do, without making a string of each.
+std::array<char, kNameLen + 1 + kExtLen> ShownOrder(const FcbName& name) {
+  std::array<char, kNameLen + 1 + kExtLen> key{};
+  size_t n = 0;
+  auto field = [&](size_t from, size_t len) {
+    size_t end = from + len;
+    while (end > from && name[end - 1] == ' ') --end;
+    for (size_t i = from; i < end; ++i) key[n++] = name[i];
+    return end > from;
+  };
+  field(0, kNameLen);
+  const size_t dot = n;
+  key[n++] = '.';
+  if (!field(kNameLen, kExtLen)) key[dot] = '\0';
+  return key;
+}
+
 // A directory, or a link that leads to one.
 bool IsHostDirectory(const std::string& path) {
   struct stat st {};
@@ -144,9 +163,8 @@ bool HostDrive::ListHost(const std::string& host_dir, bool is_root, std::vector<
     entries.push_back(DescribeEntry(fd, name));
   }
   GiveNames(host_dir, entries);
-  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    return DisplayName(a.name) < DisplayName(b.name);
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return ShownOrder(a.name) < ShownOrder(b.name); });
   if (!is_root) {
     struct stat st {};
     fstat(fd, &st);
