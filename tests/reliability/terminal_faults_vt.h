@@ -52,6 +52,9 @@ class VtScreen {
   }
 
   bool alt_screen() const { return alt_on_; }
+  // Where the cursor is, 1-based.
+  int cursor_row() const { return row_ + 1; }
+  int cursor_col() const { return col_ + 1; }
   bool cursor_visible() const { return mode(25); }
   bool autowrap() const { return mode(7); }
   bool keypad_application() const { return mode(1); }

@@ -87,8 +87,7 @@ void TerminalFrontEnd::Service(Machine& m) {
   if (news.end_signal) m.Halt(128 + news.end_signal);
   if (news.interrupt) m.Halt(kBreakStatus);
   if (news.stop) {
-    port_.Suspend();
-    TakeTerminalAgain(m);
+    Suspend(m);
   } else if (news.continued) {
     port_.Reclaim();
     TakeTerminalAgain(m);
@@ -177,8 +176,7 @@ void TerminalFrontEnd::DeliverBacklog(Machine& m) {
     case InputAction::kBreak:
       m.Halt(kBreakStatus);
     case InputAction::kSuspend:
-      port_.Suspend();
-      TakeTerminalAgain(m);
+      Suspend(m);
       DeliverBacklog(m);  // what was typed after Ctrl+Z
       return;
   }
@@ -207,6 +205,16 @@ void TerminalFrontEnd::Show(uint64_t wall) {
   port_.Write(renderer_.Render(frame_));
   gate_.Presented(wall, input_since_present_);
   input_since_present_ = false;
+}
+
+void TerminalFrontEnd::Finish() { port_.Write(renderer_.Finish()); }
+
+// The shell gets the terminal with its cursor on a fresh line, and the
+// screen is drawn anew when the program goes on.
+void TerminalFrontEnd::Suspend(Machine& m) {
+  Finish();
+  port_.Suspend();
+  TakeTerminalAgain(m);
 }
 
 // After a stop: the terminal may have changed size and shows something

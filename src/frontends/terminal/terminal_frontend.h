@@ -29,6 +29,10 @@ class TerminalFrontEnd : public FrontEnd {
   // Call once the machine exists, before the program runs.
   void Start(Machine& m);
 
+  // Leaves the cursor at the start of a fresh line below the screen, for
+  // whatever the terminal shows once it is given back.
+  void Finish();
+
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
   void Speaker(Machine& m, bool on, uint32_t hz) override;
@@ -52,6 +56,7 @@ class TerminalFrontEnd : public FrontEnd {
   uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from = 0);
   void Present(Machine& m, uint64_t wall);
   void Show(uint64_t wall);
+  void Suspend(Machine& m);
   void TakeTerminalAgain(Machine& m);
   void MeasureTerminal();
 

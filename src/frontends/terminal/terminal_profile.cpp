@@ -13,10 +13,10 @@ bool TerminalReportsMouse(const TermCaps& caps, std::string_view term) {
   return false;
 }
 
-Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour) {
-  Profile p = (caps.HasColour() && !no_colour) ? Profile::Vga() : Profile::Mono();
-  if (TerminalReportsMouse(caps, term)) p.WithMouse();
-  return p;
+Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour,
+                           const MachineChoices& choices) {
+  const Adapter adapter = caps.HasColour() && !no_colour ? Adapter::kVga : Adapter::kMda;
+  return MakeProfile(choices, adapter, TerminalReportsMouse(caps, term));
 }
 
 ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,

@@ -143,6 +143,23 @@ std::string Renderer::Render(const ScreenFrame& frame) {
   return out;
 }
 
+std::string Renderer::Finish() {
+  std::string out;
+  const int rows = state_ == Shown::kScreen ? shown_.rows : state_ == Shown::kNotice ? std::min(2, term_rows_) : 0;
+  if (rows > 0) {
+    SetPen(Pen{}, out);
+    SetAcs(false, out);
+    if (rows < term_rows_) {
+      out += Param(caps_.cup, rows, 0);
+    } else {
+      out += Param(caps_.cup, rows - 1, 0);
+      out += "\r\n";  // the terminal scrolls up a line
+    }
+  }
+  Invalidate();
+  return out;
+}
+
 void Renderer::ClearAll(std::string& out) {
   SetPen(Pen{}, out);
   SetAcs(false, out);
@@ -292,9 +309,10 @@ bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
       drew = true;
       for (; c < end && (whole || !(f.at(r, c) == shown_.at(r, c))); ++c) {
         const Cell cell = f.at(r, c);
-        const Pen pen = PenFor(cell.attr, f.mono);
-        SetPen(pen, out);
+        Pen pen = PenFor(cell.attr, f.mono);
         const Glyph& g = glyphs_[pen.hidden ? ' ' : cell.ch];
+        if (g.inverse) pen.reverse = !pen.reverse;
+        SetPen(pen, out);
         SetAcs(g.acs, out);
         out += g.text;
       }

@@ -68,6 +68,13 @@ class Renderer {
   bool Differs(const Machine& m) const;
   // The bytes that bring the terminal from what it shows to `frame`.
   std::string Render(const ScreenFrame& frame);
+  // The bytes that leave the cursor at the start of a fresh line below
+  // what the terminal shows, in the default colours, so that whatever
+  // comes next (a shell prompt where there is no alternate screen) starts
+  // clean; then nothing is taken as shown.
+  std::string Finish();
+  // Whether the terminal shows the notice that it is too small.
+  bool ShowsNotice() const { return state_ == Shown::kNotice; }
 
  private:
   bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }

@@ -98,5 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
                               "not a std::exception"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --help, --version and a bad option never touch the terminal, so they
+// run here in the test's own process.
+TEST(RunOnTerminalOptions, WithMainsArgumentsAreNamedByArgvZero) {
+  char name[] = "/opt/tools/mytool";
+  char version[] = "--version";
+  char bogus[] = "--colors=12";
+  char* version_argv[] = {name, version, nullptr};
+  char* bogus_argv[] = {name, bogus, nullptr};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunOnTerminal(2, version_argv, ReturnsWithAWindowOpen), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("mytool\nQX415 library ") + LibraryVersion() + "\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunOnTerminal(2, bogus_argv, ReturnsWithAWindowOpen), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "mytool: --colors 12: choose auto, theme, 8, 16, 256 or truecolor\n");
+}
+
+TEST(RunOnTerminalOptions, TheProgramInfoNamesUsageAndVersion) {
+  const ProgramInfo info{"planets", "1.0", "planets --terminal"};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunOnTerminal({"--help"}, ReturnsWithAWindowOpen, info), 0);
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help.rfind("Usage: planets --terminal [--adapter ", 0), 0u) << help;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunOnTerminal({"--version"}, ReturnsWithAWindowOpen, info), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("planets 1.0\nQX415 library ") + LibraryVersion() + "\n");
+}
+
 }  // namespace
 }  // namespace qx415

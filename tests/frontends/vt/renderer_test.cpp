@@ -118,6 +118,26 @@ TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
   EXPECT_NE(redraw.find("\x1b[25;1H"), std::string::npos);
 }
 
+// Whatever the terminal shows next (a shell's prompt where there is no
+// alternate screen) starts at column 1 of a fresh line below the screen,
+// in the default colours.
+TEST_F(XtermRenderer, FinishLeavesTheCursorOnAFreshLineBelowTheScreen) {
+  EXPECT_EQ(r.Finish(), "") << "nothing shown: nothing to leave";
+  r.SetTerminalSize(5, 10);
+  ScreenFrame f = Frame(2, 3);
+  r.Render(f);
+  EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[3;1H"));
+  EXPECT_EQ(r.Render(f).rfind(kSgr0 + kClear, 0), 0u) << "drawn anew after";
+
+  r.SetTerminalSize(2, 3);  // as tall as the screen: the terminal scrolls a line up
+  r.Render(f);
+  EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[2;1H\r\n"));
+
+  r.SetTerminalSize(20, 60);  // the notice's two lines
+  r.Render(Frame(25, 80));
+  EXPECT_EQ(Shown(r.Finish()), Shown("\x1b[3;1H"));
+}
+
 TEST_F(XtermRenderer, Utf8GlyphsForCodePage437) {
   ScreenFrame f = Frame(1, 4);
   f.at(0, 0).ch = 0xC9;
@@ -167,8 +187,34 @@ TEST(Renderer, AsciiWithoutLineDrawingSet) {
   f.at(0, 2).ch = 0xB3;
   f.at(0, 3).ch = 0xDB;
   const std::string out = r.Render(f);
-  EXPECT_NE(out.find("+=|#"), std::string::npos) << Shown(out);
+  EXPECT_NE(out.find("+=|\x1b[7m "), std::string::npos) << Shown(out);  // the block a reverse blank
 }
+
+// Outside UTF-8 the light, medium and heavy hatch and the full block look
+// different from each other: the line-drawing set's board, checkerboard
+// and block where the terminal has them, ASCII otherwise.
+struct ShadeCase {
+  const char* term;
+  std::string bytes;
+};
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.term; }
+class ShadesOutsideUtf8 : public ::testing::TestWithParam<ShadeCase> {};
+TEST_P(ShadesOutsideUtf8, FourLooks) {
+  Renderer r(Caps(GetParam().term), false);
+  ScreenFrame f = Frame(1, 4);
+  f.at(0, 0).ch = 0xB0;
+  f.at(0, 1).ch = 0xB1;
+  f.at(0, 2).ch = 0xB2;
+  f.at(0, 3).ch = 0xDB;
+  EXPECT_EQ(Shown(r.Render(f)), Shown(GetParam().bytes));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ShadesOutsideUtf8,
+    ::testing::Values(
+        // xterm has the checkerboard only: ':', checkerboard, '#', reverse blank.
+        ShadeCase{"xterm-256color", "\x1b(B" + kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m:\x1b(0a\x1b(B#\x1b[7m " + kCivis},
+        // The console has the board, the checkerboard and the block.
+        ShadeCase{"linux", "\x0f\x1b[m\x0f\x1b[H\x1b[J\x1b[1;1H\x1b[37m\x1b[40m\x0eha\x0f#\x0e" "0\x1b[?25l\x1b[?1c"}));
 
 // The menu bar's hot letter (white on light grey), its other letters
 // (black on light grey) and the desktop's hatch (light grey on blue), at

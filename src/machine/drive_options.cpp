@@ -1,4 +1,4 @@
-#include <qx415/frontends/headless/drive_options.h>
+#include <qx415/machine/drive_options.h>
 
 #include <sys/stat.h>
 
