@@ -5,7 +5,6 @@
 #include <qx415/frontends/terminal/run_terminal.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -55,6 +54,12 @@ void HaltsWithACode() {
 
 void ReturnsWithAWindowOpen() { OpenAWindow(); }
 
+// Written to the alternate screen, the note would vanish with it.
+void WritesToStandardError() {
+  OpenAWindow();
+  std::fputs("a note on standard error\n", stderr);
+}
+
 // One program run by RunOnTerminal in a child on a pseudo-terminal.
 class ChildOnPty : public testing::PtyChild {
  public:
@@ -86,6 +91,8 @@ TEST_P(RunOnTerminalEnd, GivesTheTerminalBack) {
   ASSERT_NE(screen_off, std::string::npos) << "the alternate screen was not left";
   if (*c.message) {
     EXPECT_NE(child.output().find(c.message, screen_off), std::string::npos);
+    EXPECT_EQ(child.output().find(c.message), child.output().find(c.message, screen_off))
+        << "the message was shown on the program's screen";
   }
 }
 
@@ -95,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"Halts", HaltsWithACode, 7, ""},
                       EndCase{"CallsExit", ExitsInTheMiddle, 3, ""},
                       EndCase{"ThrowsANonStandardException", ThrowsSomethingOdd, 1,
-                              "not a std::exception"}),
+                              "not a std::exception"},
+                      EndCase{"WritesToStandardError", WritesToStandardError, 0, "a note on standard error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help, --version and a bad option never touch the terminal, so they
