@@ -506,9 +506,11 @@ struct Scaling {
 };
 
 // A step is worse than linear when the cost above the empty case grows
-// more than the work does, beyond 5 % of the total (timing noise).
-bool SuperLinear(double empty, double a, double b, double work_ratio) {
-  return b - empty > (a - empty) * work_ratio + 0.05 * b;
+// more than the work does, beyond 5 % of the total (timing noise); a
+// smaller size's cost counts as at least `floor` (the allocator takes
+// memory in steps).
+bool SuperLinear(double empty, double a, double b, double work_ratio, double floor) {
+  return b - empty > std::max(a - empty, floor) * work_ratio + 0.05 * b;
 }
 
 bool OptionsFrom(int argc, char** argv, Options& o) {
@@ -894,8 +896,7 @@ int main(int argc, char** argv) {
             mark(!proc || (qx.peak_kb > 0 && qx.peak_kb < 8192))});
 
   std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "ms", "peak KB",
-              "ms x", "KB x", "target (x: growth");
-  std::printf("  %-40s %10s %10s %8s %8s  %s\n", "", "", "", "", "", "above the empty case)");
+              "ms x", "KB x", "target");
   for (const Scaling& s : scaling) {
     std::printf("  %s (median of %d runs)\n", s.what.c_str(), std::max(o.runs, 5));
     const HeadlessRun& empty = s.sizes.front().cost;
@@ -909,8 +910,8 @@ int main(int argc, char** argv) {
       const double work = z.work / before.work;
       const auto growth = [](double empty, double a, double b) { return a > empty ? (b - empty) / (a - empty) : 0; };
       const bool linear =
-          !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work) &&
-          !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work);
+          !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
+          !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
       char target[32];
       std::snprintf(target, sizeof target, "<= %gx (work)", work);
       std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb,
@@ -927,8 +928,9 @@ int main(int argc, char** argv) {
   std::printf(
       "  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
       "  cells, the shortest colour change where the look changes. Wake-ups: the scheduler's\n"
-      "  context switches of the process. Growth: the cost above the empty case against the\n"
-      "  size before, flagged when it grows more than the work beyond 5 %% of the total.\n"
+      "  context switches of the process. ms x, KB x: how much the cost above the empty case\n"
+      "  grew from the size before, against how much the work grew; worse than linear when\n"
+      "  it grew more, beyond 5 %% of the total (1 ms and 256 KB at least).\n"
       "  Timings are wall time on this machine; CI does not judge them.)\n");
   return 0;
 }
