@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "support/pseudo_terminal.h"
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Options {
   std::string qx415, headless, tour;
 };
 
-std::string ScreenDump(const bench::VtScreen& s) {
+std::string ScreenDump(const qx415::testing::VtScreen& s) {
   std::string out;
   for (int r = 0; r < s.rows(); ++r) out += "  |" + s.RowText(r) + "|\n";
   return out;
@@ -108,7 +108,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   pid_t pid() const { return pid_; }
-  const bench::VtScreen& screen() const { return screen_; }
+  const qx415::testing::VtScreen& screen() const { return screen_; }
   size_t total() const { return total_; }
   Clock::time_point started() const { return started_; }
   Clock::time_point last_read_at() const { return last_read_at_; }
@@ -160,7 +160,7 @@ class Child {
   }
 
   // Reads until `done` holds for the screen; the time that took, from `since`.
-  double WaitFor(const std::function<bool(const bench::VtScreen&)>& done, const std::string& what,
+  double WaitFor(const std::function<bool(const qx415::testing::VtScreen&)>& done, const std::string& what,
                  double max_ms, Clock::time_point since) {
     while (!done(screen_)) {
       if (MsSince(since) > max_ms) Fail("no " + what + " within " + std::to_string(int(max_ms)) + " ms");
@@ -169,7 +169,7 @@ class Child {
     return MsSince(since);
   }
   double WaitForText(const std::string& text, double max_ms) {
-    return WaitFor([&](const bench::VtScreen& s) { return s.Contains(text); }, "\"" + text + "\"", max_ms,
+    return WaitFor([&](const qx415::testing::VtScreen& s) { return s.Contains(text); }, "\"" + text + "\"", max_ms,
                    Clock::now());
   }
 
@@ -190,12 +190,12 @@ class Child {
 
   // Sends a key and takes the screen update that follows it.
   Measured Press(const std::string& key, double quiet_ms = 40, double max_ms = 3000) {
-    const bench::VtScreen before = screen_;
+    const qx415::testing::VtScreen before = screen_;
     const std::string bytes = KeyBytes(key);
     const auto sent = Clock::now();
     if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("cannot send a key");
     const Update u = Collect(sent, quiet_ms, max_ms);
-    return {u.bytes, bench::LowerBound(before, screen_), u.first_ms, u.last_ms};
+    return {u.bytes, qx415::testing::LowerBound(before, screen_), u.first_ms, u.last_ms};
   }
 
   // Waits for the program to end, reading what it writes.
@@ -233,7 +233,7 @@ class Child {
   pid_t pid_ = -1;
   int fd_ = -1;
   bool reaped_ = false;
-  bench::VtScreen screen_;
+  qx415::testing::VtScreen screen_;
   size_t total_ = 0;
   size_t last_bytes_ = 0;
   Clock::time_point started_, last_read_at_;
@@ -305,7 +305,7 @@ Latency KeyLatency(Child& c, const std::string& a, const std::string& b, int cou
 }
 
 // Cells changed by the first screen, against an empty terminal.
-size_t FirstScreenBound(const bench::VtScreen& screen) { return bench::LowerBound(bench::VtScreen(kRows, kCols), screen); }
+size_t FirstScreenBound(const qx415::testing::VtScreen& screen) { return qx415::testing::LowerBound(qx415::testing::VtScreen(kRows, kCols), screen); }
 
 // A text file of 2000 varied lines of up to 76 characters, so that one
 // line of scrolling changes most of the viewer's cells.
@@ -421,7 +421,7 @@ void PrintRow(const Row& r) {
 
 // From just before the fork to the last byte of the burst that completes
 // the first screen.
-double StartUpMs(Child& c, const std::function<bool(const bench::VtScreen&)>& complete, const std::string& what) {
+double StartUpMs(Child& c, const std::function<bool(const qx415::testing::VtScreen&)>& complete, const std::string& what) {
   c.WaitFor(complete, what, 5000, c.started());
   c.Collect(Clock::now(), 50, 2000);
   return MsBetween(c.started(), c.last_read_at());
@@ -455,7 +455,7 @@ std::optional<DialogFigures> MeasureDialog(const Options& o, const std::string& 
   Child d("dialog", args, dir);
   DialogFigures f;
   f.startup_ms = StartUpMs(
-      d, [](const bench::VtScreen& s) { return s.Contains("Item number 10") && s.Contains("Cancel"); },
+      d, [](const qx415::testing::VtScreen& s) { return s.Contains("Item number 10") && s.Contains("Cancel"); },
       "menu");
   f.first = {d.total(), FirstScreenBound(d.screen())};
   f.move = d.Press("Down", 60);
@@ -490,7 +490,7 @@ int main(int argc, char** argv) {
   Child q("qx415", {o.qx415}, dir);
   const double startup_ms = StartUpMs(
       q,
-      [](const bench::VtScreen& s) {
+      [](const qx415::testing::VtScreen& s) {
         return s.Contains("QX415") && s.Contains("monitor in video mode") && s.Contains("present");
       },
       "splash screen");
@@ -546,7 +546,7 @@ int main(int argc, char** argv) {
   // only tests the keyboard there.
   std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", o.idle_seconds + 4);
   Child plain("qx415 (TERM=ansi)", {o.qx415}, dir, "ansi");
-  plain.WaitFor([](const bench::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen", 5000,
+  plain.WaitFor([](const qx415::testing::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen", 5000,
                 plain.started());
   plain.WaitForText("Use arrow keys to change selection", 5000);
   plain.Collect(Clock::now(), 100, 1000);

@@ -279,6 +279,41 @@ TEST(E2eHostNames, PickerOffersAliasesAndOpensThem) {
   EXPECT_EQ(screens[1].Text(2, 3, 5), "LONG ");
 }
 
+// A host name in UTF-8 whose letters code page 437 has shows as its 8.3
+// name in those letters; picked, or typed in either case, it opens the
+// host file, whose UTF-8 text shows as its letters.
+class E2eCp437Names : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.File("r\xC3\xA9sum\xC3\xA9.txt", "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F" "e\r\n");
+    tree.File("z.txt", "Z\r\n");
+  }
+  HeadlessRun Run(const std::string& script) {
+    return RunHeadless({"--drive", tree.root(), "--attrs"}, std::string(testing::kToListFile) + script);
+  }
+  TempTree tree;
+};
+
+TEST_F(E2eCp437Names, PickedTheNameOpensTheHostFile) {
+  const auto run = Run("Enter screen Enter screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 2u) << run.err;
+  EXPECT_EQ(screens[0].Text(6, 10, 16), "║ RÉSUMÉ  .TXT ║");
+  EXPECT_EQ(screens[0].Text(7, 10, 16), PickerRow("Z       .TXT"));
+  const std::string title = "C:\\RÉSUMÉ  .TXT";  // 15 characters
+  EXPECT_EQ(screens[1].Row(1), Blanks(2) + "LIST DEMO" + Blanks(80 - 2 - 9 - 2 - 15) + title + Blanks(2));
+  EXPECT_EQ(screens[1].Text(2, 3, 24), "Café naïve résumé Straße");
+}
+
+TEST_F(E2eCp437Names, TypedTheNameOpensTheHostFile) {
+  for (const char* typed : {"RÉSUMÉ.TXT", "résumé.txt"}) {
+    const auto run = Run("\"" + std::string(typed) + "\" Enter screen");
+    const auto screens = run.Screens();
+    ASSERT_EQ(screens.size(), 1u) << typed << ": " << run.err;
+    EXPECT_EQ(screens[0].Text(2, 3, 24), "Café naïve résumé Straße") << typed;
+  }
+}
+
 // DOS names directories in at most 67 characters. From a directory whose
 // path takes 66, a subdirectory cannot be named: cut to 67 its path would
 // name other entries of the directory above. It counts as a directory that

@@ -48,7 +48,8 @@ CommandRun RunCommand(const std::string& path, const std::vector<std::string>& a
   int open_fds = 2;
   const auto start = std::chrono::steady_clock::now();
   auto ms_since_start = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
   };
   while (open_fds > 0 && ms_since_start() < kLimitMs) {
     if (poll(fds, 2, 100) <= 0) continue;

@@ -70,8 +70,8 @@ TEST(HeadlessCli, HelpListsEveryOptionAndTheScriptWordsIn79Columns) {
 }
 
 TEST(HeadlessCli, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
-  const std::string expected =
-      std::string("qx415-headless ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n";
+  const std::string expected = std::string("qx415-headless ") + QX415_PROJECT_VERSION + "\nQX415 library " +
+                               QX415_PROJECT_VERSION + "\n";
   for (const S& args : {S{"--version"}, S{"--bogus", "--version"}, S{"--version", "a.txt", "b.txt"}}) {
     const HeadlessRun run = RunHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);

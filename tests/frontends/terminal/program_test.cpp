@@ -248,13 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
         // --colors forces the depth whatever the terminal claims, and wins
         // over QX415_COLORS and NO_COLOR.
         PaletteRun{"--colors truecolor", {}, faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170),
-                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "truecolor"}},
-        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19, {"--colors=256"}},
+                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170),
+                   {"--colors", "truecolor"}},
+        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19,
+                   {"--colors=256"}},
         PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
         PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
                    faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0),
                    faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "auto"}},
-        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19, {"--colors", "256"}}));
+        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19,
+                   {"--colors", "256"}}));
 
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
@@ -362,12 +365,13 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
     std::string out, err;
     EXPECT_EQ(RunWithoutTerminal(args, out, err), 0);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u)
+        << out;
     const std::vector<std::string> lines = Lines(out);
     EXPECT_LE(lines.size(), 24u) << out;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
-    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
-                               "--colors D", "--help", "--version"})
+    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR",
+                               "--cwd PATH", "--colors D", "--help", "--version"})
       EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR", "COLORTERM", "QX415_COLORS"})
       EXPECT_NE(out.find(words), std::string::npos) << words;
@@ -377,7 +381,8 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
 TEST(TerminalProgram, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
   std::string out, err;
   EXPECT_EQ(RunWithoutTerminal({"--version"}, out, err), 0);
-  EXPECT_EQ(out, std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
+  EXPECT_EQ(out,
+            std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
   EXPECT_EQ(err, "");
 }
 
@@ -403,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--mode"}, "option --mode needs a value"},
                       BadLine{{"--no-mouse=yes"}, "option --no-mouse takes no value"},
                       BadLine{{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
-                      BadLine{{"--cwd", "not a path"}, "--cwd not a path: not a DOS directory path such as \\DOCS"},
+                      BadLine{{"--cwd", "not a path"},
+                              "--cwd not a path: not a DOS directory path such as \\DOCS"},
                       BadLine{{"--colors", "24"}, "--colors 24: choose auto, theme, 8, 16, 256 or truecolor"},
                       BadLine{{"--colors"}, "option --colors needs a value"},
                       BadLine{{"file.txt"}, "unexpected argument file.txt (--help lists the options)"}));
@@ -451,8 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, TerminalMachines,
     ::testing::Values(
         MachineCase{"none", {}, "VGA monitor in video mode  3", "Mouse present and active.", true},
-        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7", "Mouse present and active.",
-                    false},
+        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7",
+                    "Mouse present and active.", false},
         MachineCase{"cga_no_mouse", {"--no-mouse", "--adapter=cga"}, "CGA monitor in video mode  3",
                     "No mouse present", true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -116,7 +116,8 @@ TEST(RunOnTerminalOptions, WithMainsArgumentsAreNamedByArgvZero) {
   char* bogus_argv[] = {name, bogus, nullptr};
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunOnTerminal(2, version_argv, ReturnsWithAWindowOpen), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("mytool\nQX415 library ") + LibraryVersion() + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            std::string("mytool\nQX415 library ") + LibraryVersion() + "\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunOnTerminal(2, bogus_argv, ReturnsWithAWindowOpen), 2);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -131,7 +132,8 @@ TEST(RunOnTerminalOptions, TheProgramInfoNamesUsageAndVersion) {
   EXPECT_EQ(help.rfind("Usage: planets --terminal [--adapter ", 0), 0u) << help;
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunOnTerminal({"--version"}, ReturnsWithAWindowOpen, info), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("planets 1.0\nQX415 library ") + LibraryVersion() + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            std::string("planets 1.0\nQX415 library ") + LibraryVersion() + "\n");
 }
 
 }  // namespace

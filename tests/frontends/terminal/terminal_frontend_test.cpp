@@ -240,6 +240,45 @@ TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
     EXPECT_EQ(s.timeout, TerminalPort::kNoTimeout) << "a sleep at " << s.at - wall0 << " us";
 }
 
+// Keys typed while the terminal is too small wait until there is room
+// for the screen again, and then act in the order typed; nothing acts
+// unseen meanwhile.
+TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
+  Boot(true);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.TypeAfter(2 * kSecond, "ab");
+  term_.TypeAfter(3 * kSecond, "\x1b[<0;10;5M\x1b[<0;10;5m");  // a click on the notice
+  term_.TypeAfter(3 * kSecond + 100 * kMs, "c");
+  term_.ResizeAfter(6 * kSecond, 25, 80);
+  for (int polls = 0; polls < 100000 && term_.now < wall0 + 5 * kSecond; ++polls)
+    ASSERT_FALSE(KeyWaiting()) << "a key reached the program " << (term_.now - wall0) / kMs << " ms in";
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(term_.now, wall0 + 6 * kSecond);
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_EQ(ReadKey(), 'c') << "the click on the notice does nothing";
+  EXPECT_EQ(term_.now, wall0 + 6 * kSecond);
+  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.");
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(*notice, wall0 + 1 * kSecond);
+}
+
+// Ctrl+C acts at once, notice or not, and what was held dies with it.
+TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
+  Boot(false);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.TypeAfter(2 * kSecond, "x\x03");
+  try {
+    ReadKey();
+    ADD_FAILURE() << "a key came through";
+  } catch (const ProgramHalted& h) {
+    EXPECT_EQ(h.code, 130);
+  }
+  EXPECT_EQ(term_.now, wall0 + 2 * kSecond);
+  EXPECT_FALSE(machine().KeyBuffered());
+}
+
 struct EscWait {
   const char* name;
   bool mouse;
