@@ -39,7 +39,9 @@ class Utf8Steps : public ::testing::TestWithParam<StepCase> {};
 TEST_P(Utf8Steps, ByteByByte) {
   char32_t last = 0;
   EXPECT_EQ(Steps(GetParam().bytes, &last), GetParam().steps);
-  if (GetParam().last) EXPECT_EQ(last, GetParam().last);
+  if (GetParam().last) {
+    EXPECT_EQ(last, GetParam().last);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8Steps,
