@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontends/terminal/pty_child.h"
+#include "support/pty_child.h"
 #include "support/gif_reader.h"
 #include "support/headless_runner.h"
 #include "support/temp_tree.h"
@@ -90,8 +90,7 @@ TEST(E2eRecordings, TheCastPlaysInAsciinema) {
   ASSERT_TRUE(player.WaitExit(20'000)) << "asciinema play did not end";
   EXPECT_EQ(player.exit_code(), 0) << player.output();
   EXPECT_EQ(player.output().find("Traceback"), std::string::npos) << player.output();
-  testing::VtScreen vt(25, 80);
-  vt.Feed(player.output());
+  const testing::VtScreen& vt = player.screen();
   EXPECT_TRUE(vt.Contains("Zoom Windows")) << "the pull-down, as the run left it";
   EXPECT_TRUE(vt.Contains("Use arrow keys to change selection"));
 }
