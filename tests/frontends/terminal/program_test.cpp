@@ -331,8 +331,10 @@ TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
 // wrote.
 int RunWithoutTerminal(const std::vector<std::string>& args, std::string& out, std::string& err,
                        const std::string& argv0 = "qx415") {
-  const testing::CommandRun run =
-      testing::RunCommand(QX415_PROGRAM_qx415, args, argv0, {{"TERM", "xterm-256color"}});
+  testing::CommandOptions options;
+  options.argv0 = argv0;
+  options.env = {{"TERM", "xterm-256color"}};
+  const testing::CommandRun run = testing::RunCommand(QX415_PROGRAM_qx415, args, options);
   out = run.out;
   err = run.err;
   return run.exit_code;
