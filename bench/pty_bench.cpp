@@ -1,5 +1,6 @@
 // The terminal benchmark. Runs qx415 and, beside it, `dialog --menu` in
-// pseudo-terminals of 80 x 25 with TERM=xterm-256color, answers keys as an
+// pseudo-terminals of 80 x 25 with TERM=xterm-256color (its 256 colours;
+// some updates again at the theme's 16 and at 24 bits), answers keys as an
 // xterm would (ESC O x for cursor keys while the program has asked for
 // application cursor mode), follows the screen with a small emulator and
 // prints one table: bytes per screen update against their lower bound;
@@ -78,8 +79,10 @@ struct Measured {
 // A program in a pseudo-terminal, with the screen it has drawn.
 class Child {
  public:
+  using Env = std::vector<std::pair<std::string, std::string>>;
+  // The colours are the terminal type's own unless `env` says otherwise.
   Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd,
-        const char* term = "xterm-256color")
+        const char* term = "xterm-256color", const Env& env = {})
       : name_(name), screen_(kRows, kCols) {
     winsize ws{};
     ws.ws_row = kRows;
@@ -96,6 +99,9 @@ class Child {
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
       unsetenv("TMUX");
+      unsetenv("COLORTERM");
+      unsetenv("QX415_COLORS");
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       if (chdir(cwd.c_str()) != 0) _exit(126);
       std::vector<char*> args;
       for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -722,6 +728,27 @@ DialogSession MeasureDialog(const Options& o, const std::string& dialog, const s
   return f;
 }
 
+// The same updates at each colour depth the terminal may get.
+struct DepthFigures {
+  const char* what;
+  Measured first, bar_move, pull_open;
+};
+
+DepthFigures MeasureDepth(const Options& o, const std::string& dir, const char* what, const Child::Env& env) {
+  Child q(std::string("qx415 (") + what + ")", {o.qx415}, dir, "xterm-256color", env);
+  q.WaitFor(SplashComplete, "splash screen", 5000, q.started());
+  q.Collect(Clock::now(), 50, 2000);
+  DepthFigures f{what, {q.total(), FirstScreenBound(q.screen())}, {}, {}};
+  q.Press("Space", 100);
+  q.WaitForText(kHelpLine, 5000);
+  q.Collect(Clock::now(), 100, 1000);
+  f.bar_move = q.Press("Right");
+  q.Press("Right");
+  f.pull_open = q.Press("Enter", 60);
+  q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
+  return f;
+}
+
 void MeasureDialogAgain(const Options& o, const std::string& dialog, const std::string& dir, Runs& runs) {
   Child d("dialog", DialogMenu(dialog), dir);
   runs.startup_ms.push_back(StartUpMs(d, DialogComplete, "menu"));
@@ -824,6 +851,12 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "bench: timing the headless runner...\n");
   const std::vector<Scaling> scaling = MeasureScaling(o, dir);
+  std::fprintf(stderr, "bench: running qx415 at each colour depth (about 10 s)...\n");
+  const DepthFigures depths[] = {
+      MeasureDepth(o, dir, "theme's 16, QX415_COLORS=theme", {{"QX415_COLORS", "theme"}}),
+      MeasureDepth(o, dir, "256, xterm-256color", {}),
+      MeasureDepth(o, dir, "24-bit, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}),
+  };
   std::filesystem::remove_all(dir);
 
   // The table.
@@ -849,6 +882,14 @@ int main(int argc, char** argv) {
     PrintBytes("dialog: highlight move in the menu", dlg->move);
   } else {
     std::printf("  dialog is not installed: its column is empty\n");
+  }
+
+  std::printf("\n  %-40s %7s %7s %6s\n", "bytes per update by colour depth", "bytes", "bound", "ratio");
+  for (const DepthFigures& d : depths) {
+    std::printf("  %s\n", d.what);
+    PrintBytes("  first full screen (splash)", d.first);
+    PrintBytes("  highlight move on the bar", d.bar_move);
+    PrintBytes("  open a pull-down", d.pull_open);
   }
 
   const auto theirs = [&](double v, int decimals) { return dlg ? Fixed(v, decimals) : std::string("-"); };

@@ -15,6 +15,7 @@
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "reliability/terminal_faults_pty.h"
+#include "support/signal_names.h"
 
 #ifdef QX415_PROGRAM_qx415
 
@@ -152,7 +153,7 @@ int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
 struct EndCase {
   Moment moment;
   int signal;
-  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.moment.name << "/" << sigabbrev_np(c.signal); }
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.moment.name << "/" << testing::SignalName(c.signal); }
 };
 
 std::vector<EndCase> EndCases() {
@@ -178,7 +179,7 @@ TEST_P(EndSignals, EndWithTheirStatusAndGiveTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, EndSignals, ::testing::ValuesIn(EndCases()), [](const auto& info) {
-  return std::string(info.param.moment.name) + "_" + sigabbrev_np(info.param.signal);
+  return std::string(info.param.moment.name) + "_" + testing::SignalName(info.param.signal);
 });
 
 // ---- The terminal itself goes away.
@@ -337,7 +338,7 @@ TEST_P(StalledEndings, EndWithoutWaitingForTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledEndings, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& info) { return testing::SignalName(info.param); });
 
 // ---- Stop and continue.
 

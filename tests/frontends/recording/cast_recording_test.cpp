@@ -80,7 +80,9 @@ Cast ReadCast(const std::string& path) {
     e.data = value->items[2].text;
     EXPECT_TRUE(e.kind == "o" || e.kind == "i") << "line " << n;
     EXPECT_FALSE(e.data.empty()) << "line " << n;
-    if (!cast.events.empty()) EXPECT_GE(e.at_us, cast.events.back().at_us) << "line " << n;
+    if (!cast.events.empty()) {
+      EXPECT_GE(e.at_us, cast.events.back().at_us) << "line " << n;
+    }
     cast.events.push_back(e);
   }
   return cast;

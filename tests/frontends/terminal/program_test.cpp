@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontends/terminal/pty_child.h"
+#include "support/signal_names.h"
 #include "reliability/terminal_faults_vt.h"
 #include "support/run_command.h"
 
@@ -159,7 +160,7 @@ TEST_P(Crashes, RestoreTheTerminalAndReRaise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Crashes, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGQUIT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& info) { return testing::SignalName(info.param); });
 
 TEST(TerminalProgram, UnknownTerminalTypeIsReportedAndNothingIsTouched) {
   Session s("no-such-terminal");

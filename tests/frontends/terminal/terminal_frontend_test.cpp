@@ -48,6 +48,7 @@ class FakeTerminal : public TerminalPort {
   uint64_t now = 5 * kSecond;
   uint64_t time_up = 600 * kSecond;
   int sleeps = 0;  // calls of WaitInput that found no input
+  int suspends = 0;
   std::vector<Written> written;
   std::vector<Sleep> asked;  // every call of WaitInput
 
@@ -89,7 +90,7 @@ class FakeTerminal : public TerminalPort {
     }
     return news;
   }
-  void Suspend() override {}
+  void Suspend() override { ++suspends; }
   void Reclaim() override {}
   uint64_t WallNow() const override { return now; }
 
@@ -277,6 +278,21 @@ TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
   }
   EXPECT_EQ(term_.now, wall0 + 2 * kSecond);
   EXPECT_FALSE(machine().KeyBuffered());
+}
+
+// Ctrl+Z too: the program is suspended at once; keys held before and
+// after it still wait for room.
+TEST_F(OnTheTerminal, CtrlZWhileTheNoticeShowsSuspendsAtOnce) {
+  Boot(false);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.TypeAfter(2 * kSecond, "x\x1ay");
+  term_.ResizeAfter(4 * kSecond, 25, 80);
+  for (int polls = 0; polls < 100000 && term_.now < wall0 + 3 * kSecond; ++polls) ASSERT_FALSE(KeyWaiting());
+  EXPECT_EQ(term_.suspends, 1);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_GE(term_.now, wall0 + 4 * kSecond);
+  EXPECT_EQ(ReadKey(), 'y');
 }
 
 struct EscWait {
