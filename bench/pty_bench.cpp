@@ -793,17 +793,19 @@ std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
   MeasureSizes(o, t);
   out.push_back(t);
 
-  // Ten times each: the picker (its files, then its directories) from the
-  // Demos pull-down, scrolled to its end.
+  // Each opened many times, so that its own cost stands well above the
+  // runner's start: the picker (its files, then its directories) from the
+  // Demos pull-down, scrolled to its end, and the viewer.
+  constexpr int kOpenings = 30;
   const std::string open_demos = tour.start + "\nRight Right Right Enter\n";
   std::string picks = open_demos, views = open_demos;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kOpenings; ++i) {
     picks += "\"l\" Enter End Esc\n";
     views += "\"l\" \"v.txt\" Enter End Esc\n";
   }
   WriteScript(dir + "/picker.script", picks + tour.end + "\n");
   WriteScript(dir + "/viewer.script", views + tour.end + "\n");
-  Scaling p{"directory picker, opened 10 times", {}};
+  Scaling p{"directory picker, opened " + std::to_string(kOpenings) + " times", {}};
   for (int n : {0, 100, 1000, 2000}) {
     const std::string drive = dir + "/picker" + std::to_string(n);
     WriteDirectory(drive, n);
@@ -813,7 +815,7 @@ std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
   MeasureSizes(o, p);
   out.push_back(p);
 
-  Scaling v{"file viewer, opened 10 times", {}};
+  Scaling v{"file viewer, opened " + std::to_string(kOpenings) + " times", {}};
   for (const auto& [label, bytes] : {std::pair{"empty", size_t{0}}, {"100 KB", size_t{100'000}},
                                      {"1 MB", size_t{1'000'000}}, {"10 MB", size_t{10'000'000}}}) {
     const std::string drive = dir + "/viewer" + std::to_string(bytes);
