@@ -127,8 +127,8 @@ class Child {
   Clock::time_point last_read_at() const { return last_read_at_; }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    std::fprintf(stderr, "bench: %s: %s\nThe screen as the benchmark saw it:\n%s", name_.c_str(), what.c_str(),
-                 ScreenDump(screen_).c_str());
+    std::fprintf(stderr, "bench: %s: %s\nThe screen as the benchmark saw it:\n%s", name_.c_str(),
+                 what.c_str(), ScreenDump(screen_).c_str());
     std::exit(1);
   }
   void Expect(bool ok, const std::string& what) const {
@@ -182,8 +182,8 @@ class Child {
     return MsSince(since);
   }
   double WaitForText(const std::string& text, double max_ms) {
-    return WaitFor([&](const qx415::testing::VtScreen& s) { return s.Contains(text); }, "\"" + text + "\"", max_ms,
-                   Clock::now());
+    return WaitFor([&](const qx415::testing::VtScreen& s) { return s.Contains(text); }, "\"" + text + "\"",
+                   max_ms, Clock::now());
   }
 
   // The bytes an xterm sends for a key.
@@ -206,7 +206,8 @@ class Child {
     const qx415::testing::VtScreen before = screen_;
     const std::string bytes = KeyBytes(key);
     const auto sent = Clock::now();
-    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("cannot send a key");
+    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      Fail("cannot send a key");
     const Update u = Collect(sent, quiet_ms, max_ms);
     return {u.bytes, qx415::testing::LowerBound(before, screen_), u.first_ms, u.last_ms};
   }
@@ -363,7 +364,9 @@ struct Runs {
 };
 
 // Cells changed by the first screen, against an empty terminal.
-size_t FirstScreenBound(const qx415::testing::VtScreen& screen) { return qx415::testing::LowerBound(qx415::testing::VtScreen(kRows, kCols), screen); }
+size_t FirstScreenBound(const qx415::testing::VtScreen& screen) {
+  return qx415::testing::LowerBound(qx415::testing::VtScreen(kRows, kCols), screen);
+}
 
 // Lines of up to 76 characters, of varied length, as a viewer's text: the
 // line numbers first, so that one line of scrolling changes most cells.
@@ -426,7 +429,9 @@ struct HeadlessRun {
   int status = 0;
 };
 
-double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+double Ms(const timeval& t) {
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
 
 HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::string& script,
                         const char* out_path) {
@@ -452,11 +457,9 @@ HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::s
   return run;
 }
 
-// The least time (what the work itself costs; other work only adds to
-// it) and the median peak memory of `runs` runs, after one whose screens
-// show that the script ended the program (its last screen is the DOS
-// prompt the program started from).
-HeadlessRun MeasureHeadless(const Options& o, const std::string& drive, const std::string& script) {
+// One run whose screens show that the script ended the program (its last
+// screen is the DOS prompt the program started from).
+void CheckHeadless(const Options& o, const std::string& drive, const std::string& script) {
   const std::string check = drive + "/../check.out";
   const HeadlessRun first = RunHeadless(o, drive, script, check.c_str());
   std::ifstream f(check);
@@ -468,13 +471,6 @@ HeadlessRun MeasureHeadless(const Options& o, const std::string& drive, const st
                  drive.c_str(), first.status, out.substr(end == std::string::npos ? 0 : end).c_str());
     std::exit(1);
   }
-  std::vector<double> ms, kb;
-  for (int i = 0; i < std::max(o.runs, 5); ++i) {
-    const HeadlessRun r = RunHeadless(o, drive, script, "/dev/null");
-    ms.push_back(r.ms);
-    kb.push_back(static_cast<double>(r.peak_kb));
-  }
-  return {*std::min_element(ms.begin(), ms.end()), static_cast<long>(Median(kb)), 0};
 }
 
 // The script's event lines: the first ends the splash, the last ends the
@@ -507,6 +503,7 @@ void WriteScript(const std::string& path, const std::string& text) { std::ofstre
 struct Scaled {
   std::string label;
   double work = 0;
+  std::string drive, script;
   HeadlessRun cost;
 };
 
@@ -514,6 +511,23 @@ struct Scaling {
   std::string what;
   std::vector<Scaled> sizes;  // the empty case first
 };
+
+// Each size checked, then run in turn with the others, so that a change
+// in the machine's load falls on all of them alike: the least time (what
+// the work itself costs; other work only adds to it) and the median peak
+// memory.
+void MeasureSizes(const Options& o, Scaling& s) {
+  for (const Scaled& z : s.sizes) CheckHeadless(o, z.drive, z.script);
+  std::vector<std::vector<double>> ms(s.sizes.size()), kb(s.sizes.size());
+  for (int run = 0; run < std::max(o.runs, 5); ++run)
+    for (size_t i = 0; i < s.sizes.size(); ++i) {
+      const HeadlessRun r = RunHeadless(o, s.sizes[i].drive, s.sizes[i].script, "/dev/null");
+      ms[i].push_back(r.ms);
+      kb[i].push_back(static_cast<double>(r.peak_kb));
+    }
+  for (size_t i = 0; i < s.sizes.size(); ++i)
+    s.sizes[i].cost = {*std::min_element(ms[i].begin(), ms[i].end()), static_cast<long>(Median(kb[i])), 0};
+}
 
 // A step is worse than linear when the cost above the empty case grows
 // more than the work does, beyond 5 % of the total (timing noise); a
@@ -566,13 +580,14 @@ void PrintBytes(const char* what, const Measured& m, const char* target = "", bo
 }
 
 void PrintRow(const Row& r) {
-  std::printf("  %-40s %10s %10s  %-12s %s\n", r.what.c_str(), r.ours.c_str(), r.theirs.c_str(), r.target.c_str(),
-              r.target.empty() ? "" : (r.met ? "met" : "MISSED"));
+  std::printf("  %-40s %10s %10s  %-12s %s\n", r.what.c_str(), r.ours.c_str(), r.theirs.c_str(),
+              r.target.c_str(), r.target.empty() ? "" : (r.met ? "met" : "MISSED"));
 }
 
 // From just before the fork to the last byte of the burst that completes
 // the first screen.
-double StartUpMs(Child& c, const std::function<bool(const qx415::testing::VtScreen&)>& complete, const std::string& what) {
+double StartUpMs(Child& c, const std::function<bool(const qx415::testing::VtScreen&)>& complete,
+                 const std::string& what) {
   c.WaitFor(complete, what, 5000, c.started());
   c.Collect(Clock::now(), 50, 2000);
   return MsBetween(c.started(), c.last_read_at());
@@ -602,7 +617,9 @@ std::vector<std::string> DialogMenu(const std::string& dialog) {
   return args;
 }
 
-bool DialogComplete(const qx415::testing::VtScreen& s) { return s.Contains("Item number 10") && s.Contains("Cancel"); }
+bool DialogComplete(const qx415::testing::VtScreen& s) {
+  return s.Contains("Item number 10") && s.Contains("Cancel");
+}
 
 // qx415 with a mouse: the splash, the bar and a pull-down, a prompt, the
 // file viewer, the banner.
@@ -674,7 +691,8 @@ QxSession MeasureQx415(const Options& o, const std::string& dir) {
   q.Press("Esc", 100);
   q.Press("Esc", 100);
   q.Press("Esc", 100);
-  q.Expect(q.screen().Contains("Q X") && q.screen().Contains("4 1 5"), "Esc on the bar did not show the banner");
+  q.Expect(q.screen().Contains("Q X") && q.screen().Contains("4 1 5"),
+           "Esc on the bar did not show the banner");
   const auto banner_shown = q.last_read_at();
   q.Expect(q.WaitExit(8000), "the program did not end after its banner");
   f.banner_ms = MsSince(banner_shown);
@@ -686,8 +704,8 @@ QxSession MeasureQx415(const Options& o, const std::string& dir) {
 IdlePlaces MeasureQx415WithoutMouse(const Options& o, const std::string& dir) {
   IdlePlaces p;
   Child q("qx415 (TERM=ansi)", {o.qx415}, dir, "ansi");
-  q.WaitFor([](const qx415::testing::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen", 5000,
-            q.started());
+  q.WaitFor([](const qx415::testing::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen",
+            5000, q.started());
   q.WaitForText(kHelpLine, 5000);
   p.menu = MeasureIdle(q, o.idle_seconds);
   GoToPrompt(q);
@@ -770,37 +788,42 @@ std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
   for (int n : {0, 1, 10, 100}) {
     const std::string script = dir + "/tour" + std::to_string(n) + ".script";
     WriteScript(script, tours(n));
-    t.sizes.push_back({n == 0 ? "none" : std::to_string(n) + "x", double(n), MeasureHeadless(o, dir + "/drive", script)});
+    t.sizes.push_back({n == 0 ? "none" : std::to_string(n) + "x", double(n), dir + "/drive", script, {}});
   }
+  MeasureSizes(o, t);
   out.push_back(t);
 
-  // Ten times each: the picker (its files, then its directories) from the
-  // Demos pull-down, scrolled to its end.
+  // Each opened many times, so that its own cost stands well above the
+  // runner's start: the picker (its files, then its directories) from the
+  // Demos pull-down, scrolled to its end, and the viewer.
+  constexpr int kOpenings = 30;
   const std::string open_demos = tour.start + "\nRight Right Right Enter\n";
   std::string picks = open_demos, views = open_demos;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kOpenings; ++i) {
     picks += "\"l\" Enter End Esc\n";
     views += "\"l\" \"v.txt\" Enter End Esc\n";
   }
   WriteScript(dir + "/picker.script", picks + tour.end + "\n");
   WriteScript(dir + "/viewer.script", views + tour.end + "\n");
-  Scaling p{"directory picker, opened 10 times", {}};
+  Scaling p{"directory picker, opened " + std::to_string(kOpenings) + " times", {}};
   for (int n : {0, 100, 1000, 2000}) {
     const std::string drive = dir + "/picker" + std::to_string(n);
     WriteDirectory(drive, n);
-    p.sizes.push_back({n == 0 ? "none" : std::to_string(n) + " entries", double(n),
-                       MeasureHeadless(o, drive, dir + "/picker.script")});
+    p.sizes.push_back(
+        {n == 0 ? "none" : std::to_string(n) + " entries", double(n), drive, dir + "/picker.script", {}});
   }
+  MeasureSizes(o, p);
   out.push_back(p);
 
-  Scaling v{"file viewer, opened 10 times", {}};
+  Scaling v{"file viewer, opened " + std::to_string(kOpenings) + " times", {}};
   for (const auto& [label, bytes] : {std::pair{"empty", size_t{0}}, {"100 KB", size_t{100'000}},
                                      {"1 MB", size_t{1'000'000}}, {"10 MB", size_t{10'000'000}}}) {
     const std::string drive = dir + "/viewer" + std::to_string(bytes);
     std::filesystem::create_directories(drive);
     WriteTextFile(drive + "/V.TXT", bytes);
-    v.sizes.push_back({label, double(bytes), MeasureHeadless(o, drive, dir + "/viewer.script")});
+    v.sizes.push_back({label, double(bytes), drive, dir + "/viewer.script", {}});
   }
+  MeasureSizes(o, v);
   out.push_back(v);
   return out;
 }
@@ -810,7 +833,8 @@ std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
 int main(int argc, char** argv) {
   Options o;
   if (!OptionsFrom(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--idle-seconds N] [--keys N] [--runs N] QX415 QX415-HEADLESS TOUR-SCRIPT\n",
+    std::fprintf(stderr,
+                 "usage: %s [--idle-seconds N] [--keys N] [--runs N] QX415 QX415-HEADLESS TOUR-SCRIPT\n",
                  argv[0]);
     return 2;
   }
@@ -867,10 +891,13 @@ int main(int argc, char** argv) {
   auto within = [&](const Measured& m) {
     return m.bound > 0 && m.bytes * 2 <= m.bound * 3 && (!dlg || m.bytes < dlg->move.bytes);
   };
-  std::printf("QX415 terminal benchmark: %d x %d pseudo-terminal, TERM=xterm-256color, C.UTF-8\n\n", kCols, kRows);
-  std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio", "target");
+  std::printf("QX415 terminal benchmark: %d x %d pseudo-terminal, TERM=xterm-256color, C.UTF-8\n\n", kCols,
+              kRows);
+  std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio",
+              "target");
   PrintBytes("qx415: first full screen (splash)", qx.first);
-  PrintBytes("qx415: highlight move on the bar", qx.bar_move, "<= 1.5 bound, < dialog", mark(within(qx.bar_move)));
+  PrintBytes("qx415: highlight move on the bar", qx.bar_move, "<= 1.5 bound, < dialog",
+             mark(within(qx.bar_move)));
   PrintBytes("qx415: highlight move in a pull-down", qx.pull_move, "<= 1.5 bound, < dialog",
              mark(within(qx.pull_move)));
   PrintBytes("qx415: open a pull-down", qx.pull_open);
@@ -894,11 +921,14 @@ int main(int argc, char** argv) {
 
   const auto theirs = [&](double v, int decimals) { return dlg ? Fixed(v, decimals) : std::string("-"); };
   const auto below_dialog = [&](double ours, double dialogs) { return !dlg || ours < dialogs; };
-  std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog", "target");
+  std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog",
+              "target");
   std::printf("  (%d runs of each program, taken in turn)\n", o.runs);
   const double qx_start = Median(qx_runs.startup_ms), dialog_start = Median(dialog_runs.startup_ms);
-  PrintRow({"median", Fixed(qx_start, 2), theirs(dialog_start, 2), "< dialog", mark(below_dialog(qx_start, dialog_start))});
-  PrintRow({"worst", Fixed(Worst(qx_runs.startup_ms), 2), theirs(Worst(dialog_runs.startup_ms), 2), "", true});
+  PrintRow({"median", Fixed(qx_start, 2), theirs(dialog_start, 2), "< dialog",
+            mark(below_dialog(qx_start, dialog_start))});
+  PrintRow(
+      {"worst", Fixed(Worst(qx_runs.startup_ms), 2), theirs(Worst(dialog_runs.startup_ms), 2), "", true});
 
   std::printf("\n  %-40s %10s %10s  %s\n", "key to screen update (ms)", "qx415", "dialog", "target");
   std::printf("  (%d runs of %d keys each, taken in turn)\n", o.runs, o.keys);
@@ -911,23 +941,26 @@ int main(int argc, char** argv) {
   const double qx_worst = Median(qx_runs.RunWorsts()), dialog_worst = Median(dialog_runs.RunWorsts());
   PrintRow({"slowest key of a run, median of runs", Fixed(qx_worst, 3), theirs(dialog_worst, 3), "< dialog",
             mark(below_dialog(qx_worst, dialog_worst))});
-  PrintRow({"slowest key of all runs", Fixed(Worst(qx_runs.RunWorsts()), 3), theirs(Worst(dialog_runs.RunWorsts()), 3),
-            "", true});
+  PrintRow({"slowest key of all runs", Fixed(Worst(qx_runs.RunWorsts()), 3),
+            theirs(Worst(dialog_runs.RunWorsts()), 3), "", true});
 
-  std::printf("\n  %-40s %10s %10s  %s\n", ("wake-ups per second, idle " + std::to_string(o.idle_seconds) + " s").c_str(),
-              "qx415", "dialog", "target");
+  std::printf("\n  %-40s %10s %10s  %s\n",
+              ("wake-ups per second, idle " + std::to_string(o.idle_seconds) + " s").c_str(), "qx415",
+              "dialog", "target");
   const bool proc = HaveProc();
   const std::vector<std::pair<std::string, const Idle*>> places = {
       {"main menu", &qx.menu},           {"press-any-key prompt", &qx.prompt},
       {"file viewer", &qx.viewer},       {"main menu, no mouse (TERM=ansi)", &plain.menu},
       {"prompt, no mouse", &plain.prompt}, {"file viewer, no mouse", &plain.viewer}};
   for (const auto& [where, idle] : places)
-    PrintRow({where, Fixed(idle->WakeupsPerSecond(), 2), idle == &qx.menu ? theirs(dlg ? dlg->idle.WakeupsPerSecond() : 0, 2) : "-",
-              "0", mark(!proc || idle->wakeups == 0)});
+    PrintRow({where, Fixed(idle->WakeupsPerSecond(), 2),
+              idle == &qx.menu ? theirs(dlg ? dlg->idle.WakeupsPerSecond() : 0, 2) : "-", "0",
+              mark(!proc || idle->wakeups == 0)});
   std::printf("\n  %-40s %10s %10s  %s\n", "idle CPU (% of a core)", "qx415", "dialog", "target");
   for (const auto& [where, idle] : places)
-    PrintRow({where, Fixed(idle->cpu_percent, 4), idle == &qx.menu ? theirs(dlg ? dlg->idle.cpu_percent : 0, 4) : "-",
-              "< 0.01", mark(!proc || idle->cpu_percent < 0.01)});
+    PrintRow({where, Fixed(idle->cpu_percent, 4),
+              idle == &qx.menu ? theirs(dlg ? dlg->idle.cpu_percent : 0, 4) : "-", "< 0.01",
+              mark(!proc || idle->cpu_percent < 0.01)});
 
   // Waits that must keep to the wall clock, however long the program idled.
   std::printf("\n  %-40s %10s %10s  %s\n", "waits in wall time (ms)", "qx415", "", "target");
@@ -940,8 +973,8 @@ int main(int argc, char** argv) {
   PrintRow({"peak memory, 2000-line file (KB)", proc ? std::to_string(qx.peak_kb) : "n/a", "-", "< 8192",
             mark(!proc || (qx.peak_kb > 0 && qx.peak_kb < 8192))});
 
-  std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "CPU ms", "peak KB",
-              "ms x", "KB x", "target");
+  std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "CPU ms",
+              "peak KB", "ms x", "KB x", "target");
   for (const Scaling& s : scaling) {
     std::printf("  %s (best of %d runs)\n", s.what.c_str(), std::max(o.runs, 5));
     const HeadlessRun& empty = s.sizes.front().cost;
@@ -953,23 +986,28 @@ int main(int argc, char** argv) {
       }
       const Scaled& before = s.sizes[i - 1];
       const double work = z.work / before.work;
-      const auto growth = [](double empty, double a, double b) { return a > empty ? (b - empty) / (a - empty) : 0; };
+      const auto growth = [](double empty, double a, double b) {
+        return a > empty ? (b - empty) / (a - empty) : 0;
+      };
       const bool linear =
           !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
           !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
       char target[32];
       std::snprintf(target, sizeof target, "<= %gx (work)", work);
-      std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb,
-                  growth(empty.ms, before.cost.ms, z.cost.ms),
+      std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms,
+                  z.cost.peak_kb, growth(empty.ms, before.cost.ms, z.cost.ms),
                   growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)), target,
                   mark(linear) ? "met" : "MISSED");
     }
   }
 
   for (const auto& [where, idle] : places)
-    if (idle->bytes > 0) std::printf("  note: qx415 wrote %zu bytes while idle in the %s\n", idle->bytes, where.c_str());
-  if (!proc) std::printf("  note: this system has no /proc: wake-ups, idle CPU and peak memory are not measured\n");
-  std::printf("\n  %s\n", missed == 0 ? "Every target is met." : (std::to_string(missed) + " target(s) missed.").c_str());
+    if (idle->bytes > 0)
+      std::printf("  note: qx415 wrote %zu bytes while idle in the %s\n", idle->bytes, where.c_str());
+  if (!proc)
+    std::printf("  note: this system has no /proc: wake-ups, idle CPU and peak memory are not measured\n");
+  std::printf("\n  %s\n",
+              missed == 0 ? "Every target is met." : (std::to_string(missed) + " target(s) missed.").c_str());
   std::printf(
       "  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
       "  cells, the shortest colour change where the look changes. Wake-ups: the scheduler's\n"

@@ -44,10 +44,12 @@ void DosStamp(time_t t, uint16_t& time, uint16_t& date) {
   date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
 }
 
-// Root passes every access test; for it the permission bits decide.
+// Root passes every access test; for it the permission bits decide. The
+// program never changes its user, so that is asked once, not per file.
 bool UserCannotWrite(int dir_fd, const char* name, const struct stat& st) {
   if (faccessat(dir_fd, name, W_OK, AT_EACCESS) != 0) return true;
-  return geteuid() == 0 && (st.st_mode & 0222) == 0;
+  static const bool root = geteuid() == 0;
+  return root && (st.st_mode & 0222) == 0;
 }
 
 // Attributes, size and time of one host entry, found without opening it.
@@ -134,7 +136,8 @@ bool HostDrive::FindDir(const DirPath& dirs, std::string& host_dir) {
   std::vector<DirEntry> entries;
   for (const FcbName& dir : dirs) {
     if (!ListNames(host_dir, entries)) return false;
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.name == dir; });
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.name == dir; });
     if (it == entries.end()) return false;
     host_dir = JoinHost(host_dir, it->host_name);
     if (!IsHostDirectory(host_dir)) return false;

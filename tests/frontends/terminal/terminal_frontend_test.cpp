@@ -66,7 +66,8 @@ class FakeTerminal : public TerminalPort {
   bool WaitInput(uint64_t timeout_us) override {
     asked.push_back({now, timeout_us});
     if (Ready()) return true;
-    const uint64_t wake = std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
+    const uint64_t wake =
+        std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
     if (wake == kNever || wake >= time_up) throw TimeIsUp{};
     now = wake;
     if (Ready()) return true;
@@ -210,8 +211,9 @@ TEST_F(OnTheTerminal, KeyWaitSleepsOnlyUntilAHeldBackUpdateAndShowsBlinkingText)
   const std::optional<uint64_t> blink_at = term_.WhenShown("BLINKS");
   ASSERT_TRUE(blink_at);
   EXPECT_EQ(*blink_at, first_at + PresentationGate::kFrameUs);
-  const auto written = std::find_if(term_.written.begin(), term_.written.end(),
-                                    [](const FakeTerminal::Written& w) { return w.bytes.find("BLINKS") != std::string::npos; });
+  const auto written = std::find_if(
+      term_.written.begin(), term_.written.end(),
+      [](const FakeTerminal::Written& w) { return w.bytes.find("BLINKS") != std::string::npos; });
   EXPECT_NE(written->bytes.find(caps_.blink), std::string::npos) << "the blink attribute is sent";
   const std::vector<FakeTerminal::Sleep> asked = term_.AskedSince(second_at);
   ASSERT_EQ(asked.size(), 2u);
