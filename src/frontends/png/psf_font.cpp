@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <qx415/shared/cp437.h>
@@ -10,13 +11,19 @@ namespace qx415 {
 
 namespace {
 
+// The largest console fonts (512 glyphs of 32 x 64 with their tables) are
+// far below this; a file that unpacks to more is no font.
+constexpr size_t kMaxFontBytes = 4 << 20;
+constexpr uint32_t kMaxGlyphSide = 256;
+
 bool ReadGzipped(const std::string& path, std::vector<uint8_t>& out) {
   gzFile f = gzopen(path.c_str(), "rb");
   if (!f) return false;
   uint8_t buf[65536];
   int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool ok = n == 0;
+  while ((n = gzread(f, buf, sizeof buf)) > 0 && out.size() <= kMaxFontBytes)
+    out.insert(out.end(), buf, buf + n);
+  const bool ok = n == 0 && out.size() <= kMaxFontBytes;
   gzclose(f);
   return ok;
 }
@@ -57,10 +64,19 @@ bool PsfFont::Load(const std::string& path, std::string& error) {
     utf8_table = true;
     count = Le32(&d[16]);
     bytes_per_glyph_ = Le32(&d[20]);
-    height_ = static_cast<int>(Le32(&d[24]));
-    width_ = static_cast<int>(Le32(&d[28]));
+    const uint32_t height = Le32(&d[24]), width = Le32(&d[28]);
+    height_ = static_cast<int>(std::min(height, kMaxGlyphSide + 1));
+    width_ = static_cast<int>(std::min(width, kMaxGlyphSide + 1));
   } else {
     error = path + " is not a PSF font";
+    return false;
+  }
+  // Every glyph must hold its rows: Glyph hands out height rows of
+  // (width + 7) / 8 bytes each.
+  if (width_ < 1 || height_ < 1 || width_ > static_cast<int>(kMaxGlyphSide) ||
+      height_ > static_cast<int>(kMaxGlyphSide) ||
+      bytes_per_glyph_ < static_cast<size_t>(height_) * ((width_ + 7) / 8)) {
+    error = path + " has glyphs of no usable size";
     return false;
   }
   if (offset + count * bytes_per_glyph_ > d.size()) {
