@@ -1,6 +1,6 @@
 # What `cmake --install` puts into the prefix besides the targets (see
-# src/CMakeLists.txt): the CMake package, the pkg-config files and the
-# manual pages.
+# src/CMakeLists.txt): the CMake package, the pkg-config files, the
+# manual pages and the bash completion.
 include(CMakePackageConfigHelpers)
 
 get_target_property(QX415_LIBRARY_TYPE qx415_core TYPE)
@@ -39,7 +39,7 @@ set(QX415_DEPENDENCY_LIBS "${QX415_NCURSESW_LIBS} -lz")
 foreach(package qx415 qx415-core)
   if(package STREQUAL "qx415")
     set(QX415_PC_DESCRIPTION "Text-mode window toolkit on an emulated PC, with its terminal and headless front ends")
-    set(QX415_PC_OWN_LIBS "-lqx415_terminal -lqx415_headless -lqx415_core")
+    set(QX415_PC_OWN_LIBS "-lqx415_terminal -lqx415_headless -lqx415_vt -lqx415_core")
     set(QX415_PC_DEPENDENCY_LIBS "${QX415_DEPENDENCY_LIBS}")
   else()
     set(QX415_PC_DESCRIPTION "Text-mode window toolkit on an emulated PC: the toolkit and the machine alone")
@@ -68,3 +68,10 @@ foreach(package qx415 qx415-core)
 endforeach()
 
 install(FILES man/qx415.1 man/qx415-headless.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# One completion script serves both programs; bash-completion looks for it
+# under the name of the command being completed.
+foreach(program qx415 qx415-headless)
+  install(FILES completions/qx415.bash RENAME ${program}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+endforeach()

@@ -2,10 +2,12 @@
 // pull-downs, a list of the planets to browse, and a form to add a planet
 // or change one.
 //
-//   planets                 runs in the terminal
-//   planets --headless ...  runs on the headless machine: the script comes
-//                           from standard input, the screens go to standard
-//                           output (the options are those of qx415-headless)
+//   planets [OPTIONS]            runs in the terminal (the options are those
+//                                of qx415: planets --help lists them)
+//   planets --headless [OPTIONS] runs on the headless machine: the script
+//                                comes from standard input, the screens go
+//                                to standard output (the options are those
+//                                of qx415-headless: planets --headless --help)
 
 #include <qx415/qx415.h>
 
@@ -42,7 +44,7 @@ const int16_t kShadowAttr = 0x08;
 
 // Exit codes of form input: Esc, and the scan code of F2.
 constexpr int16_t kExitEsc = 0;
-constexpr int16_t kExitF2 = 0x3C;
+constexpr int16_t kExitF2 = key::kF2;
 
 enum BarItem : int16_t { kPlanetsItem = 1, kHelpItem, kQuitItem };
 enum PlanetsItem : int16_t { kBrowseItem = 1, kAddItem };
@@ -230,13 +232,14 @@ void PlanetsProgram() {
 
 }  // namespace
 
+constexpr const char* kVersion = "1.0";
+
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Messages, --help and --version name the program as it was started.
+  const std::string name = qx415::ProgramNameOf(argc > 0 ? argv[0] : nullptr, "planets");
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!args.empty() && args[0] == "--headless")
-    return qx415::HeadlessMain({args.begin() + 1, args.end()}, stdin, stdout, stderr, PlanetsProgram);
-  if (!args.empty()) {
-    std::fputs("usage: planets [--headless [qx415-headless options] < SCRIPT]\n", stderr);
-    return 2;
-  }
-  return qx415::RunOnTerminal(PlanetsProgram);
+    return qx415::HeadlessMain({args.begin() + 1, args.end()}, stdin, stdout, stderr, PlanetsProgram,
+                               {name, kVersion, name + " --headless"});
+  return qx415::RunOnTerminal(args, PlanetsProgram, {name, kVersion, ""});
 }

@@ -17,6 +17,7 @@
 #include <qx415/windows/window_text.h>
 
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
 
 #include <qx415/menus/bar_menu.h>
@@ -37,6 +38,7 @@
 #include <qx415/dosinfo/text_file.h>
 
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 
 #include <qx415/frontends/headless/headless_run.h>
 #include <qx415/frontends/terminal/run_terminal.h>

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include <qx415/input/keys.h>
 #include <qx415/entry/calculator.h>
 #include <qx415/entry/field_editor.h>
 #include <qx415/entry/form_input.h>
@@ -23,7 +24,7 @@ namespace qx415 {
 
 namespace {
 
-constexpr int16_t kExitEsc = 0, kExitHelp = 59, kExitCompute = 60, kExitCalculator = 63;
+constexpr int16_t kExitEsc = 0, kExitHelp = key::kF1, kExitCompute = key::kF2, kExitCalculator = key::kF5;
 
 // Window columns 21 to 30: the payment's nine columns and the last one of
 // the interior, which the largest payments the fields allow reach.

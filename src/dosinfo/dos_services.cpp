@@ -5,9 +5,17 @@
 
 #include <qx415/dosinfo/dos_info.h>
 #include "dosinfo/scratch.h"
+#include <qx415/dosinfo/heap_mark.h>
 #include <qx415/machine/machine.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
+
+void ResetDosInfoState() {
+  DosError = 0;
+  HeapMark = FarPtr{};
+}
 
 namespace {
 

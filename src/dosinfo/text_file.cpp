@@ -5,6 +5,8 @@
 #include "dosinfo/scratch.h"
 #include <qx415/machine/machine.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
 
 namespace {
@@ -15,6 +17,12 @@ constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 
 int16_t last_error = 0;
+
+}  // namespace
+
+void ResetTextFileState() { last_error = 0; }
+
+namespace {
 
 Registers Dos(Registers r) {
   Machine::Current().Interrupt(0x21, r);

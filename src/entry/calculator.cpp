@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include <qx415/input/keys.h>
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/input/getkey.h>
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
@@ -15,16 +17,14 @@ namespace qx415 {
 
 namespace {
 
-constexpr uint16_t kKeyboardFlags = 0x17;  // 0040:0017, with 0040:0018 above it
-constexpr uint16_t kLockStates = 0x00F0;   // Scroll, Num and Caps Lock, Insert
-constexpr uint8_t kNumLock = 0x20;
+// The lock states of 0040:0017 (Scroll, Num and Caps Lock, Insert), read
+// as a word with 0040:0018.
+constexpr uint16_t kLockStates = 0x00F0;
 
 constexpr int16_t kHeight = 14, kWidth = 26;
 constexpr int16_t kDisplayRow = 2, kDisplayCol = 6, kMemoryCol = 4;
 constexpr size_t kShownChars = 11, kDisplayChars = 15;
 
-constexpr char kEsc = 0x1B, kEnter = 0x0D;
-constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D;
 
 constexpr std::array<const char*, 7> kLegend = {
     "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply",
@@ -123,7 +123,7 @@ void ActOnChar(char ch) {
     case '*':
     case '/': Operator(ch); return;
     case '=':
-    case kEnter: Equals(); return;
+    case key::kEnter: Equals(); return;
     case 'S':
       CalcMemory = CalcEntry;
       ShowMemoryMark(true);
@@ -140,14 +140,14 @@ void ActOnChar(char ch) {
 
 void ActOnExtended(uint8_t ext) {
   switch (ext) {
-    case kF1: ClearAll(); return;
-    case kF2:
+    case key::kF1: ClearAll(); return;
+    case key::kF2:
       CalcEntry = 0;
       CalcPoint = false;
       CalcFactor = 1;
       Show(CalcEntry);
       return;
-    case kF3:
+    case key::kF3:
       CalcMemory = 0;
       ShowMemoryMark(false);
       return;
@@ -177,20 +177,20 @@ void ResetCalc() {
 
 void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   Machine& m = Machine::Current();
-  const uint16_t locks = m.BdaWord(kKeyboardFlags) & kLockStates;
-  m.SetBda(kKeyboardFlags, m.Bda(kKeyboardFlags) | kNumLock);
+  const uint16_t locks = m.BdaWord(bda::kKeyboardFlags) & kLockStates;
+  m.SetBda(bda::kKeyboardFlags, m.Bda(bda::kKeyboardFlags) | bda::kNumLock);
   DrawCalculator(Top, Left, Attr, ShadowStyle);
   Show(CalcEntry);
   for (;;) {
     char ch, ext;
     GetKey(ch, ext);
-    if (ch == kEsc) break;
+    if (ch == key::kEsc) break;
     if (ch != 0)
       ActOnChar(Upper(ch));
     else
       ActOnExtended(static_cast<uint8_t>(ext));
   }
-  m.SetBdaWord(kKeyboardFlags, locks);
+  m.SetBdaWord(bda::kKeyboardFlags, locks);
   CloseWindow();
 }
 

@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/shared/numbers.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
+
+void ResetEntryState() {
+  InsertMode = false;
+  UpperCaseInput = false;
+}
 
 namespace {
 
 constexpr char kPad = '\xFF';  // an empty cell; code page 437 shows it blank
 
-constexpr char kEsc = 0x1B, kEnter = 0x0D, kBackspace = 0x08;
-constexpr uint8_t kLeft = 0x4B, kRight = 0x4D, kCtrlLeft = 0x73, kCtrlRight = 0x74;
-constexpr uint8_t kIns = 0x52, kDel = 0x53;
 
 // What is being edited: the buffer of exactly `width` cells and the
 // cursor position 0..width (width stands just after the last cell).
@@ -100,20 +105,20 @@ void ToggleInsertMode() {
 // Acts on an extended key; true when it leaves the field.
 bool ActOnExtended(FieldRec& f, uint8_t ext) {
   switch (ext) {
-    case kLeft: --f.pos; return false;
-    case kRight: ++f.pos; return false;
-    case kCtrlLeft:
+    case key::kLeft: --f.pos; return false;
+    case key::kRight: ++f.pos; return false;
+    case key::kCtrlLeft:
       if (f.pos == 0)
         EntryBeep();
       else
         f.pos = 0;
       return false;
-    case kCtrlRight:
+    case key::kCtrlRight:
       f.pos = f.width;
       while (f.pos > 0 && f.cells[f.pos - 1] == kPad) --f.pos;
       return false;
-    case kIns: ToggleInsertMode(); return false;
-    case kDel:
+    case key::kIns: ToggleInsertMode(); return false;
+    case key::kDel:
       if (f.pos < f.width) DeleteCell(f, f.pos);
       return false;
     default: return true;
@@ -123,9 +128,9 @@ bool ActOnExtended(FieldRec& f, uint8_t ext) {
 // Acts on a character key; true when it leaves the field.
 bool ActOnChar(FieldRec& f, char ch) {
   switch (ch) {
-    case kEsc:
-    case kEnter: return true;
-    case kBackspace:
+    case key::kEsc:
+    case key::kEnter: return true;
+    case key::kBackspace:
       if (f.pos > 0) {
         DeleteCell(f, f.pos - 1);
         --f.pos;
@@ -158,7 +163,7 @@ int16_t RunKeys(FieldRec& f) {
       if (ActOnExtended(f, static_cast<uint8_t>(ext))) return static_cast<uint8_t>(ext);
     } else {
       if (UpperCaseInput) ch = Upper(ch);
-      if (ActOnChar(f, ch)) return ch == kEsc ? 0 : 1;
+      if (ActOnChar(f, ch)) return ch == key::kEsc ? 0 : 1;
     }
   }
 }

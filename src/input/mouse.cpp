@@ -2,7 +2,14 @@
 
 #include <qx415/machine/machine.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
+
+void ResetMouseState() {
+  MousePresent = false;
+  MouseDeadZoneX = 0;
+}
 
 bool MouseReset() {
   Registers r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
@@ -11,9 +12,6 @@ namespace qx415 {
 
 namespace {
 
-constexpr char kEnter = 0x0D;
-constexpr char kEsc = 0x1B;
-constexpr char kUp = 0x48, kDown = 0x50, kPgUp = 0x49, kPgDn = 0x51, kHome = 0x47, kEnd = 0x4F;
 
 // One browse: the window's geometry and the bar's place. Row r of the page
 // always shows line Cur - BarRow + r.
@@ -119,12 +117,12 @@ struct Browse {
 
   void Act(char Ext) {
     switch (Ext) {
-      case kDown: Down(); break;
-      case kUp: Up(); break;
-      case kPgUp: PageUp(); break;
-      case kPgDn: PageDown(); break;
-      case kHome: Home(); break;
-      case kEnd: End(); break;
+      case key::kDown: Down(); break;
+      case key::kUp: Up(); break;
+      case key::kPgUp: PageUp(); break;
+      case key::kPgDn: PageDown(); break;
+      case key::kHome: Home(); break;
+      case key::kEnd: End(); break;
       default: break;
     }
   }
@@ -137,7 +135,7 @@ uint16_t ShowEmptyList(const WindowRec& Win) {
   WriteWin(1, 2, kEmptyListText);
   char ch, ext;
   do GetKey(ch, ext);
-  while (ch != kEnter && ch != kEsc);
+  while (ch != key::kEnter && ch != key::kEsc);
   return 0;
 }
 
@@ -158,10 +156,10 @@ uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLi
     GetKey(ch, ext);
     b.PaintBar(win.WinAttr);
     b.Act(ext);
-    if (ch != kEsc)
+    if (ch != key::kEsc)
       PutStr(b.BarScreenRow(), static_cast<int16_t>(win.Left + 2), LineText(Lines[b.Cur]), BarAttr);
-  } while (ch != kEnter && ch != kEsc);
-  return ch == kEsc ? 0 : b.Cur;
+  } while (ch != key::kEnter && ch != key::kEsc);
+  return ch == key::kEsc ? 0 : b.Cur;
 }
 
 }  // namespace qx415

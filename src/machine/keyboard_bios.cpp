@@ -1,13 +1,14 @@
 // Keyboard BIOS, interrupt 16h, over the type-ahead buffer in the BIOS
 // data area (16 word slots at 0040:001E, head at 001A, tail at 001C).
 
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
 
 namespace {
-constexpr uint16_t kBufferStart = 0x1E;
-constexpr uint16_t kBufferEnd = 0x3E;
+constexpr uint16_t kBufferStart = bda::kKeyBuffer;
+constexpr uint16_t kBufferEnd = bda::kKeyBufferLimit;
 
 uint16_t NextSlot(uint16_t slot) {
   slot = static_cast<uint16_t>(slot + 2);
@@ -15,19 +16,19 @@ uint16_t NextSlot(uint16_t slot) {
 }
 }  // namespace
 
-bool Machine::KeyBuffered() const { return BdaWord(0x1A) != BdaWord(0x1C); }
+bool Machine::KeyBuffered() const { return BdaWord(bda::kKeyBufferHead) != BdaWord(bda::kKeyBufferTail); }
 
-void Machine::ClearKeyBuffer() { SetBdaWord(0x1A, BdaWord(0x1C)); }
+void Machine::ClearKeyBuffer() { SetBdaWord(bda::kKeyBufferHead, BdaWord(bda::kKeyBufferTail)); }
 
 bool Machine::PushKey(uint8_t ch, uint8_t scan) {
-  const uint16_t tail = BdaWord(0x1C);
+  const uint16_t tail = BdaWord(bda::kKeyBufferTail);
   const uint16_t next = NextSlot(tail);
-  if (next == BdaWord(0x1A)) {
+  if (next == BdaWord(bda::kKeyBufferHead)) {
     Beep();
     return false;
   }
   SetBdaWord(tail, static_cast<uint16_t>(ch | (scan << 8)));
-  SetBdaWord(0x1C, next);
+  SetBdaWord(bda::kKeyBufferTail, next);
   return true;
 }
 
@@ -43,30 +44,31 @@ void Machine::KeyboardBios(Registers& r) {
     case 0x10: {
       // The poll comes first so that a front end can deliver the key that
       // this read is waiting for.
+      const InputWait waiting(*this);
       do {
         KeyboardPoll();
       } while (!KeyBuffered());
-      const uint16_t head = BdaWord(0x1A);
+      const uint16_t head = BdaWord(bda::kKeyBufferHead);
       r.ax = BdaWord(head);
-      SetBdaWord(0x1A, NextSlot(head));
+      SetBdaWord(bda::kKeyBufferHead, NextSlot(head));
       return;
     }
     case 0x01:
     case 0x11:
       KeyboardPoll();
       if (KeyBuffered()) {
-        r.ax = BdaWord(BdaWord(0x1A));
+        r.ax = BdaWord(BdaWord(bda::kKeyBufferHead));
         r.set_zero(false);
       } else {
         r.set_zero(true);
       }
       return;
     case 0x02:
-      r.set_al(Bda(0x17));
+      r.set_al(Bda(bda::kKeyboardFlags));
       return;
     case 0x12:
-      r.set_al(Bda(0x17));
-      r.set_ah(Bda(0x18));
+      r.set_al(Bda(bda::kKeyboardFlags));
+      r.set_ah(Bda(bda::kKeyboardFlags2));
       return;
     case 0x05:
       r.set_al(PushKey(r.cl(), r.ch()) ? 0 : 1);

@@ -1,3 +1,4 @@
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 #include <cstdio>
@@ -46,21 +47,21 @@ Machine& Machine::Current() {
 
 void Machine::PowerOn() {
   const bool mono = profile_.startup_mode == 7;
-  SetBdaWord(0x10, mono ? 0x0030 : 0x0020);  // equipment: initial video mode
+  SetBdaWord(bda::kEquipment, mono ? 0x0030 : 0x0020);  // equipment: initial video mode
   const uint32_t kb = std::min<uint32_t>(profile_.memory_kb, 640);
-  SetBdaWord(0x13, static_cast<uint16_t>(kb));
-  SetBdaWord(0x1A, 0x1E);  // keyboard buffer head
-  SetBdaWord(0x1C, 0x1E);  // and tail
-  SetBdaWord(0x80, 0x1E);
-  SetBdaWord(0x82, 0x3E);
-  SetBda(0x17, profile_.keyboard_flags);
-  SetBda(0x18, 0);
+  SetBdaWord(bda::kMemoryKb, static_cast<uint16_t>(kb));
+  SetBdaWord(bda::kKeyBufferHead, bda::kKeyBuffer);
+  SetBdaWord(bda::kKeyBufferTail, bda::kKeyBuffer);
+  SetBdaWord(bda::kKeyBufferStart, bda::kKeyBuffer);
+  SetBdaWord(bda::kKeyBufferEnd, bda::kKeyBufferLimit);
+  SetBda(bda::kKeyboardFlags, profile_.keyboard_flags);
+  SetBda(bda::kKeyboardFlags2, 0);
 
   SetVideoMode(profile_.startup_mode);
   const bool tall_capable = profile_.adapter == Adapter::kVga ||
                             profile_.adapter == Adapter::kEgaColor ||
                             profile_.adapter == Adapter::kEgaMono;
-  if (tall_capable && profile_.rows > 25) SetBda(0x84, profile_.rows - 1);
+  if (tall_capable && profile_.rows > 25) SetBda(bda::kScreenRowsLess1, profile_.rows - 1);
 
   heap_.Reset(kHeapOrigin, kb * 1024 > kHeapOrigin ? kb * 1024 : kHeapOrigin);
 
@@ -69,15 +70,15 @@ void Machine::PowerOn() {
   const ScreenInfo s = Screen();
   for (size_t i = 0; i < prompt.size() && i < s.cols; ++i)
     memory_.SetByte(s.segment, static_cast<uint16_t>(i * 2), static_cast<uint8_t>(prompt[i]));
-  SetBda(0x50, 0);
-  SetBda(0x51, 1);
+  SetBda(bda::kCursorCol, 0);
+  SetBda(bda::kCursorRow, 1);
 }
 
 void Machine::Interrupt(uint8_t number, Registers& r) {
   if (on_interrupt) on_interrupt(number, r);
   switch (number) {
     case 0x10: VideoBios(r); return;
-    case 0x12: r.ax = BdaWord(0x13); return;
+    case 0x12: r.ax = BdaWord(bda::kMemoryKb); return;
     case 0x16: KeyboardBios(r); return;
     case 0x21: DosInterrupt(r); return;
     case 0x33: MouseDriver(r); return;
@@ -132,14 +133,14 @@ void Machine::RunError(int code, const char* what) {
 
 ScreenInfo Machine::Screen() const {
   ScreenInfo s;
-  s.mode = Bda(0x49);
-  s.cols = Bda(0x4A);
-  s.rows = Bda(0x84) + 1;
+  s.mode = Bda(bda::kVideoMode);
+  s.cols = Bda(bda::kScreenCols);
+  s.rows = Bda(bda::kScreenRowsLess1) + 1;
   s.segment = s.mode == 7 ? kMonoTextSegment : kColorTextSegment;
-  s.cursor_col = Bda(0x50);
-  s.cursor_row = Bda(0x51);
-  s.cursor_end = Bda(0x60);
-  s.cursor_start = Bda(0x61);
+  s.cursor_col = Bda(bda::kCursorCol);
+  s.cursor_row = Bda(bda::kCursorRow);
+  s.cursor_end = Bda(bda::kCursorEndLine);
+  s.cursor_start = Bda(bda::kCursorStartLine);
   return s;
 }
 

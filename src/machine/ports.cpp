@@ -1,6 +1,7 @@
 // I/O ports: the display status registers, whose retrace bits follow the
 // machine clock, and the speaker (timer channel 2 and port 61h).
 
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -27,7 +28,7 @@ uint8_t Machine::In(uint16_t port) {
     case 0x3BA: {
       Spend(cost::kStatusPortRead);
       const bool mono_port = port == 0x3BA;
-      const bool mono_mode = Bda(0x49) == 7;
+      const bool mono_mode = Bda(bda::kVideoMode) == 7;
       // Only the adapter driving the screen answers; an absent one floats.
       const uint8_t value = mono_port != mono_mode ? 0xFF : StatusBits(now_us_);
       if (on_status_read) on_status_read(port, value);

@@ -1,5 +1,6 @@
 // Video BIOS, interrupt 10h, answering as the profile's adapter would.
 
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -10,20 +11,20 @@ bool IsEga(Adapter a) { return a == Adapter::kEgaColor || a == Adapter::kEgaMono
 
 void Machine::SetVideoMode(uint8_t mode) {
   const uint8_t cols = (mode == 0 || mode == 1) ? 40 : 80;
-  SetBda(0x49, mode);
-  SetBdaWord(0x4A, cols);
-  SetBdaWord(0x4C, static_cast<uint16_t>(cols * 25 * 2));
-  SetBdaWord(0x4E, 0);
-  for (int page = 0; page < 8; ++page) SetBdaWord(0x50 + page * 2, 0);
-  SetBda(0x62, 0);
-  SetBdaWord(0x63, mode == 7 ? 0x3B4 : 0x3D4);
-  SetBda(0x84, 24);
+  SetBda(bda::kVideoMode, mode);
+  SetBdaWord(bda::kScreenCols, cols);
+  SetBdaWord(bda::kPageBytes, static_cast<uint16_t>(cols * 25 * 2));
+  SetBdaWord(bda::kPageStart, 0);
+  for (int page = 0; page < 8; ++page) SetBdaWord(bda::kCursorCol + page * 2, 0);
+  SetBda(bda::kActivePage, 0);
+  SetBdaWord(bda::kCrtcPort, mode == 7 ? 0x3B4 : 0x3D4);
+  SetBda(bda::kScreenRowsLess1, 24);
   const bool mono = mode == 7;
   const bool ega_or_better = profile_.adapter == Adapter::kVga || IsEga(profile_.adapter) ||
                              profile_.adapter == Adapter::kMcga;
-  SetBdaWord(0x85, mono ? 14 : (ega_or_better ? 16 : 8));
-  SetBda(0x60, mono ? 12 : 7);  // cursor end line
-  SetBda(0x61, mono ? 11 : 6);  // cursor start line
+  SetBdaWord(bda::kCharHeight, mono ? 14 : (ega_or_better ? 16 : 8));
+  SetBda(bda::kCursorEndLine, mono ? 12 : 7);  // cursor end line
+  SetBda(bda::kCursorStartLine, mono ? 11 : 6);  // cursor start line
   const uint16_t seg = mono ? kMonoTextSegment : kColorTextSegment;
   for (uint32_t i = 0; i < 0x4000; ++i) memory_.SetWord(seg, static_cast<uint16_t>(i * 2), 0x0720);
 }
@@ -58,21 +59,21 @@ void Machine::VideoBios(Registers& r) {
       SetVideoMode(r.al() & 0x7F);
       return;
     case 0x01:
-      SetBda(0x61, r.ch());
-      SetBda(0x60, r.cl());
+      SetBda(bda::kCursorStartLine, r.ch());
+      SetBda(bda::kCursorEndLine, r.cl());
       return;
     case 0x02:
       if (r.bh() < 8) {
-        SetBda(0x50 + r.bh() * 2, r.dl());
-        SetBda(0x51 + r.bh() * 2, r.dh());
+        SetBda(bda::kCursorCol + r.bh() * 2, r.dl());
+        SetBda(bda::kCursorRow + r.bh() * 2, r.dh());
       }
       return;
     case 0x03:
-      r.dx = BdaWord(0x50 + (r.bh() & 7) * 2);
-      r.set_dl(Bda(0x50 + (r.bh() & 7) * 2));
-      r.set_dh(Bda(0x51 + (r.bh() & 7) * 2));
-      r.set_ch(Bda(0x61));
-      r.set_cl(Bda(0x60));
+      r.dx = BdaWord(bda::kCursorCol + (r.bh() & 7) * 2);
+      r.set_dl(Bda(bda::kCursorCol + (r.bh() & 7) * 2));
+      r.set_dh(Bda(bda::kCursorRow + (r.bh() & 7) * 2));
+      r.set_ch(Bda(bda::kCursorStartLine));
+      r.set_cl(Bda(bda::kCursorEndLine));
       return;
     case 0x06:
     case 0x07:
@@ -111,8 +112,8 @@ void Machine::VideoBios(Registers& r) {
                     static_cast<uint8_t>(s.cols - 1));
         row = static_cast<uint8_t>(s.rows - 1);
       }
-      SetBda(0x50, col);
-      SetBda(0x51, row);
+      SetBda(bda::kCursorCol, col);
+      SetBda(bda::kCursorRow, row);
       return;
     }
     case 0x0F:

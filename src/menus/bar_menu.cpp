@@ -1,12 +1,20 @@
 #include <qx415/menus/bar_menu.h>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
 #include <qx415/menus/linking.h>
 #include "menus/menu_keys.h"
+#include "program/module_state.h"
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
+
+void ResetMenuState() {
+  BarActive = false;
+  PopOpen = false;
+  PopStep = 0;
+}
 
 namespace {
 
@@ -61,10 +69,10 @@ bool OwnsPullDown(const BarMenuRec& menu, int16_t k) { return FlagAt(menu.PullDo
 void MoveAlongBar(BarMenuRec& menu, const WindowRec& w, char ext) {
   int16_t next;
   switch (ext) {
-    case kLeft: next = static_cast<int16_t>(menu.Current - 1); break;
-    case kRight: next = static_cast<int16_t>(menu.Current + 1); break;
-    case kHome: next = 1; break;
-    case kEnd: next = menu.Count; break;
+    case key::kLeft: next = static_cast<int16_t>(menu.Current - 1); break;
+    case key::kRight: next = static_cast<int16_t>(menu.Current + 1); break;
+    case key::kHome: next = 1; break;
+    case key::kEnd: next = menu.Count; break;
     default: return;
   }
   Unhighlight(menu, w);
@@ -103,13 +111,13 @@ void BarMenu(BarMenuRec& Menu) {
     GetKey(ch, ext);
     MoveAlongBar(Menu, w, ext);
     if (Menu.HotKeys && ChooseByHotLetter(Menu, w, ch) != 0) return;
-    if (ch == kEnter) return;
-    if (ch == kEsc) {
+    if (ch == key::kEnter) return;
+    if (ch == key::kEsc) {
       Menu.Current = 0;
       BarActive = false;
       return;
     }
-    if (ext == kDown && OwnsPullDown(Menu, Menu.Current)) return;
+    if (ext == key::kDown && OwnsPullDown(Menu, Menu.Current)) return;
   }
 }
 

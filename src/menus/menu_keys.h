@@ -6,15 +6,6 @@
 
 namespace qx415::menu_keys {
 
-constexpr char kEnter = 0x0D;
-constexpr char kEsc = 0x1B;
-constexpr char kHome = 0x47;
-constexpr char kUp = 0x48;
-constexpr char kLeft = 0x4B;
-constexpr char kRight = 0x4D;
-constexpr char kEnd = 0x4F;
-constexpr char kDown = 0x50;
-
 // Only a-z are folded; code page 437 letters above 7Fh stay as they are.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -1,5 +1,6 @@
 #include <qx415/menus/pop_menu.h>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
 #include <qx415/menus/linking.h>
 #include "menus/menu_keys.h"
@@ -122,10 +123,10 @@ int16_t SeekEnabled(const PopMenuRec& menu, int16_t from, int16_t dir) {
 void MoveInMenu(PopMenuRec& menu, const WindowRec& w, char ext) {
   int16_t next;
   switch (ext) {
-    case kUp: next = StepOverDisabled(menu, menu.Current, -1); break;
-    case kDown: next = StepOverDisabled(menu, menu.Current, +1); break;
-    case kHome: next = SeekEnabled(menu, 1, +1); break;
-    case kEnd: next = SeekEnabled(menu, ItemCount(menu), -1); break;
+    case key::kUp: next = StepOverDisabled(menu, menu.Current, -1); break;
+    case key::kDown: next = StepOverDisabled(menu, menu.Current, +1); break;
+    case key::kHome: next = SeekEnabled(menu, 1, +1); break;
+    case key::kEnd: next = SeekEnabled(menu, ItemCount(menu), -1); break;
     default: return;
   }
   Unhighlight(menu, w);
@@ -167,15 +168,15 @@ void PopMenu(PopMenuRec& Menu) {
     GetKey(ch, ext);
     MoveInMenu(Menu, w, ext);
     bool done = false;
-    if (BarActive && (ext == kLeft || ext == kRight)) {
-      PopStep = ext == kLeft ? -1 : +1;
+    if (BarActive && (ext == key::kLeft || ext == key::kRight)) {
+      PopStep = ext == key::kLeft ? -1 : +1;
       Menu.Last = Menu.Current;
       Menu.Current = 0;
       done = true;
     }
     if (Menu.HotKeys && ChooseByHotLetter(Menu, w, ch) != 0) done = true;
-    if (ch == kEnter) done = true;
-    if (ch == kEsc) {
+    if (ch == key::kEnter) done = true;
+    if (ch == key::kEsc) {
       Menu.Current = 0;
       PopOpen = false;
       done = true;

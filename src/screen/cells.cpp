@@ -1,3 +1,4 @@
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/screen/cells.h>
 
 #include <qx415/machine/machine.h>
@@ -28,8 +29,8 @@ int16_t MakeAttr(int16_t Fore, int16_t Back) {
 
 ScreenBaseRec ScreenBase() {
   const Machine& m = Machine::Current();
-  const uint8_t mode = m.Bda(0x49);
-  const uint16_t width = m.Bda(0x4A);
+  const uint8_t mode = m.Bda(bda::kVideoMode);
+  const uint16_t width = m.Bda(bda::kScreenCols);
   if (mode == 7) return {kMonoTextSegment, 0x3BA, width};
   return {kColorTextSegment, 0x3DA, width};
 }

@@ -1,8 +1,11 @@
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/screen/console.h>
 
 #include <qx415/machine/machine.h>
 #include <qx415/screen/cells.h>
 #include <qx415/shared/numbers.h>
+
+#include "program/module_state.h"
 
 namespace qx415 {
 
@@ -14,10 +17,22 @@ struct ConsoleState {
 };
 ConsoleState console;
 
+}  // namespace
+
+void ResetConsoleState() {
+  StartupMode = 3;
+  ConsoleAttr = 0x07;
+  DirectOutput = true;
+  SnowWait = false;
+  console = ConsoleState{};
+}
+
+namespace {
+
 Machine& M() { return Machine::Current(); }
 
-int ScreenRows() { return M().Bda(0x84) + 1; }
-int ScreenCols() { return M().Bda(0x4A); }
+int ScreenRows() { return M().Bda(bda::kScreenRowsLess1) + 1; }
+int ScreenCols() { return M().Bda(bda::kScreenCols); }
 
 void BiosCursor(int row0, int col0) {
   Registers r;

@@ -1,13 +1,13 @@
 #include <qx415/shared/numbers.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <system_error>
+
+#include "shared/decimal_to_double.h"
 
 namespace qx415 {
 
@@ -15,50 +15,33 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The power of ten of the leading digit of a checked number text
-// ("[sign]digits[.digits][e[sign]digits]"), give or take one; used only to
-// tell a value too large for a double from one too small.
-long LeadingPower(std::string_view t) {
-  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-  long power = 0;
-  bool nonzero_seen = false;
-  for (; i < t.size() && IsDigit(t[i]); ++i) {
-    nonzero_seen = nonzero_seen || t[i] != '0';
-    if (nonzero_seen) ++power;
-  }
+// Converts a checked number text ("[sign]digits[.digits][e[sign]digits]"
+// with at least one digit or the point) to the nearest double, whatever
+// the locale. False when the value lies beyond the real range; a value
+// too small for a double is 0.
+bool Convert(std::string_view t, double& v) {
+  size_t i = 0;
+  const bool negative = t[0] == '-';
+  if (t[0] == '+' || t[0] == '-') ++i;
+  std::string digits;
+  int64_t exponent = 0;
+  for (; i < t.size() && IsDigit(t[i]); ++i) digits += t[i];
   if (i < t.size() && t[i] == '.')
-    for (++i; i < t.size() && IsDigit(t[i]); ++i) {
-      nonzero_seen = nonzero_seen || t[i] != '0';
-      if (!nonzero_seen) --power;
-    }
-  long exponent = 0;
+    for (++i; i < t.size() && IsDigit(t[i]); ++i, --exponent) digits += t[i];
   if (i < t.size()) {  // at the "E"
     ++i;
     const bool minus = t[i] == '-';
     if (t[i] == '+' || t[i] == '-') ++i;
-    for (; i < t.size(); ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), 1000000L);
-    if (minus) exponent = -exponent;
+    // The digits shift the value by at most their count: an exponent that
+    // far beyond the range of doubles is as good as any larger one.
+    const int64_t far = static_cast<int64_t>(t.size()) + 1000;
+    int64_t e = 0;
+    for (; i < t.size(); ++i) e = std::min(e * 10 + (t[i] - '0'), far);
+    exponent += minus ? -e : e;
   }
-  return power + exponent;
-}
-
-// Converts a checked number text. from_chars, unlike strtod, ignores the
-// locale, so a program that sets one still reads "1.5". False when the
-// value lies beyond the real range; a value too small for a double is 0.
-bool Convert(std::string_view t, double& v) {
-  std::string digits(t);
-  const size_t point = digits.find('.');
-  if (point != std::string::npos && (point + 1 == digits.size() || !IsDigit(digits[point + 1])))
-    digits.insert(point + 1, "0");  // "5." and "." need a digit after the point
-  const char* first = digits.data();
-  if (*first == '+') ++first;  // from_chars takes no plus sign
-  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    if (LeadingPower(t) > 0) return false;
-    v = 0;
-    return true;
-  }
-  return ec == std::errc{} && end == digits.data() + digits.size() && InRealRange(v);
+  v = NearestDouble(digits, exponent);
+  if (negative) v = -v;
+  return InRealRange(v);
 }
 
 std::string PadLeft(std::string s, int width) {

@@ -4,6 +4,8 @@
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
 
 // clang-format off
@@ -45,6 +47,15 @@ struct BoxWork {
   int16_t zoom_delay;
 };
 BoxWork work;
+
+}  // namespace
+
+void ResetBoxState() {
+  ZoomDelay = kZoomDelayAtStart;
+  work = BoxWork{};
+}
+
+namespace {
 
 void FrameCell(int16_t row, int16_t col, uint8_t ch) {
   const uint16_t width = ScreenBase().Width;

@@ -10,6 +10,8 @@
 #include <qx415/screen/console.h>
 #include <qx415/windows/boxes.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
 
 namespace {
@@ -37,6 +39,13 @@ void SetInteriorWindow(const WindowRec& w) {
 }
 
 }  // namespace
+
+void ResetWindowState() {
+  SavedExitProc = nullptr;
+  WinCount = 0;
+  WinRecs.fill(nullptr);
+  SaveBufs.fill(FarPtr{});
+}
 
 // Any style but 0 saves the widened area (BuildBox and RestoreArea agree on
 // that), so a negative style gets the widened buffer too.

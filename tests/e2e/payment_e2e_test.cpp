@@ -24,7 +24,7 @@ using testing::RunHeadless;
 // The payment window: rows 5 to 18, columns 7 to 38; window column c is
 // screen column 7 + c. Fields end in window column 29 (screen 36), the
 // payment stands in screen columns 28 to 36 of row 10.
-constexpr int kPaymentRow = 10, kFieldsEnd = 36;
+constexpr int kPaymentRow = 10;
 
 HeadlessRun RunPayment(const std::string& script) {
   return RunHeadless({"--attrs"}, std::string(testing::kToPayment) + script);

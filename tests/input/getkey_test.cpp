@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
 #include "input/poll_hook.h"
 #include <qx415/machine/pc_keys.h>
@@ -18,8 +19,8 @@ namespace {
 using testing::PollHook;
 using testing::TestMachine;
 
-constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
-constexpr uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+constexpr uint8_t kEnter = key::kEnter, kEsc = key::kEsc;
+constexpr uint8_t kUp = key::kUp, kDown = key::kDown, kLeft = key::kLeft, kRight = key::kRight;
 constexpr uint64_t kButtonPauseUs = 200'000;
 
 struct KeyPair {
@@ -97,6 +98,49 @@ TEST_F(KeyboardOnly, AKeyReturnsWithoutAPause) {
   ReadPair();
   EXPECT_LT(m.machine().Now() - start, 10'000u);
 }
+
+struct WaitCase {
+  const char* name;
+  bool mouse;
+  void (*wait)();
+  bool waits_for_input_only;
+};
+
+class WaitsForInput : public ::testing::TestWithParam<WaitCase> {};
+
+// A front end may sleep until input while the program waits for nothing
+// else: the machine says so at every poll of GetKey and of the BIOS's key
+// read, never at those of a wait that counts its polls, and not after.
+TEST_P(WaitsForInput, TheMachineSaysWhetherTheProgramWaitsForInputOnly) {
+  Profile profile = Profile::Vga();
+  if (GetParam().mouse) profile.WithMouse();
+  TestMachine m(profile);
+  ConsoleStartup();
+  InitWindows();
+  int polls = 0, marked = 0;
+  m.frontend().on_poll = [&](Machine& machine) {
+    ++polls;
+    marked += machine.WaitingForInput();
+  };
+  m.Script("wait:5 \"a\"");
+  GetParam().wait();
+  EXPECT_GT(polls, 20);
+  EXPECT_EQ(marked, GetParam().waits_for_input_only ? polls : 0);
+  EXPECT_FALSE(m.machine().WaitingForInput());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitsForInput,
+    ::testing::Values(WaitCase{"GetKeyWithoutMouse", false, [] { ReadPair(); }, true},
+                      WaitCase{"GetKeyWithMouse", true, [] { ReadPair(); }, true},
+                      WaitCase{"BiosKeyRead", false, [] { ReadKeyChar(); }, true},
+                      WaitCase{"CountedPolls", true,
+                               [] {
+                                 for (int polls = 0; polls < 1000 && !KeyWaiting(); ++polls) {
+                                 }
+                               },
+                               false}),
+    [](const auto& info) { return info.param.name; });
 
 struct NoMouseCase {
   const char* name;

@@ -7,6 +7,7 @@
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
 #include "support/headless_runner.h"
@@ -24,11 +25,9 @@ Screen ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root)
   fe.Add(std::vector<ScriptEvent>(s.events.begin(), s.events.begin() + static_cast<ptrdiff_t>(count)));
   Machine m(StreamProfile(s.setup, root), &fe);
   try {
-    DemoMain();
-    m.Halt(0);
-  } catch (const ScriptEnded&) {
-  } catch (const ProgramHalted&) {
+    RunProgram(m, DemoMain);
     ADD_FAILURE() << "the program ended within the first " << count << " events";
+  } catch (const ScriptEnded&) {
   }
   Screen out;
   for (int r = 1; r <= 25; ++r) {

@@ -10,6 +10,7 @@
 #include <qx415/entry/field_editor.h>
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 #include <qx415/menus/linking.h>
 #include <qx415/shared/cp437.h>
 #include <qx415/windows/stack.h>
@@ -160,15 +161,6 @@ class Watch {
   std::optional<int32_t> heap_at_first_bar_;
 };
 
-// What a freshly loaded program starts with, for the state that outlives
-// one run of the program in this process and that no start-up resets
-// (a real program is loaded afresh each time).
-void GiveFreshProgramState() {
-  ResetCalc();
-  InsertMode = false;
-  DosError = 0;
-}
-
 void Fail(StreamResult& r, std::string property, std::string detail) {
   r.passed = false;
   r.property = std::move(property);
@@ -187,7 +179,6 @@ std::string CommandLine(const std::vector<std::string>& args) {
 StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root, MonkeyProgram program,
                        const MonkeyLimits& limits) {
   if (!program) program = DemoMain;
-  GiveFreshProgramState();
   ScriptedFrontEnd frontend;
   frontend.Add(stream.events);
   Machine machine(StreamProfile(stream.setup, drive_root), &frontend);
@@ -200,13 +191,10 @@ StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root
   StreamResult r;
   const size_t total = stream.events.size();
   try {
-    program();
-    machine.Halt(0);
-  } catch (const ProgramHalted& halted) {
-    if (halted.code != 0) {
+    const int code = RunProgram(machine, program);
+    if (code != 0) {
       Fail(r, "the program ends with exit code 0",
-           "it ended with " + std::to_string(halted.code) +
-               (halted.code == 203 ? " (runtime error 203, heap overflow)" : ""));
+           "it ended with " + std::to_string(code) + (code == 203 ? " (runtime error 203, heap overflow)" : ""));
     } else {
       const std::string diff = FirstDifference(ScreenCells(machine, 1), found, 1, machine.Screen().cols);
       const int32_t avail = machine.heap().MemAvail();

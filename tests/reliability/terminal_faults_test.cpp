@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "reliability/terminal_faults_pty.h"
 
@@ -55,7 +55,7 @@ bool ZoomUnderWay(const VtScreen& v) {
 // 5-14, columns 5-54, double frame in yellow on green, blank inside in
 // black on green) whose shadow takes columns 3-4 and row 15.
 bool SecondZoomWindowUp(const VtScreen& v) {
-  constexpr int kGreen = 2, kBrightYellow = 11;
+  constexpr int kGreen = 34, kBrightYellow = 227;  // xterm-256color's palette entries nearest the PC's
   const auto frame = [&](int r, int c, char32_t ch) {
     const VtCell& cell = v.At(r, c);
     return cell.ch == ch && cell.fg == kBrightYellow && cell.bg == kGreen;

@@ -15,9 +15,12 @@
 
 namespace qx415::faults {
 
+// A 24-bit colour as VtCell holds it, apart from the palette's numbers.
+constexpr int Rgb(int r, int g, int b) { return 1 << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF); }
+
 struct VtCell {
   char32_t ch = U' ';
-  int fg = -1, bg = -1;  // ANSI colour numbers, -1 for the default
+  int fg = -1, bg = -1;  // palette numbers (0-255) or Rgb(), -1 for the default
   friend bool operator==(const VtCell&, const VtCell&) = default;
 };
 
@@ -49,6 +52,9 @@ class VtScreen {
   }
 
   bool alt_screen() const { return alt_on_; }
+  // Where the cursor is, 1-based.
+  int cursor_row() const { return row_ + 1; }
+  int cursor_col() const { return col_ + 1; }
   bool cursor_visible() const { return mode(25); }
   bool autowrap() const { return mode(7); }
   bool keypad_application() const { return mode(1); }
@@ -253,6 +259,9 @@ class VtScreen {
       } else if ((p == 38 || p == 48) && i + 2 < params_.size() && params_[i + 1] == 5) {
         (p == 38 ? fg_ : bg_) = params_[i + 2];
         i += 2;
+      } else if ((p == 38 || p == 48) && i + 4 < params_.size() && params_[i + 1] == 2) {
+        (p == 38 ? fg_ : bg_) = Rgb(params_[i + 2], params_[i + 3], params_[i + 4]);
+        i += 4;
       }
     }
   }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace qx415 {
 namespace {
@@ -50,6 +53,55 @@ TEST(ReadNumber, MinusZeroReadsAsPlainZero) {
   double v = 1;
   ASSERT_EQ(ReadNumber("-0.0", v), 0);
   EXPECT_FALSE(std::signbit(v));
+}
+
+// Exactly the nearest double, not merely close to it.
+TEST(ReadNumber, GivesTheNearestDouble) {
+  const struct {
+    const char* text;
+    double nearest;
+  } cases[] = {{"0.1", 0x1.999999999999ap-4},     {"-2.675", -0x1.5666666666666p+1},
+               {"+1.005E0", 0x1.0147ae147ae14p+0}, {"000.000123e+3", 0x1.f7ced916872b0p-4},
+               {"1e23", 0x1.52d02c7e14af6p+76},    {"  9007199254740993", 0x1p53},
+               {"4.9e-324", 0x1p-1074},            {"123456789012.345", 0x1.cbe991a145852p+36}};
+  for (const auto& c : cases) {
+    double v = 0;
+    ASSERT_EQ(ReadNumber(c.text, v), 0) << c.text;
+    EXPECT_EQ(v, c.nearest) << c.text;
+  }
+}
+
+// The same text with the point taken out, as strtod reads it in any locale.
+std::string WithoutPoint(const std::string& text) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  const int decimals = static_cast<int>(text.size() - point - 1);
+  return text.substr(0, point) + text.substr(point + 1) + "e-" + std::to_string(decimals);
+}
+
+// Whatever FormatNumber writes reads back as the nearest double to the
+// text, which formats as the same text again.
+TEST(ReadNumber, ReadsBackWhatFormatNumberWrites) {
+  std::mt19937_64 random(415);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(random() % 12);
+    double value;
+    if (i % 2 == 0) {  // any magnitude in the range
+      value = mantissa(random) * std::pow(10.0, static_cast<int>(random() % 51) - 12);
+      if (value > kRealMax) value = kRealMax;
+    } else {  // a number as typed: up to 11 digits, some after the point
+      value = static_cast<double>(random() % 100000000000) / std::pow(10.0, static_cast<int>(random() % 12));
+    }
+    if (random() % 2 == 0) value = -value;
+    const std::string text = FormatNumber(value, 0, decimals);
+    double read = 99;
+    ASSERT_EQ(ReadNumber(text, read), 0) << text;
+    std::string again = text;
+    if (read == 0 && again[0] == '-') again.erase(0, 1);  // "-0.00" reads as plain zero
+    EXPECT_EQ(FormatNumber(read, 0, decimals), again) << value;
+    EXPECT_EQ(read, std::strtod(WithoutPoint(text).c_str(), nullptr)) << text;
+  }
 }
 
 struct IntCase {

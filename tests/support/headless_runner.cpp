@@ -321,7 +321,7 @@ HeadlessRun RunHeadless(const std::vector<std::string>& options, std::string_vie
   auto given = [&](const char* option) {
     return std::find(options.begin(), options.end(), option) != options.end();
   };
-  if (given("--help") || given("-h")) return run;  // usage text, no dumps
+  if (given("--help") || given("-h") || given("--version")) return run;  // a text, no dumps
   const bool attrs = given("--attrs");
   std::string problem;
   run.dumps = SplitDumps(run.out, attrs, problem);

@@ -49,7 +49,8 @@ struct HeadlessRun {
 
 // Runs qx415-headless with `options`, the script given on standard input
 // (unless the options name a script file). Dumps are split with --attrs
-// rows when the options hold --attrs (and not at all with --help). A
+// rows when the options hold --attrs (and not at all with --help or
+// --version). A
 // malformed dump fails the test.
 HeadlessRun RunHeadless(const std::vector<std::string>& options, std::string_view script = "");
 

@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "frontends/scripted/screen_dump.h"
+#include <qx415/program/program_run.h>
 #include <qx415/shared/cp437.h>
 
 namespace qx415::testing {
 
-TestMachine::TestMachine(const Profile& profile) : machine_(profile, &frontend_) {}
+// A fresh program on a fresh machine, whatever earlier tests left behind.
+TestMachine::TestMachine(const Profile& profile) : machine_(profile, &frontend_) { ResetProgramState(); }
 
 void TestMachine::Script(std::string_view script) {
   std::vector<ScriptEvent> events;

@@ -138,6 +138,12 @@ class Machine {
   // the front end is told of the poll.
   uint32_t MouseReads() const { return mouse_reads_; }
 
+  // Whether the program waits for input and does nothing else (inside an
+  // InputWait): its polls find nothing until a key or the mouse comes, so
+  // a front end may sleep until then and move the clock on to its time.
+  // A wait that counts its polls is not one.
+  bool WaitingForInput() const { return input_waits_ > 0; }
+
   // Screen as a front end sees it.
   ScreenInfo Screen() const;
   uint8_t CellChar(int row, int col) const;  // 0-based
@@ -186,8 +192,23 @@ class Machine {
   bool mouse_unseen_ = false;
   uint32_t mouse_driver_calls_ = 0;
   uint32_t mouse_reads_ = 0;
+  int input_waits_ = 0;
 
   std::unique_ptr<DosState> dos_;
+
+  friend class InputWait;
+};
+
+// Marks a key reader's wait for as long as it lives.
+class InputWait {
+ public:
+  explicit InputWait(Machine& m) : m_(m) { ++m_.input_waits_; }
+  ~InputWait() { --m_.input_waits_; }
+  InputWait(const InputWait&) = delete;
+  InputWait& operator=(const InputWait&) = delete;
+
+ private:
+  Machine& m_;
 };
 
 }  // namespace qx415

@@ -52,7 +52,10 @@ class Memory {
   const uint8_t* Span(uint32_t linear, uint32_t size) const;
 
  private:
-  std::unique_ptr<uint8_t[]> bytes_;
+  struct FreeBytes {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], FreeBytes> bytes_;
 };
 
 }  // namespace qx415

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include <qx415/input/keys.h>
+
 namespace qx415 {
 
 struct PcKey {
@@ -14,13 +16,11 @@ struct PcKey {
   friend bool operator==(PcKey, PcKey) = default;
 };
 
+// Scan codes of the keys whose codes GetKey does not hand on as Ext (an
+// extended key's scan code is its Ext: <qx415/input/keys.h>).
 namespace scan {
 constexpr uint8_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C, kSpace = 0x39;
-constexpr uint8_t kF1 = 0x3B, kF10 = 0x44;
-constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D;
-constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
-constexpr uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74;
 }  // namespace scan
 
 // The key that types ASCII character c on a US keyboard (scan code 0 for

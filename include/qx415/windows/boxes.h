@@ -15,7 +15,8 @@ namespace qx415 {
 extern const std::array<std::array<uint8_t, 6>, 17> FrameChars;
 
 // Passes of the empty countdown before each step of the zoom.
-inline int16_t ZoomDelay = 500;
+inline constexpr int16_t kZoomDelayAtStart = 500;
+inline int16_t ZoomDelay = kZoomDelayAtStart;
 
 // Saves the area under the box and its shadow into Buffer (unless it is
 // null), zooms when Zoom is 1, draws the frame, interior and shadow.

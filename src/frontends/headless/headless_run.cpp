@@ -8,26 +8,37 @@
 #include <exception>
 
 #include "frontends/png/screen_png.h"
+#include "program/command_line.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 
 namespace qx415 {
 
 namespace {
 
-constexpr const char* kName = "qx415-headless";
+// Where messages go, each a line that starts with the program's name.
+struct Messages {
+  std::FILE* err;
+  const std::string& name;
+  void operator()(const std::string& message) const {
+    std::fprintf(err, "%s: %s\n", name.c_str(), message.c_str());
+  }
+};
 
-void Complain(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "%s: %s\n", kName, message.c_str());
-}
-
-// Flushes `out`, saying on `err` when what it holds could not be written.
-bool Flushed(std::FILE* out, std::FILE* err, const char* what) {
+// Flushes `out`, saying so when what it holds could not be written.
+bool Flushed(std::FILE* out, const Messages& complain, const char* what) {
   errno = 0;
   if (std::fflush(out) == 0 && !std::ferror(out)) return true;
-  Complain(err, std::string("cannot write ") + what + ": " + std::strerror(errno));
+  complain(std::string("cannot write ") + what + ": " + std::strerror(errno));
   return false;
+}
+
+// Writes the text of --help or --version.
+int Print(const std::string& text, std::FILE* out, const Messages& complain, const char* what) {
+  std::fputs(text.c_str(), out);
+  return Flushed(out, complain, what) ? 0 : kExitFailed;
 }
 
 std::string StallMessage(const ScriptStalled& stall, uint64_t limit_us) {
@@ -120,10 +131,7 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
   HeadlessResult result;
   try {
-    program();
-    machine.Halt(0);
-  } catch (const ProgramHalted& halted) {
-    result.exit_code = halted.code & 0xFF;  // as DOS keeps it: one byte
+    result.exit_code = RunProgram(machine, program) & 0xFF;  // as DOS keeps it: one byte
   } catch (const ScriptEnded&) {
     result.exit_code = 0;
   } catch (const ScriptStalled& stall) {
@@ -162,30 +170,29 @@ HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const 
 }
 
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 HeadlessProgram program) {
+                 HeadlessProgram program, const ProgramInfo& info) {
+  const Messages complain{err, info.name};
   HeadlessOptions options;
   std::string error;
   if (!ParseHeadlessOptions(args, options, error)) {
-    Complain(err, error);
+    complain(error);
     return kExitUsage;
   }
-  if (options.help) {
-    std::fputs(kHeadlessUsage, out);
-    return Flushed(out, err, "the usage") ? 0 : kExitFailed;
-  }
+  if (options.help) return Print(HeadlessUsage(UsageCommand(info)), out, complain, "the usage");
+  if (options.version) return Print(VersionText(info), out, complain, "the version");
   std::string text;
   if (!ReadScript(options.script, in, text, error)) {
-    Complain(err, error);
+    complain(error);
     return kExitUsage;
   }
   std::vector<ScriptEvent> events;
   if (const auto bad = ParseScript(text, events)) {
-    Complain(err, DescribeScriptError(*bad));
+    complain(DescribeScriptError(*bad));
     return kExitUsage;
   }
   PngWriter png;
   if (!options.png_dir.empty() && !png.Open(options.png_dir, error)) {
-    Complain(err, "--png " + options.png_dir + ": " + error);
+    complain("--png " + options.png_dir + ": " + error);
     return kExitUsage;
   }
   const HeadlessResult result = RunHeadlessProgram(
@@ -195,10 +202,24 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
         png.Write(m, title);
       },
       program);
-  const bool written = Flushed(out, err, "the screens");
-  if (!result.message.empty()) Complain(err, result.message);
-  if (!png.error().empty()) Complain(err, png.error());
+  const bool written = Flushed(out, complain, "the screens");
+  if (!result.message.empty()) complain(result.message);
+  if (!png.error().empty()) complain(png.error());
   return written && png.error().empty() ? result.exit_code : kExitFailed;
+}
+
+}  // namespace qx415
+
+namespace qx415 {
+
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+                 HeadlessProgram program) {
+  return HeadlessMain(args, in, out, err, program, ProgramInfo{"qx415-headless", "", ""});
+}
+
+int HeadlessMain(int argc, char** argv, HeadlessProgram program) {
+  const ProgramInfo info{ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415-headless"), "", ""};
+  return HeadlessMain({argv + (argc > 0 ? 1 : 0), argv + argc}, stdin, stdout, stderr, program, info);
 }
 
 }  // namespace qx415

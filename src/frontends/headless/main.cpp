@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
   static char buffer[1 << 16];  // dumps go out in large writes
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return qx415::HeadlessMain(args, stdin, stdout, stderr, qx415::DemoMain);
+  const qx415::ProgramInfo info{qx415::ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415-headless"),
+                                QX415_PROGRAM_VERSION, ""};
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return qx415::HeadlessMain(args, stdin, stdout, stderr, qx415::DemoMain, info);
 }

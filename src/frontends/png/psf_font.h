@@ -30,13 +30,18 @@ class PsfFont {
 // installed console fonts (no single one holds all of them).
 class Cp437Font {
  public:
+  using Glyphs = std::array<std::array<uint8_t, 16>, 256>;
+
+  Cp437Font() = default;
+  // Glyphs gathered before, such as a table made from the fonts at build time.
+  explicit Cp437Font(const Glyphs& glyphs) : glyphs_(glyphs) {}
   bool Load(std::string& error);  // from the console font folder chosen at build time
   bool Load(const std::vector<std::string>& paths, std::string& error);
   // 16 rows of 8 pixels, bit 7 the leftmost.
   const std::array<uint8_t, 16>& Glyph(uint8_t c) const { return glyphs_[c]; }
 
  private:
-  std::array<std::array<uint8_t, 16>, 256> glyphs_{};
+  Glyphs glyphs_{};
 };
 
 }  // namespace qx415

@@ -1,5 +1,6 @@
 #include "frontends/terminal/input_router.h"
 
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -11,7 +12,7 @@ constexpr uint16_t kLeft = 1, kRight = 2;
 
 bool KeyBufferFull(const Machine& m) {
   // Head and tail of the 16-slot buffer at 0040:001E; one slot stays free.
-  const uint16_t head = m.BdaWord(0x1A), tail = m.BdaWord(0x1C);
+  const uint16_t head = m.BdaWord(bda::kKeyBufferHead), tail = m.BdaWord(bda::kKeyBufferTail);
   const uint16_t next = tail + 2 >= 0x3E ? 0x1E : static_cast<uint16_t>(tail + 2);
   return next == head;
 }
@@ -45,7 +46,7 @@ InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
 
 void InputRouter::DeliverMouse(Machine& m, const MouseReport& r) {
   if (r.wheel) {
-    if (!r.release && !KeyBufferFull(m)) m.PushKey(0, r.button == 0 ? scan::kUp : scan::kDown);
+    if (!r.release && !KeyBufferFull(m)) m.PushKey(0, r.button == 0 ? key::kUp : key::kDown);
     return;
   }
   if (have_last_ && (r.col != last_col_ || r.row != last_row_))

@@ -1,14 +1,13 @@
 // qx415: the demonstration program in the user's terminal.
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "demo/demo.h"
 #include <qx415/frontends/terminal/run_terminal.h>
 
-int main(int argc, char**) {
-  if (argc > 1) {
-    std::fputs("usage: qx415 (it takes no arguments)\n", stderr);
-    return 2;
-  }
-  return qx415::RunOnTerminal(qx415::DemoMain);
+int main(int argc, char** argv) {
+  const qx415::ProgramInfo info{qx415::ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415"),
+                                QX415_PROGRAM_VERSION, ""};
+  return qx415::RunOnTerminal({argv + (argc > 0 ? 1 : 0), argv + argc}, qx415::DemoMain, info);
 }

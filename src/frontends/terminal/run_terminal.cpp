@@ -15,8 +15,9 @@
 
 #include <qx415/frontends/terminal/run_terminal.h>
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/tty.h"
 #include <qx415/machine/machine.h>
@@ -24,23 +25,38 @@
 namespace qx415 {
 namespace {
 
-// The terminal in the program's modes, if any: a program that calls
-// exit() in the middle of its run gets it back from the atexit handler.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void Complain(const std::string& name, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+}
+
+// The terminal in the program's modes, if any, and the front end drawing
+// on it: a program that calls exit() in the middle of its run gets it
+// back from the atexit handler.
 Tty* g_open_tty = nullptr;
+TerminalFrontEnd* g_open_frontend = nullptr;
 
 void LeaveOpenTty() {
+  if (g_open_frontend) g_open_frontend->Finish();
   if (g_open_tty) g_open_tty->Leave();
 }
 
-// Marks `tty` as the one to give back at exit() for as long as it lives.
+// Marks `tty` and `frontend` as the ones to end at exit() for as long as
+// the guard lives.
 class ExitGuard {
  public:
-  explicit ExitGuard(Tty& tty) {
+  ExitGuard(Tty& tty, TerminalFrontEnd& frontend) {
     static const bool registered = std::atexit(LeaveOpenTty) == 0;
     (void)registered;
     g_open_tty = &tty;
+    g_open_frontend = &frontend;
   }
-  ~ExitGuard() { g_open_tty = nullptr; }
+  ~ExitGuard() {
+    g_open_tty = nullptr;
+    g_open_frontend = nullptr;
+  }
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;
 };
@@ -59,43 +75,60 @@ std::string WorkingDirectory() {
   return buf.data();
 }
 
-int Run(const char* term, Program program) {
+// Drive C: as the options give it, else the host's root with the working
+// directory current; false when the options' drive cannot be used.
+bool SetUpDrive(Profile& profile, const TerminalOptions& options, const std::string& name) {
+  const DriveOptions drive = TerminalDrive(options.machine.drive);
+  if (drive.host_dir.empty()) {
+    const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
+    if (!drive_problem.empty()) Complain(name, drive_problem);
+    return true;
+  }
+  // Checked with the options already; the directory may have gone since.
+  if (const auto problem = ApplyDriveOptions(profile, drive)) {
+    Complain(name, *problem);
+    return false;
+  }
+  return true;
+}
+
+int Run(const char* term, Program program, const TerminalOptions& options, const std::string& name) {
   const std::optional<TermCaps> loaded = LoadCaps(term);
   if (!loaded) {
-    std::fprintf(stderr, "qx415: unknown terminal type \"%s\"\n", term);
-    return 1;
+    Complain(name, std::string("unknown terminal type \"") + term + "\"");
+    return kExitFailed;
   }
   const TermCaps& caps = *loaded;
   if (caps.cup.empty()) {
-    std::fprintf(stderr, "qx415: terminal \"%s\" cannot place the cursor\n", term);
-    return 1;
+    Complain(name, std::string("terminal \"") + term + "\" cannot place the cursor");
+    return kExitFailed;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  Profile profile = ProfileForTerminal(caps, term, WantsNoColour());
-  const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
-  if (!drive_problem.empty()) std::fprintf(stderr, "qx415: %s\n", drive_problem.c_str());
+  const bool no_colour = WantsNoColour() && !ColoursChosen(options);
+  Profile profile = ProfileForTerminal(caps, term, no_colour, options.machine);
+  if (!SetUpDrive(profile, options, name)) return kExitUsage;
+  std::string colour_problem;
+  const ColourDepth depth =
+      ColourDepthFor(caps, term, std::getenv("COLORTERM"), ColourSetting(options, std::getenv("QX415_COLORS")),
+                     colour_problem);
+  if (!colour_problem.empty()) Complain(name, colour_problem);
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {
-    std::perror("qx415: terminal settings");
-    return 1;
+    Complain(name, std::string("terminal settings: ") + std::strerror(errno));
+    return kExitFailed;
   }
-  DecoderOptions options;
-  options.flavour = FlavourOfTerm(term);
-  options.utf8 = utf8;
-  const ExitGuard exit_guard(tty);
-  TerminalFrontEnd frontend(tty, caps, utf8, options);
+  DecoderOptions decoding;
+  decoding.flavour = FlavourOfTerm(term);
+  decoding.utf8 = utf8;
+  TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth);
+  const ExitGuard exit_guard(tty, frontend);
   int status = 0;
   const char* failure = nullptr;
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine);
-    try {
-      program();
-      machine.Halt(0);
-    } catch (const ProgramHalted& h) {
-      status = h.code;
-    }
+    status = RunProgram(machine, program);
   } catch (const std::exception& e) {
     failure = e.what();
     status = 1;
@@ -103,25 +136,58 @@ int Run(const char* term, Program program) {
     failure = "the program ended with an exception that is not a std::exception";
     status = 1;
   }
+  frontend.Finish();
   tty.Leave();
-  if (failure) std::fprintf(stderr, "qx415: %s\n", failure);
+  if (failure) Complain(name, failure);
   return status;
+}
+
+int RunChecked(Program program, const TerminalOptions& options, const std::string& name) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    Complain(name, "standard input and output must be a terminal");
+    return kExitFailed;
+  }
+  // The character set and the system's messages are all the program
+  // takes from the locale; the other categories cost start-up time.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    Complain(name, "TERM is not set");
+    return kExitFailed;
+  }
+  return Run(term, program, options, name);
+}
+
+// Writes the text of --help or --version.
+int Print(const std::string& text, const std::string& name) {
+  errno = 0;
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  Complain(name, std::string("cannot write to standard output: ") + std::strerror(errno));
+  return kExitFailed;
 }
 
 }  // namespace
 
-int RunOnTerminal(Program program) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("qx415: standard input and output must be a terminal\n", stderr);
-    return 1;
+int RunOnTerminal(Program program) { return RunChecked(program, TerminalOptions{}, "qx415"); }
+
+int RunOnTerminal(const std::vector<std::string>& args, Program program, const ProgramInfo& info) {
+  TerminalOptions options;
+  CommandLine line;
+  std::string error;
+  if (!ParseTerminalOptions(args, options, line, error)) {
+    Complain(info.name, error);
+    return kExitUsage;
   }
-  std::setlocale(LC_ALL, "");
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    std::fputs("qx415: TERM is not set\n", stderr);
-    return 1;
-  }
-  return Run(term, program);
+  if (line.help) return Print(TerminalUsage(UsageCommand(info)), info.name);
+  if (line.version) return Print(VersionText(info), info.name);
+  return RunChecked(program, options, info.name);
+}
+
+int RunOnTerminal(int argc, char** argv, Program program) {
+  const ProgramInfo info{ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415"), "", ""};
+  return RunOnTerminal({argv + (argc > 0 ? 1 : 0), argv + argc}, program, info);
 }
 
 }  // namespace qx415

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -12,26 +13,24 @@ namespace qx415 {
 namespace {
 constexpr uint64_t kSyncStepUs = 1000;    // machine time between looks at the clock
 constexpr uint64_t kPumpUs = 5000;        // input is read at least this often
-constexpr uint64_t kIdleWakeUs = 1000000;  // an idle key reader's clock is set this often
+constexpr uint64_t kUntilInput = UINT64_MAX;  // a sleep's end: when input comes
 constexpr int kBreakStatus = 130;
-constexpr uint8_t kNumLock = 0x20;
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8,
-                                   DecoderOptions options)
-    : port_(port), caps_(caps), renderer_(caps, utf8), decoder_(options) {}
+                                   DecoderOptions options, ColourDepth depth)
+    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {}
 
 void TerminalFrontEnd::Start(Machine& m) {
   MeasureTerminal();
   pacer_.Start(m.Now(), port_.WallNow());
   next_sync_ = m.Now();
-  mouse_reads_ = m.MouseReads();
 }
 
 void TerminalFrontEnd::InputPoll(Machine& m) {
   NoteCallback(m);
   Service(m);
-  if (ReadsMouse(m) && NothingPending(m)) WaitForInput(m);
+  if (m.WaitingForInput() && NothingPending(m)) WaitForInput(m);
 }
 
 void TerminalFrontEnd::TimePassed(Machine& m, WaitKind kind) {
@@ -42,11 +41,12 @@ void TerminalFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   const uint64_t wall = port_.WallNow();
   const bool changed = renderer_.Differs(m);
   const bool polling = kind == WaitKind::kInputPoll;
-  const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, AllowedLead(m, polling, changed));
+  const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, AllowedLead(polling, changed));
   if (sleep > 0) {
     // Input that wakes a wait that polls finds the machine level with the
     // wall clock: the polls that ran ahead of it found nothing.
-    if (SleepUntil(m, wall + sleep, polling, ShowFrom())) pacer_.Start(m.Now(), port_.WallNow());
+    if (SleepUntil(m, wall + sleep, polling ? Sleep::kPolling : Sleep::kTimed, ShowFrom()))
+      pacer_.Start(m.Now(), port_.WallNow());
     return;
   }
   if (changed) PresentWhenDue(m, wall);
@@ -67,29 +67,27 @@ uint64_t TerminalFrontEnd::ShowFrom() const {
   return at > Pacer::kLeadUs ? at - Pacer::kLeadUs : 0;
 }
 
-// How far machine time may run ahead of the wall clock. A wait that only
-// tests the keyboard may be a key reader (when there is no mouse) or a
-// counted wait such as the splash screen's; while it changes nothing on
-// the screen it may run further ahead when there is no mouse, which costs
-// a counted wait at most that much of its exactness. With a mouse, key
-// readers wait in WaitForInput and counted waits keep the usual lead.
-uint64_t TerminalFrontEnd::AllowedLead(const Machine& m, bool polling, bool changed) const {
-  return polling && !changed && !m.profile().mouse ? Pacer::kIdleLeadUs : Pacer::kLeadUs;
+// How far machine time may run ahead of the wall clock. A wait that
+// polls for input without being a key reader counts its polls, as the
+// splash screen does; while it changes nothing on the screen it may run
+// further ahead, since input wakes it at once and what it shows when it
+// ends is held back to its time.
+uint64_t TerminalFrontEnd::AllowedLead(bool polling, bool changed) const {
+  return polling && !changed ? Pacer::kIdleLeadUs : Pacer::kLeadUs;
 }
 
 void TerminalFrontEnd::Speaker(Machine&, bool on, uint32_t) {
   if (on) port_.Write(caps_.bel);
 }
 
-// Signals, and an Esc whose escape delay is over; cheap enough for every
-// callback.
+// Signals, and an Esc whose escape delay (in wall time: it is the
+// terminal's timing) is over; cheap enough for every callback.
 void TerminalFrontEnd::Service(Machine& m) {
   const SignalNews news = port_.TakeSignals();
   if (news.end_signal) m.Halt(128 + news.end_signal);
   if (news.interrupt) m.Halt(kBreakStatus);
   if (news.stop) {
-    port_.Suspend();
-    TakeTerminalAgain(m);
+    Suspend(m);
   } else if (news.continued) {
     port_.Reclaim();
     TakeTerminalAgain(m);
@@ -99,59 +97,58 @@ void TerminalFrontEnd::Service(Machine& m) {
     Present(m, port_.WallNow());
   }
   if (router_.HasBacklog()) DeliverBacklog(m);
-  if (decoder_.Waiting() && m.Now() >= decoder_.Deadline()) {
+  if (decoder_.Waiting() && port_.WallNow() >= decoder_.Deadline()) {
     Pump(m);  // bytes that came meanwhile still count
     DeliverDecoded(m);
   }
 }
 
-// Whether this poll reads the mouse. Only the key reader does, and a wait
-// that reads the mouse waits for input and for nothing else; a wait that
-// only tests the keyboard may be counting its polls, as the splash screen
-// does, and must stay in step with the wall clock.
-bool TerminalFrontEnd::ReadsMouse(const Machine& m) {
-  const uint32_t reads = m.MouseReads();
-  const bool mouse = reads != mouse_reads_;
-  mouse_reads_ = reads;
-  return mouse;
-}
-
-// Nothing for the program to take yet and no escape delay running.
+// Nothing for the program to take yet.
 bool TerminalFrontEnd::NothingPending(const Machine& m) const {
-  return !m.KeyBuffered() && !m.MouseEventUnseen() && !router_.HasBacklog() && !decoder_.Waiting();
+  return !m.KeyBuffered() && !m.MouseEventUnseen() && !router_.HasBacklog();
 }
 
 // The program waits for input and does nothing else: the process sleeps
-// on the terminal until input comes or a while has passed, and the poll
-// then counts as having taken that long. Either way the machine leaves
-// the wait level with the wall clock, however long it waited.
+// on the terminal until input or a signal comes, or until the escape
+// delay of a lone Esc is over, waking before only to present the screen
+// when the gate lets it.
 void TerminalFrontEnd::WaitForInput(Machine& m) {
-  SleepUntil(m, port_.WallNow() + kIdleWakeUs, true, ShowFrom());
+  const uint64_t until = decoder_.Waiting() ? decoder_.Deadline() : kUntilInput;
+  SleepUntil(m, until, Sleep::kKeyWait, ShowFrom());
+}
+
+// Sleeps on the terminal until wall time `until` (kUntilInput: until
+// input comes), presenting the screen when the gate lets it, a change
+// made without input not before `show_from`, and taking a lone Esc when
+// its delay is over; true when input for the program ended a sleep that
+// input ends.
+bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t show_from) {
+  for (;;) {
+    const uint64_t now = port_.WallNow();
+    const uint64_t due = PresentWhenDue(m, now, show_from);
+    if (now >= until) return false;
+    uint64_t wake = due != 0 ? std::min(due, until) : until;
+    if (decoder_.Waiting()) wake = std::max(now, std::min(wake, decoder_.Deadline()));
+    const bool input = port_.WaitInput(wake == kUntilInput ? TerminalPort::kNoTimeout : wake - now);
+    if (kind == Sleep::kKeyWait) BringClockLevel(m);
+    Service(m);
+    if (input)
+      Pump(m);
+    else
+      last_pump_ = port_.WallNow();  // the terminal had nothing to read
+    if (kind != Sleep::kTimed && !NothingPending(m)) return true;
+  }
+}
+
+// After a wait for input, however long: the machine's clock stands where
+// the wall clock does, so that input is taken in at the time it came.
+void TerminalFrontEnd::BringClockLevel(Machine& m) {
   const uint64_t wall = port_.WallNow();
   const uint64_t level = pacer_.MachineTimeAt(wall);
   if (level > m.Now())
     m.Spend(level - m.Now());
   else
     pacer_.Start(m.Now(), wall);  // polls that ran ahead found nothing
-}
-
-// Sleeps on the terminal until wall time `until`, presenting the screen
-// when the gate lets it, a change made without input not before
-// `show_from`; true when input woke a sleep that waits for it.
-bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, bool wake_on_input, uint64_t show_from) {
-  for (;;) {
-    const uint64_t now = port_.WallNow();
-    const uint64_t due = PresentWhenDue(m, now, show_from);
-    if (now >= until) return false;
-    const uint64_t wake = due != 0 ? std::min(due, until) : until;
-    const bool input = port_.WaitInput(wake - now);
-    Service(m);
-    if (!input) {
-      last_pump_ = port_.WallNow();  // the terminal had nothing to read
-      continue;
-    }
-    if (Pump(m) && wake_on_input) return true;
-  }
 }
 
 // Reads and delivers what input is there; true when some came.
@@ -161,14 +158,14 @@ bool TerminalFrontEnd::Pump(Machine& m) {
   if (!port_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
   if (bytes.empty()) return false;
   input_since_present_ = true;
-  decoder_.Feed(bytes, m.Now());
+  decoder_.Feed(bytes, last_pump_);
   DeliverDecoded(m);
   return true;
 }
 
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
-  const bool num_lock = (m.Bda(0x17) & kNumLock) != 0;
-  for (const InputEvent& e : decoder_.Take(m.Now(), num_lock)) router_.Add(e);
+  const bool num_lock = (m.Bda(bda::kKeyboardFlags) & bda::kNumLock) != 0;
+  for (const InputEvent& e : decoder_.Take(port_.WallNow(), num_lock)) router_.Add(e);
   DeliverBacklog(m);
 }
 
@@ -179,8 +176,7 @@ void TerminalFrontEnd::DeliverBacklog(Machine& m) {
     case InputAction::kBreak:
       m.Halt(kBreakStatus);
     case InputAction::kSuspend:
-      port_.Suspend();
-      TakeTerminalAgain(m);
+      Suspend(m);
       DeliverBacklog(m);  // what was typed after Ctrl+Z
       return;
   }
@@ -209,6 +205,16 @@ void TerminalFrontEnd::Show(uint64_t wall) {
   port_.Write(renderer_.Render(frame_));
   gate_.Presented(wall, input_since_present_);
   input_since_present_ = false;
+}
+
+void TerminalFrontEnd::Finish() { port_.Write(renderer_.Finish()); }
+
+// The shell gets the terminal with its cursor on a fresh line, and the
+// screen is drawn anew when the program goes on.
+void TerminalFrontEnd::Suspend(Machine& m) {
+  Finish();
+  port_.Suspend();
+  TakeTerminalAgain(m);
 }
 
 // After a stop: the terminal may have changed size and shows something

@@ -4,8 +4,9 @@
 // has run ahead of the clock in a wait, the front end shows the screen
 // and sleeps on the terminal's input until the clock catches up; input is
 // decoded and handed to the machine as it arrives, as the keyboard
-// interrupt would. A key reader that also reads the mouse waits for
-// nothing but input: there the process sleeps until input comes and the
+// interrupt would. While the program waits for input and nothing else
+// (a key reader) and nothing of the front end's own is due, the process
+// sleeps until input or a signal comes, with no time-out, and the
 // machine's clock is then moved on to the wall clock.
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/pacer.h"
 #include "frontends/terminal/presentation_gate.h"
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 #include "frontends/terminal/terminal_port.h"
 #include <qx415/machine/frontend.h>
 
@@ -22,10 +23,15 @@ namespace qx415 {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options);
+  TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options,
+                   ColourDepth depth = ColourDepth::kTheme16);
 
   // Call once the machine exists, before the program runs.
   void Start(Machine& m);
+
+  // Leaves the cursor at the start of a fresh line below the screen, for
+  // whatever the terminal shows once it is given back.
+  void Finish();
 
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
@@ -35,17 +41,22 @@ class TerminalFrontEnd : public FrontEnd {
   void NoteCallback(const Machine& m);
   uint64_t ShowFrom() const;
   void Service(Machine& m);
-  bool ReadsMouse(const Machine& m);
   bool NothingPending(const Machine& m) const;
   void WaitForInput(Machine& m);
-  uint64_t AllowedLead(const Machine& m, bool polling, bool changed) const;
-  bool SleepUntil(Machine& m, uint64_t until, bool wake_on_input, uint64_t show_from);
+  uint64_t AllowedLead(bool polling, bool changed) const;
+  // What ends a sleep besides its time: nothing (a pause or a countdown
+  // paced to the clock), input (a wait that counts its polls), or input
+  // with the machine's clock following the wall clock (a key reader).
+  enum class Sleep { kTimed, kPolling, kKeyWait };
+  bool SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t show_from);
+  void BringClockLevel(Machine& m);
   bool Pump(Machine& m);
   void DeliverDecoded(Machine& m);
   void DeliverBacklog(Machine& m);
   uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from = 0);
   void Present(Machine& m, uint64_t wall);
   void Show(uint64_t wall);
+  void Suspend(Machine& m);
   void TakeTerminalAgain(Machine& m);
   void MeasureTerminal();
 
@@ -58,7 +69,6 @@ class TerminalFrontEnd : public FrontEnd {
   PresentationGate gate_;
   ScreenFrame frame_;  // the screen as last captured
   bool input_since_present_ = false;
-  uint32_t mouse_reads_ = 0;  // the machine's count of mouse reads at the last poll
   uint64_t next_sync_ = 0;    // machine time of the next look at the clock
   uint64_t last_callback_ = 0, changed_after_ = 0;  // machine times
   uint64_t last_pump_ = 0;    // wall time

@@ -24,8 +24,9 @@ class TerminalPort {
   virtual void Write(const std::string& bytes) = 0;
   // The terminal's size in cells; 0 when unknown.
   virtual void Size(int& rows, int& cols) const = 0;
-  // Sleeps until input or a signal arrives or `timeout_us` passes; true
-  // when input can be read.
+  static constexpr uint64_t kNoTimeout = UINT64_MAX;
+  // Sleeps until input or a signal arrives or `timeout_us` passes (never,
+  // for kNoTimeout); true when input can be read.
   virtual bool WaitInput(uint64_t timeout_us) = 0;
   // Reads what input is there without waiting; false when the terminal
   // is gone.

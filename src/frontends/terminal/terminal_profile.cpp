@@ -1,5 +1,7 @@
 #include "frontends/terminal/terminal_profile.h"
 
+#include <optional>
+
 #include "machine/dos/host_drive.h"
 
 namespace qx415 {
@@ -11,10 +13,22 @@ bool TerminalReportsMouse(const TermCaps& caps, std::string_view term) {
   return false;
 }
 
-Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour) {
-  Profile p = (caps.HasColour() && !no_colour) ? Profile::Vga() : Profile::Mono();
-  if (TerminalReportsMouse(caps, term)) p.WithMouse();
-  return p;
+Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour,
+                           const MachineChoices& choices) {
+  const Adapter adapter = caps.HasColour() && !no_colour ? Adapter::kVga : Adapter::kMda;
+  return MakeProfile(choices, adapter, TerminalReportsMouse(caps, term));
+}
+
+ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,
+                           const char* setting, std::string& problem) {
+  problem.clear();
+  const std::string_view wanted = setting ? setting : "";
+  if (!wanted.empty() && wanted != "auto") {
+    if (const std::optional<ColourDepth> named = ColourDepthNamed(wanted)) return *named;
+    problem = "QX415_COLORS=" + std::string(wanted) +
+              " is none of auto, theme, 8, 16, 256, truecolor: the terminal's depth is used";
+  }
+  return DetectedColourDepth(caps, term, colorterm ? colorterm : "");
 }
 
 std::string MapDriveC(Profile& profile, const std::string& host_cwd) {

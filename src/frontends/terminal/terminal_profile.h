@@ -2,19 +2,29 @@
 // What kind of PC the terminal can show: a colour adapter where it has
 // colours (and the user did not ask for none), else a monochrome one in
 // mode 7; a mouse where the terminal reports mouse events; drive C: on
-// the host's file system.
+// the host's file system. Options of the command line win over all that.
 
 #include <string>
 #include <string_view>
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/colours.h"
+#include "frontends/vt/term_caps.h"
+#include "machine/machine_options.h"
 #include <qx415/machine/profile.h>
 
 namespace qx415 {
 
 bool TerminalReportsMouse(const TermCaps& caps, std::string_view term);
-// `no_colour`: NO_COLOR is set to something.
-Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour);
+// `no_colour`: NO_COLOR is set to something. The drive is left to MapDriveC
+// or ApplyDriveOptions.
+Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour,
+                           const MachineChoices& choices = {});
+// The colour depth to draw with: the one QX415_COLORS (`setting`) names,
+// "theme" keeping the terminal's own 16 colours; else, "auto" or unset,
+// the one the terminal shows. A setting that names none is reported in
+// `problem` and left aside.
+ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,
+                           const char* setting, std::string& problem);
 // Drive C: is the host's root with the working directory current, or the
 // working directory itself when its DOS path would be too long. Returns
 // why C: stays empty, or "" when it is mapped.

@@ -47,6 +47,7 @@ int g_saved_stderr = -1, g_capture_fd = -1;
 // reading before what it has not yet taken is thrown away.
 constexpr int kRestoreWaitMs = 300;
 constexpr char kCancel = '\x18';  // CAN: ends an escape sequence cut short
+constexpr uint64_t kSignalLookUs = 1000000;
 
 bool Ending() { return g_end_signal != 0 || g_interrupt != 0; }
 
@@ -347,8 +348,11 @@ void Tty::Size(int& rows, int& cols) const {
 
 bool Tty::WaitInput(uint64_t timeout_us) {
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  // Without the wake pipe a signal that comes just before the sleep would
+  // not end it: such a sleep looks at the signals again after a while.
+  if (timeout_us == kNoTimeout && g_wake[0] < 0) timeout_us = kSignalLookUs;
   timespec ts{static_cast<time_t>(timeout_us / 1000000), static_cast<long>(timeout_us % 1000000) * 1000};
-  const int n = ppoll(fds, g_wake[0] >= 0 ? 2 : 1, &ts, nullptr);
+  const int n = ppoll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_us == kNoTimeout ? nullptr : &ts, nullptr);
   if (n <= 0) return false;
   if (fds[1].revents & POLLIN) {
     char drain[64];

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/term_caps.h"
 #include "frontends/terminal/terminal_port.h"
 
 namespace qx415 {
@@ -43,8 +43,8 @@ class Tty : public TerminalPort {
   void Write(const std::string& bytes) override;
   // The terminal's size in cells; 0 when unknown.
   void Size(int& rows, int& cols) const override;
-  // Sleeps until input or a signal arrives or `timeout_us` passes; true
-  // when input can be read.
+  // Sleeps until input or a signal arrives or `timeout_us` passes (never,
+  // for kNoTimeout); true when input can be read.
   bool WaitInput(uint64_t timeout_us) override;
   // Reads what input is there without waiting; false when the terminal
   // is gone (end of file or an error other than no data).

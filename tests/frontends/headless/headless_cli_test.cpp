@@ -38,15 +38,44 @@ class TempDir {
   std::string path_;
 };
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
-  for (const S& args : {S{"--help"}, S{"--mouse", "-h", "--bogus"}}) {
+  for (const S& args : {S{"--help"}, S{"--mouse", "-h", "--bogus"}, S{"--version", "--help"}}) {
     const HeadlessRun run = RunHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-                            "                      [--drive DIR] [--cwd PATH] [--attrs] [--png DIR] [SCRIPT]\n",
+                            "                      [--no-mouse] [--drive DIR] [--cwd PATH] [--attrs]\n",
                             0),
               0u)
         << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(HeadlessCli, HelpListsEveryOptionAndTheScriptWordsIn79Columns) {
+  const HeadlessRun run = RunHeadless({"--help"});
+  for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
+  for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
+                             "--attrs", "--png DIR", "--help", "--version"})
+    EXPECT_NE(run.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+  for (const char* word : {"\"text\"", "0xNN", "Alt+A", "click:left", "move:up", "wait:MS", "screen"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+TEST(HeadlessCli, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
+  const std::string expected =
+      std::string("qx415-headless ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n";
+  for (const S& args : {S{"--version"}, S{"--bogus", "--version"}, S{"--version", "a.txt", "b.txt"}}) {
+    const HeadlessRun run = RunHeadless(args, "Foo");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
   }
 }

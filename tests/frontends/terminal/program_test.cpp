@@ -2,7 +2,6 @@
 // behind. Every wait is a poll() with a time-out; a child that outlives a
 // test is killed.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,20 +12,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "frontends/terminal/pty_child.h"
+#include "reliability/terminal_faults_vt.h"
+#include "support/run_command.h"
 
 #ifdef QX415_PROGRAM_qx415
 
 namespace qx415 {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // xterm-256color's strings for what the program turns on and off.
 const std::string kAltScreenOn = "\x1b[?1049h";
@@ -37,15 +37,14 @@ const std::string kMouseOff = "\x1b[?1003l";
 const std::string kCursorHidden = "\x1b[?25l";
 const std::string kCursorShown = "\x1b[?25h";
 
-int MsSince(Clock::time_point t) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
-}
+using Env = std::vector<std::pair<const char*, const char*>>;
 
-// The qx415 program on a pseudo-terminal of its own.
+// The qx415 program, with `args`, on a pseudo-terminal of its own, with the
+// colours the terminal's type alone gives unless `env` says otherwise.
 class Session : public testing::PtyChild {
  public:
   explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100)
+                   int cols = 100, const Env& env = {}, std::vector<std::string> args = {})
       : PtyChild(rows, cols, [=] {
           setenv("TERM", term, 1);
           setenv("LC_ALL", "C.UTF-8", 1);
@@ -53,7 +52,13 @@ class Session : public testing::PtyChild {
             setenv("NO_COLOR", no_color, 1);
           else
             unsetenv("NO_COLOR");
-          execl(QX415_PROGRAM_qx415, "qx415", static_cast<char*>(nullptr));
+          unsetenv("COLORTERM");
+          unsetenv("QX415_COLORS");
+          for (const auto& [name, value] : env) setenv(name, value, 1);
+          std::vector<char*> argv{const_cast<char*>("qx415")};
+          for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+          argv.push_back(nullptr);
+          execv(QX415_PROGRAM_qx415, argv.data());
         }) {}
 };
 
@@ -200,51 +205,137 @@ TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   ExpectTerminalRestored(s);
 }
 
+// The main menu's bar and window in 80 x 25 at each colour setting: the
+// hot letter T of "Titles" (white on light grey) and the window's inside
+// (light grey on blue).
+struct PaletteRun {
+  const char* what;
+  Env env;
+  int hot_fg, hot_bg, letters_fg, inside_fg, inside_bg;
+  std::vector<std::string> args = {};
+};
+void PrintTo(const PaletteRun& r, std::ostream* os) { *os << r.what; }
+class ProgramPalette : public ::testing::TestWithParam<PaletteRun> {};
+TEST_P(ProgramPalette, BarAndWindowColours) {
+  const PaletteRun& c = GetParam();
+  Session s("xterm-256color", nullptr, 25, 80, c.env, c.args);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  faults::VtScreen vt;
+  vt.Feed(s.output());
+  const size_t titles = vt.Row(1).find("Titles");
+  ASSERT_NE(titles, std::string::npos) << vt.Row(1);
+  const int col = int(titles) + 1;
+  EXPECT_EQ(vt.At(1, col).fg, c.hot_fg);
+  EXPECT_EQ(vt.At(1, col).bg, c.hot_bg);
+  EXPECT_EQ(vt.At(1, col + 1).fg, c.letters_fg);  // "itles", black
+  EXPECT_EQ(vt.At(1, col + 1).bg, c.hot_bg);
+  EXPECT_EQ(vt.At(3, 2).fg, c.inside_fg);
+  EXPECT_EQ(vt.At(3, 2).bg, c.inside_bg);
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ProgramPalette,
+    ::testing::Values(
+        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, faults::Rgb(255, 255, 255),
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 170)},
+        PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
+        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
+        // --colors forces the depth whatever the terminal claims, and wins
+        // over QX415_COLORS and NO_COLOR.
+        PaletteRun{"--colors truecolor", {}, faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170),
+                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "truecolor"}},
+        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19, {"--colors=256"}},
+        PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
+        PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
+                   faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0),
+                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "auto"}},
+        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19, {"--colors", "256"}}));
+
+TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
+  Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_NE(s.output().find("qx415: QX415_COLORS=purple is none of auto, theme, 8, 16, 256, truecolor"),
+            std::string::npos);
+  EXPECT_NE(s.output().find("\x1b[38;5;231m"), std::string::npos) << "the terminal's own depth";
+}
+
+// A terminfo entry of xterm-256color without an alternate screen, as GNU
+// screen is with altscreen off: what the program showed stays, and the
+// shell's prompt must start at column 1 of a fresh line below it.
+class WithoutAlternateScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/qx415-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
+    const std::string source = dir_ + "/entry.src";
+    FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("qx415-no-smcup|xterm-256color without an alternate screen,\n"
+               "\tsmcup@, rmcup@, use=xterm-256color,\n", f);
+    std::fclose(f);
+    const std::string tic = "tic -x -o '" + dir_ + "' '" + source + "' 2>&1";
+    ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string dir_;
+};
+
+TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
+  Session s("qx415-no-smcup", nullptr, 30, 100, {{"TERMINFO", dir_.c_str()}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send(" ");  // past the splash
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
+  faults::VtScreen vt;
+  vt.Feed(s.output());
+  EXPECT_TRUE(vt.RowHas(1, "Frames")) << "the program's screen stays";
+  EXPECT_EQ(vt.cursor_row(), 26);
+  EXPECT_EQ(vt.cursor_col(), 1);
+  EXPECT_TRUE(s.TermiosRestored());
+}
+
+TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
+  Session s("qx415-no-smcup", nullptr, 25, 80, {{"TERMINFO", dir_.c_str()}});
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  // The last cursor move: to the last row, then down a line; nothing after
+  // it moves the cursor again.
+  const std::string out = s.output();
+  const size_t last_move = out.rfind("\x1b[25;1H\r\n");
+  ASSERT_NE(last_move, std::string::npos);
+  const std::string after = out.substr(last_move + 9);
+  EXPECT_EQ(after.find('H'), std::string::npos) << after;
+  EXPECT_EQ(after.find('\n'), std::string::npos) << after;
+}
+
 // Runs the program with standard input from /dev/null and the given
-// arguments; gives its exit code and what it wrote.
-int RunWithoutTerminal(const std::vector<const char*>& args, std::string& out, std::string& err) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    setenv("TERM", "xterm-256color", 1);
-    std::vector<char*> argv{const_cast<char*>("qx415")};
-    for (const char* a : args) argv.push_back(const_cast<char*>(a));
-    argv.push_back(nullptr);
-    execv(QX415_PROGRAM_qx415, argv.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_fds = 2;
-  const auto start = Clock::now();
-  while (open_fds > 0 && MsSince(start) < 5000) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buf[512];
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        (i == 0 ? out : err).append(buf, size_t(n));
-      } else {
-        fds[i].fd = -1;
-        --open_fds;
-      }
-    }
-  }
-  close(out_pipe[0]);
-  close(err_pipe[0]);
-  int status = 0;
-  if (open_fds > 0) kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// arguments, started by the name `argv0`; gives its exit code and what it
+// wrote.
+int RunWithoutTerminal(const std::vector<std::string>& args, std::string& out, std::string& err,
+                       const std::string& argv0 = "qx415") {
+  const testing::CommandRun run =
+      testing::RunCommand(QX415_PROGRAM_qx415, args, argv0, {{"TERM", "xterm-256color"}});
+  out = run.out;
+  err = run.err;
+  return run.exit_code;
 }
 
 TEST(TerminalProgram, WithoutATerminalSaysSoAndTouchesNothing) {
@@ -256,13 +347,115 @@ TEST(TerminalProgram, WithoutATerminalSaysSoAndTouchesNothing) {
   EXPECT_NE(err.find("terminal"), std::string::npos) << err;
 }
 
-TEST(TerminalProgram, AnyArgumentGivesUsage) {
-  std::string out, err;
-  EXPECT_EQ(RunWithoutTerminal({"--help"}, out, err), 2);
-  EXPECT_EQ(out, "");
-  EXPECT_EQ(err.rfind("usage: qx415", 0), 0u) << err;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
 }
+
+// --help needs no terminal: it can be read through a pager.
+TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--adapter", "nonsense", "-h"}, {"--version", "--help"}}) {
+    std::string out, err;
+    EXPECT_EQ(RunWithoutTerminal(args, out, err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u) << out;
+    const std::vector<std::string> lines = Lines(out);
+    EXPECT_LE(lines.size(), 24u) << out;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
+                               "--colors D", "--help", "--version"})
+      EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR", "COLORTERM", "QX415_COLORS"})
+      EXPECT_NE(out.find(words), std::string::npos) << words;
+  }
+}
+
+TEST(TerminalProgram, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal({"--version"}, out, err), 0);
+  EXPECT_EQ(out, std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
+  EXPECT_EQ(err, "");
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+// Refused before the terminal is looked at: one line and status 2.
+class BadTerminalLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadTerminalLines, AreOneLineNamingTheOptionAndStatusTwo) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal(GetParam().args, out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, std::string("qx415: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadTerminalLines,
+    ::testing::Values(BadLine{{"--bogus"}, "unknown option --bogus (--help lists them)"},
+                      BadLine{{"--adapter", "tandy"}, "--adapter tandy: choose mono, cga, ega, mcga or vga"},
+                      BadLine{{"--mode"}, "option --mode needs a value"},
+                      BadLine{{"--no-mouse=yes"}, "option --no-mouse takes no value"},
+                      BadLine{{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
+                      BadLine{{"--cwd", "not a path"}, "--cwd not a path: not a DOS directory path such as \\DOCS"},
+                      BadLine{{"--colors", "24"}, "--colors 24: choose auto, theme, 8, 16, 256 or truecolor"},
+                      BadLine{{"--colors"}, "option --colors needs a value"},
+                      BadLine{{"file.txt"}, "unexpected argument file.txt (--help lists the options)"}));
+
+TEST(TerminalProgram, MessagesNameTheProgramAsItWasStarted) {
+  std::string out, err;
+  EXPECT_EQ(RunWithoutTerminal({"--bogus"}, out, err, "/opt/tools/demo-renamed"), 2);
+  EXPECT_EQ(err, "demo-renamed: unknown option --bogus (--help lists them)\n");
+  out.clear();
+  err.clear();
+  EXPECT_EQ(RunWithoutTerminal({"--help"}, out, err, "/opt/tools/demo-renamed"), 0);
+  EXPECT_EQ(out.rfind("Usage: demo-renamed [--adapter", 0), 0u) << out;
+}
+
+// The machine the options ask for, as its splash window tells.
+struct MachineCase {
+  friend void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::vector<std::string> args;
+  const char* adapter_line;  // mind the blanks: the mode is right-aligned in 3 columns
+  const char* mouse_line;
+  bool colours;  // whether colours are sent
+};
+
+class TerminalMachines : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(TerminalMachines, StartAsTheOptionsSay) {
+  const MachineCase& c = GetParam();
+  Session s("xterm-256color", nullptr, 30, 100, {}, c.args);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  EXPECT_NE(s.output().find(c.adapter_line), std::string::npos) << s.output();
+  EXPECT_NE(s.output().find(c.mouse_line), std::string::npos) << s.output();
+  EXPECT_EQ(SetsAColour(s.output()), c.colours);
+  const bool mouse = std::string(c.mouse_line) != "No mouse present";
+  EXPECT_EQ(s.output().find(kMouseOn) != std::string::npos, mouse) << "mouse reports asked for";
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(ExitCode(s), 130);
+  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_GT(s.output().rfind(kAltScreenOff), s.output().rfind(kAltScreenOn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TerminalMachines,
+    ::testing::Values(
+        MachineCase{"none", {}, "VGA monitor in video mode  3", "Mouse present and active.", true},
+        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7", "Mouse present and active.",
+                    false},
+        MachineCase{"cga_no_mouse", {"--no-mouse", "--adapter=cga"}, "CGA monitor in video mode  3",
+                    "No mouse present", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qx415

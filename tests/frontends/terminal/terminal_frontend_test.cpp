@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/terminfo.h"
 #include <qx415/input/getkey.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
@@ -29,36 +32,43 @@ constexpr uint64_t kMs = 1000, kSecond = 1000000;
 // Thrown by the terminal when a test's time is up.
 struct TimeIsUp {};
 
-// A terminal on a virtual clock: input comes at set times, sleeping moves
-// the clock on, and every write is kept with its time.
+// A terminal on a virtual clock: input and size changes come at set
+// times, sleeping moves the clock on, and every write and every sleep the
+// front end asks for is kept with its time.
 class FakeTerminal : public TerminalPort {
  public:
   struct Written {
     uint64_t at;
     std::string bytes;
   };
+  struct Sleep {
+    uint64_t at, timeout;
+  };
 
   uint64_t now = 5 * kSecond;
   uint64_t time_up = 600 * kSecond;
   int sleeps = 0;  // calls of WaitInput that found no input
   std::vector<Written> written;
+  std::vector<Sleep> asked;  // every call of WaitInput
 
   // `bytes` arrive `after` microseconds from now.
   void TypeAfter(uint64_t after, std::string bytes) { input_.push_back({now + after, std::move(bytes)}); }
+  // The terminal takes this size `after` microseconds from now, and says so
+  // with a signal.
+  void ResizeAfter(uint64_t after, int rows, int cols) { resizes_.push_back({now + after, rows, cols}); }
 
   void Write(const std::string& bytes) override { written.push_back({now, bytes}); }
   void Size(int& rows, int& cols) const override {
-    rows = 25;
-    cols = 80;
+    rows = rows_;
+    cols = cols_;
   }
   bool WaitInput(uint64_t timeout_us) override {
-    if (now >= time_up) throw TimeIsUp{};
+    asked.push_back({now, timeout_us});
     if (Ready()) return true;
-    if (!input_.empty() && input_.front().at <= now + timeout_us) {
-      now = input_.front().at;
-      return true;
-    }
-    now += timeout_us;
+    const uint64_t wake = std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
+    if (wake == kNever || wake >= time_up) throw TimeIsUp{};
+    now = wake;
+    if (Ready()) return true;
     ++sleeps;
     return false;
   }
@@ -69,7 +79,16 @@ class FakeTerminal : public TerminalPort {
     }
     return true;
   }
-  SignalNews TakeSignals() override { return {}; }
+  SignalNews TakeSignals() override {
+    SignalNews news;
+    while (!resizes_.empty() && resizes_.front().at <= now) {
+      rows_ = resizes_.front().rows;
+      cols_ = resizes_.front().cols;
+      resizes_.pop_front();
+      news.resized = true;
+    }
+    return news;
+  }
   void Suspend() override {}
   void Reclaim() override {}
   uint64_t WallNow() const override { return now; }
@@ -85,14 +104,30 @@ class FakeTerminal : public TerminalPort {
     for (const Written& w : written) n += w.at >= from && w.at < to;
     return n;
   }
+  // The sleeps asked for at or after `from`.
+  std::vector<Sleep> AskedSince(uint64_t from) const {
+    std::vector<Sleep> out;
+    for (const Sleep& s : asked)
+      if (s.at >= from) out.push_back(s);
+    return out;
+  }
 
  private:
+  static constexpr uint64_t kNever = UINT64_MAX;
   struct Arrival {
     uint64_t at;
     std::string bytes;
   };
+  struct Resize {
+    uint64_t at;
+    int rows, cols;
+  };
   bool Ready() const { return !input_.empty() && input_.front().at <= now; }
+  uint64_t NextInput() const { return input_.empty() ? kNever : input_.front().at; }
+  uint64_t NextResize() const { return resizes_.empty() ? kNever : std::max(now, resizes_.front().at); }
   std::deque<Arrival> input_;
+  std::deque<Resize> resizes_;
+  int rows_ = 25, cols_ = 80;
 };
 
 TermCaps Xterm() {
@@ -109,6 +144,7 @@ class OnTheTerminal : public ::testing::Test {
     if (mouse) profile.WithMouse();
     machine_ = std::make_unique<Machine>(profile, &frontend_);
     frontend_.Start(*machine_);
+    ResetProgramState();
     ConsoleStartup();
     InitWindows();
     ASSERT_EQ(MousePresent, mouse);
@@ -130,24 +166,109 @@ class OnTheTerminal : public ::testing::Test {
 
 class IdleKeyReader : public OnTheTerminal, public ::testing::WithParamInterface<bool> {};
 
-// Ten seconds of waiting for a key: with a mouse the process sleeps until
-// the key comes (waking once a second); without one the machine runs
-// ahead of the clock in steps of 100 ms. Either way machine time keeps to
-// the wall clock.
-TEST_P(IdleKeyReader, SleepsOnTheTerminalAndKeepsMachineTime) {
+// Ten seconds of waiting for a key, with nothing on the screen still to
+// show: the process sleeps once, with no time-out, until the key comes,
+// and the machine's clock is then level with the wall clock.
+TEST_P(IdleKeyReader, SleepsWithoutATimeOutAndLeavesLevelWithTheClock) {
   const bool mouse = GetParam();
   Boot(mouse);
   const uint64_t wall0 = term_.now, machine0 = machine().Now();
   term_.TypeAfter(10 * kSecond, "x");
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(term_.now - wall0, 10 * kSecond);
-  EXPECT_LE(term_.sleeps, mouse ? 11 : 101);
+  const std::vector<FakeTerminal::Sleep> asked = term_.AskedSince(wall0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].timeout, TerminalPort::kNoTimeout);
+  EXPECT_EQ(term_.sleeps, 0);
   const int64_t drift = int64_t(machine().Now() - machine0) - int64_t(term_.now - wall0);
-  EXPECT_LE(std::abs(drift), int64_t(Pacer::kIdleLeadUs));
+  EXPECT_LE(std::abs(drift), int64_t(1 * kMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutMouse, IdleKeyReader, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Mouse" : "NoMouse"; });
+
+// Keys 2 ms apart: the second key's update, blinking text, is held back
+// to the end of the first one's frame. The key reader sleeps until then,
+// presents it (the terminal does the blinking) and only then sleeps
+// without a time-out.
+TEST_F(OnTheTerminal, KeyWaitSleepsOnlyUntilAHeldBackUpdateAndShowsBlinkingText) {
+  Boot(true);
+  term_.TypeAfter(1 * kSecond, "a");
+  term_.TypeAfter(1 * kSecond + 2 * kMs, "b");
+  ASSERT_EQ(ReadKey(), 'a');
+  const uint64_t first_at = term_.now;
+  PutStr(3, 3, "steady", 0x1F);
+  ASSERT_EQ(ReadKey(), 'b');
+  const uint64_t second_at = term_.now;
+  ASSERT_EQ(second_at, first_at + 2 * kMs);
+  PutStr(3, 3, "BLINKS", 0x9F);  // bright white on blue, blinking
+  term_.TypeAfter(5 * kSecond, "q");
+  ASSERT_EQ(ReadKey(), 'q');
+
+  EXPECT_EQ(term_.WhenShown("steady"), first_at);
+  const std::optional<uint64_t> blink_at = term_.WhenShown("BLINKS");
+  ASSERT_TRUE(blink_at);
+  EXPECT_EQ(*blink_at, first_at + PresentationGate::kFrameUs);
+  const auto written = std::find_if(term_.written.begin(), term_.written.end(),
+                                    [](const FakeTerminal::Written& w) { return w.bytes.find("BLINKS") != std::string::npos; });
+  EXPECT_NE(written->bytes.find(caps_.blink), std::string::npos) << "the blink attribute is sent";
+  const std::vector<FakeTerminal::Sleep> asked = term_.AskedSince(second_at);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].timeout, PresentationGate::kFrameUs - 2 * kMs);
+  EXPECT_EQ(asked[1].at, *blink_at);
+  EXPECT_EQ(asked[1].timeout, TerminalPort::kNoTimeout);
+}
+
+// While the key reader sleeps without a time-out the terminal shrinks and
+// grows again: the size notice comes at once, and so does the screen when
+// there is room for it, each woken by the signal.
+TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
+  Boot(true);
+  PutStr(1, 1, "the screen", 0x1F);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(2 * kSecond, 20, 60);
+  term_.ResizeAfter(7 * kSecond, 25, 80);
+  term_.TypeAfter(30 * kSecond, "q");
+  ASSERT_EQ(ReadKey(), 'q');
+
+  EXPECT_EQ(term_.WhenShown("the screen"), wall0);
+  EXPECT_EQ(term_.WhenShown("QX415 needs a terminal of 80 x 25."), wall0 + 2 * kSecond);
+  EXPECT_EQ(term_.WhenShown("This one is 60 x 20."), wall0 + 2 * kSecond);
+  EXPECT_EQ(term_.WhenShown("the screen", wall0 + 1), wall0 + 7 * kSecond);
+  EXPECT_EQ(term_.written.size(), 3u);
+  for (const FakeTerminal::Sleep& s : term_.AskedSince(wall0))
+    EXPECT_EQ(s.timeout, TerminalPort::kNoTimeout) << "a sleep at " << s.at - wall0 << " us";
+}
+
+struct EscWait {
+  const char* name;
+  bool mouse;
+  bool counted;  // a wait that counts its polls, not a key reader
+};
+
+class LoneEsc : public OnTheTerminal, public ::testing::WithParamInterface<EscWait> {};
+
+// An Esc typed alone could still be the start of a cursor key: it becomes
+// the Esc key when the escape delay is over on the wall clock, whether
+// the program sleeps in a key reader or runs ahead in a counted wait.
+TEST_P(LoneEsc, IsTakenWhenTheEscapeDelayIsOver) {
+  Boot(GetParam().mouse);
+  term_.TypeAfter(3 * kSecond, "\x1b");
+  const uint64_t delay_over = term_.now + 3 * kSecond + DecoderOptions{}.escape_delay_us;
+  if (GetParam().counted) {
+    for (int polls = 0; polls <= 100000 && !KeyWaiting(); ++polls) {
+    }
+    ASSERT_TRUE(KeyWaiting());
+  }
+  EXPECT_EQ(ReadKey(), '\x1b');
+  EXPECT_EQ(term_.now, delay_over);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, LoneEsc,
+                         ::testing::Values(EscWait{"KeyReaderWithMouse", true, false},
+                                           EscWait{"KeyReaderWithoutMouse", false, false},
+                                           EscWait{"CountedWait", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CountedWait : public OnTheTerminal, public ::testing::WithParamInterface<bool> {};
 

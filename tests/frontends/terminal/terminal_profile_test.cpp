@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontends/terminal/terminfo.h"
+
 namespace qx415 {
 namespace {
 
@@ -70,6 +72,34 @@ TEST(DriveC, StaysEmptyWhenTheWorkingDirectoryCannotServe) {
     EXPECT_NE(MapDriveC(p, cwd), "") << cwd;
     EXPECT_EQ(p.drive_root, "") << cwd;
   }
+}
+
+}  // namespace
+}  // namespace qx415
+
+namespace qx415 {
+namespace {
+
+TEST(ColourDepthFor, TheSettingWinsOverTheTerminal) {
+  TermCaps caps;
+  caps.colors = 256;
+  std::string problem = "left from before";
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", "truecolor", nullptr, problem), ColourDepth::kTrueColour);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", "truecolor", "", problem), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", "truecolor", "auto", problem), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", "truecolor", "theme", problem), ColourDepth::kTheme16);
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", nullptr, "truecolor", problem), ColourDepth::kTrueColour);
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", nullptr, "8", problem), ColourDepth::k8);
+  EXPECT_EQ(problem, "");
+}
+
+TEST(ColourDepthFor, ASettingThatNamesNoDepthIsReportedAndLeftAside) {
+  TermCaps caps;
+  caps.colors = 256;
+  std::string problem;
+  EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", nullptr, "THEME", problem), ColourDepth::k256);
+  EXPECT_EQ(problem, "QX415_COLORS=THEME is none of auto, theme, 8, 16, 256, truecolor: the terminal's depth is used");
 }
 
 }  // namespace

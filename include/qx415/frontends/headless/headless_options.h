@@ -1,11 +1,11 @@
 #pragma once
-// The command line of qx415-headless.
+// The command line of qx415-headless, and of a program of one's own that
+// hands its arguments to HeadlessMain.
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <qx415/frontends/headless/drive_options.h>
+#include <qx415/machine/drive_options.h>
 #include <qx415/machine/profile.h>
 
 namespace qx415 {
@@ -17,10 +17,12 @@ struct HeadlessOptions {
   std::string png_dir;  // --png: each dump also as a picture in this directory
   std::string script;  // a file, or "-" for standard input
   bool help = false;
+  bool version = false;
 };
 
-// The usage text --help prints.
-extern const char* const kHeadlessUsage;
+// What --help prints, its usage line starting with `command`
+// ("qx415-headless", "planets --headless").
+std::string HeadlessUsage(const std::string& command);
 
 // Reads the arguments after the program name. On a bad option returns
 // false with a one-line message in `error`.

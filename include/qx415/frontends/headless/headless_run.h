@@ -3,10 +3,9 @@
 // a script of events, its screens written as text dumps. Nothing waits in
 // wall time: a pause of the program only moves the machine's clock on.
 //
-// A program of one's own gets the qx415-headless command line with
-//   int main(int argc, char** argv) {
-//     return qx415::HeadlessMain({argv + 1, argv + argc}, stdin, stdout, stderr, MyProgram);
-//   }
+// A program of one's own gets the qx415-headless command line, its
+// messages and --help naming the program, with
+//   int main(int argc, char** argv) { return qx415::HeadlessMain(argc, argv, MyProgram); }
 // and a test of it the screens of one run with
 //   const qx415::HeadlessRun run = qx415::RunHeadless(MyProgram, "Down Enter \"abc\" F2 Esc");
 
@@ -18,6 +17,8 @@
 
 #include <qx415/frontends/headless/headless_options.h>
 #include <qx415/frontends/scripted/script.h>
+#include <qx415/program/program_info.h>
+#include <qx415/program/program_run.h>
 
 namespace qx415 {
 
@@ -28,7 +29,7 @@ constexpr int kExitStalled = 3;  // the program kept polling without taking an e
 
 class Machine;
 
-using HeadlessProgram = void (*)();
+using HeadlessProgram = Program;
 // Takes each dump as it is made: its title ("screen N" or "end"), its text
 // and the machine whose screen it shows.
 using DumpWriter = std::function<void(const Machine& m, const std::string& title, const std::string& text)>;
@@ -65,9 +66,15 @@ HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script,
                         const HeadlessOptions& options = {});
 
 // The whole command: the arguments after the program name, the script
-// from its file or `in`, dumps to `out`, messages to `err`. Returns the
-// exit status.
+// from its file or `in`, dumps to `out`, messages to `err`, each starting
+// with the program's name; --help names `info`'s command, --version its
+// version. Returns the exit status.
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+                 HeadlessProgram program, const ProgramInfo& info);
+// The same as qx415-headless.
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
                  HeadlessProgram program);
+// The same with main's arguments and the standard streams, named by argv[0].
+int HeadlessMain(int argc, char** argv, HeadlessProgram program);
 
 }  // namespace qx415

@@ -8,16 +8,23 @@
 //     qx415::InitWindows();     // then the toolkit, as the demonstration does
 //     ...                       // OpenWindow, BarMenu, PopMenu, ListWindow, ...
 //   }
-//   int main() { return qx415::RunOnTerminal(MyProgram); }
+//   int main(int argc, char** argv) { return qx415::RunOnTerminal(argc, argv, MyProgram); }
 //
 // The machine shows a colour (VGA) adapter in mode 3, or a monochrome one in
 // mode 7 when the terminal has no colours or NO_COLOR is set; a mouse when
 // the terminal reports one; drive C: is the host's file system, read-only,
-// with the working directory current.
+// with the working directory current. The command line's options
+// (--adapter, --mode, --mouse, --no-mouse, --drive, --cwd; --help lists
+// them) choose otherwise.
+
+#include <string>
+#include <vector>
+
+#include <qx415/program/program_info.h>
+
+#include <qx415/program/program_run.h>
 
 namespace qx415 {
-
-using Program = void (*)();
 
 // Runs `program` (which starts the console and the toolkit itself, as the
 // demonstration does) and returns its exit status: 0 when it returns, the
@@ -28,5 +35,13 @@ using Program = void (*)();
 // included; what the program wrote to standard error meanwhile is shown
 // afterwards.
 int RunOnTerminal(Program program);
+
+// The same on the machine the command line's options ask for: `args` are
+// the arguments after the program name. --help and --version print their
+// text and give 0 without touching the terminal; a bad option or value
+// gives one line on standard error, starting with `info.name`, and 2.
+int RunOnTerminal(const std::vector<std::string>& args, Program program, const ProgramInfo& info);
+// The same with main's arguments, the program named by argv[0].
+int RunOnTerminal(int argc, char** argv, Program program);
 
 }  // namespace qx415

@@ -1,9 +1,10 @@
 #pragma once
-// The terminfo capabilities the terminal front end draws with, read once
-// into plain strings so that the renderer needs no curses state.
+// The terminal capabilities the renderer draws with, as plain strings
+// with terminfo's parameter language, so that drawing needs no curses
+// state: the terminal front end reads them from terminfo, and a built-in
+// set describes xterm for those that have no terminfo.
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace qx415 {
@@ -18,22 +19,21 @@ struct TermCaps {
   int colors = 0;
   bool am = false, xenl = false;
   bool kmous = false;
+  bool direct_colour = false;  // terminfo's RGB or Tc: 24-bit colour
   // acs[c] is what the terminal prints for VT100 line-drawing character c
   // while in the alternate character set; 0 where it has none.
   std::array<char, 128> acs{};
 
   bool HasColour() const { return colors >= 8 && !setaf.empty() && !setab.empty(); }
+  friend bool operator==(const TermCaps&, const TermCaps&) = default;
 };
 
-// The capabilities of the terminal that setupterm() chose last.
-TermCaps CapsOfCurrentTerminal();
-// Loads the terminfo entry `term` and reads its capabilities; nothing when
-// the entry is unknown. Leaves no terminal current.
-std::optional<TermCaps> LoadCaps(const char* term);
+// xterm-256color's capabilities as its terminfo entry (ncurses 6.4) gives
+// them, padding removed.
+TermCaps Xterm256ColorCaps();
 
-// A parametrised capability with its arguments filled in and terminfo's
-// padding marks ($<..>) removed.
-std::string Param(const std::string& cap, int a, int b = 0);
-std::string StripPadding(const std::string& s);
+// The acs table of a terminfo acsc string (pairs of a line-drawing
+// character and what the terminal prints for it).
+std::array<char, 128> AcsTable(const std::string& acsc);
 
 }  // namespace qx415

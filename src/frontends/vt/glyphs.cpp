@@ -1,6 +1,6 @@
-#include "frontends/terminal/glyphs.h"
+#include "frontends/vt/glyphs.h"
 
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/term_caps.h"
 #include <qx415/shared/cp437.h>
 
 namespace qx415 {
@@ -58,6 +58,29 @@ GlyphTable Utf8Glyphs() {
   return t;
 }
 
+namespace {
+
+constexpr unsigned char kLightHatch = 0xB0, kMediumHatch = 0xB1, kHeavyHatch = 0xB2, kFullBlock = 0xDB;
+
+// The line-drawing set's board, checkerboard and block where the terminal
+// has them; ASCII for the rest, and a reverse-video blank for a full
+// block with no block to draw it.
+void GiveShadesTheirOwnLooks(const TermCaps& caps, GlyphTable& t) {
+  auto line_or = [&](unsigned char c, char line, char ascii) {
+    const char shown = caps.acs[static_cast<unsigned char>(line)];
+    t[c] = shown ? Glyph{std::string(1, shown), true} : Glyph{std::string(1, ascii), false};
+  };
+  line_or(kLightHatch, 'h', ':');
+  line_or(kMediumHatch, 'a', '%');
+  t[kHeavyHatch] = Glyph{"#", false};
+  if (caps.acs['0'])
+    t[kFullBlock] = Glyph{std::string(1, caps.acs['0']), true};
+  else
+    t[kFullBlock] = Glyph{" ", false, true};
+}
+
+}  // namespace
+
 GlyphTable FallbackGlyphs(const TermCaps& caps) {
   GlyphTable t;
   for (int c = 0; c < 256; ++c) {
@@ -71,6 +94,7 @@ GlyphTable FallbackGlyphs(const TermCaps& caps) {
       t[c].text = std::string(1, AsciiFor(uc));
     }
   }
+  GiveShadesTheirOwnLooks(caps, t);
   return t;
 }
 

@@ -1,10 +1,11 @@
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "frontends/terminal/terminfo.h"
 #include "support/test_machine.h"
 
 namespace qx415 {
@@ -117,6 +118,26 @@ TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
   EXPECT_NE(redraw.find("\x1b[25;1H"), std::string::npos);
 }
 
+// Whatever the terminal shows next (a shell's prompt where there is no
+// alternate screen) starts at column 1 of a fresh line below the screen,
+// in the default colours.
+TEST_F(XtermRenderer, FinishLeavesTheCursorOnAFreshLineBelowTheScreen) {
+  EXPECT_EQ(r.Finish(), "") << "nothing shown: nothing to leave";
+  r.SetTerminalSize(5, 10);
+  ScreenFrame f = Frame(2, 3);
+  r.Render(f);
+  EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[3;1H"));
+  EXPECT_EQ(r.Render(f).rfind(kSgr0 + kClear, 0), 0u) << "drawn anew after";
+
+  r.SetTerminalSize(2, 3);  // as tall as the screen: the terminal scrolls a line up
+  r.Render(f);
+  EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[2;1H\r\n"));
+
+  r.SetTerminalSize(20, 60);  // the notice's two lines
+  r.Render(Frame(25, 80));
+  EXPECT_EQ(Shown(r.Finish()), Shown("\x1b[3;1H"));
+}
+
 TEST_F(XtermRenderer, Utf8GlyphsForCodePage437) {
   ScreenFrame f = Frame(1, 4);
   f.at(0, 0).ch = 0xC9;
@@ -166,7 +187,82 @@ TEST(Renderer, AsciiWithoutLineDrawingSet) {
   f.at(0, 2).ch = 0xB3;
   f.at(0, 3).ch = 0xDB;
   const std::string out = r.Render(f);
-  EXPECT_NE(out.find("+=|#"), std::string::npos) << Shown(out);
+  EXPECT_NE(out.find("+=|\x1b[7m "), std::string::npos) << Shown(out);  // the block a reverse blank
+}
+
+// Outside UTF-8 the light, medium and heavy hatch and the full block look
+// different from each other: the line-drawing set's board, checkerboard
+// and block where the terminal has them, ASCII otherwise.
+struct ShadeCase {
+  const char* term;
+  std::string bytes;
+};
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.term; }
+class ShadesOutsideUtf8 : public ::testing::TestWithParam<ShadeCase> {};
+TEST_P(ShadesOutsideUtf8, FourLooks) {
+  Renderer r(Caps(GetParam().term), false);
+  ScreenFrame f = Frame(1, 4);
+  f.at(0, 0).ch = 0xB0;
+  f.at(0, 1).ch = 0xB1;
+  f.at(0, 2).ch = 0xB2;
+  f.at(0, 3).ch = 0xDB;
+  EXPECT_EQ(Shown(r.Render(f)), Shown(GetParam().bytes));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ShadesOutsideUtf8,
+    ::testing::Values(
+        // xterm has the checkerboard only: ':', checkerboard, '#', reverse blank.
+        ShadeCase{"xterm-256color", "\x1b(B" + kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m:\x1b(0a\x1b(B#\x1b[7m " + kCivis},
+        // The console has the board, the checkerboard and the block.
+        ShadeCase{"linux", "\x0f\x1b[m\x0f\x1b[H\x1b[J\x1b[1;1H\x1b[37m\x1b[40m\x0eha\x0f#\x0e" "0\x1b[?25l\x1b[?1c"}));
+
+// The menu bar's hot letter (white on light grey), its other letters
+// (black on light grey) and the desktop's hatch (light grey on blue), at
+// each depth; the theme's colours are today's ANSI ones.
+struct PaletteCase {
+  const char* what;
+  const char* term;
+  ColourDepth depth;
+  std::string colours;  // what follows the first cursor move, before the cursor goes
+};
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.what; }
+class PaletteBytes : public ::testing::TestWithParam<PaletteCase> {};
+TEST_P(PaletteBytes, BarAndDesktop) {
+  const PaletteCase& c = GetParam();
+  Renderer r(Caps(c.term), true, c.depth);
+  ScreenFrame f = Frame(1, 3);
+  f.at(0, 0) = {'F', 0x7F};
+  f.at(0, 1) = {'r', 0x70};
+  f.at(0, 2) = {0xB0, 0x17};
+  const std::string sgr0 = Caps(c.term).sgr0, clear = Caps(c.term).clear;
+  EXPECT_EQ(Shown(r.Render(f)), Shown(sgr0 + clear + "\x1b[1;1H" + c.colours + kCivis));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Depths, PaletteBytes,
+    ::testing::Values(
+        PaletteCase{"24-bit: the VGA's values, both colours in one sequence", "xterm-256color",
+                    ColourDepth::kTrueColour,
+                    "\x1b[38;2;255;255;255;48;2;170;170;170mF\x1b[38;2;0;0;0mr"
+                    "\x1b[38;2;170;170;170;48;2;0;0;170m░"},
+        PaletteCase{"256: the fixed palette's nearest entries", "xterm-256color", ColourDepth::k256,
+                    "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"},
+        PaletteCase{"the theme's 16", "xterm-256color", ColourDepth::kTheme16,
+                    "\x1b[97m\x1b[47mF\x1b[30mr\x1b[37m\x1b[44m░"},
+        PaletteCase{"the theme's on 8 colours: bright as bold", "xterm", ColourDepth::kTheme16,
+                    "\x1b[1m\x1b[37m\x1b[47mF\x1b(B\x1b[m\x1b[30m\x1b[47mr\x1b[37m\x1b[44m░"},
+        PaletteCase{"16 chosen where terminfo has 8: ECMA-48's bright colours", "xterm", ColourDepth::k16,
+                    "\x1b[97m\x1b[47mF\x1b[30mr\x1b[37m\x1b[44m░"},
+        PaletteCase{"256 chosen where terminfo has 8", "xterm", ColourDepth::k256,
+                    "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"}));
+
+// Only what changes is sent, at 24 bits as elsewhere.
+TEST(Renderer, TrueColourSendsOnlyTheColourThatChanged) {
+  Renderer r(Caps("xterm-256color"), true, ColourDepth::kTrueColour);
+  ScreenFrame f = Frame(1, 4, 0x17);
+  r.Render(f);
+  f.at(0, 1) = {'a', 0x1F};  // white on blue: the foreground changes
+  f.at(0, 2) = {'b', 0x4F};  // white on red: the background
+  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b[1;2H\x1b[38;2;255;255;255ma\x1b[48;2;170;0;0mb"));
 }
 
 struct ColourCase {
@@ -184,12 +280,12 @@ INSTANTIATE_TEST_SUITE_P(AllSixteen, ColourNumbers,
                                            ColourCase{15, 15}));
 
 TEST(ColourPen, BlinkBitAndBackground) {
-  const Pen p = ColourPen(0x9E, 256);
+  const Pen p = ColourPen(0x9E, ColourDepth::k16);
   EXPECT_EQ(p.fg, 11);
   EXPECT_EQ(p.bg, 4);
   EXPECT_TRUE(p.blink);
   EXPECT_FALSE(p.bold);
-  const Pen eight = ColourPen(0x4C, 8);  // light red on red
+  const Pen eight = ColourPen(0x4C, ColourDepth::k8);  // light red on red
   EXPECT_EQ(eight.fg, 1);
   EXPECT_EQ(eight.bg, 1);
   EXPECT_TRUE(eight.bold);

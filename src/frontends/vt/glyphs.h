@@ -1,7 +1,8 @@
 #pragma once
 // How each code page 437 character is shown: as its Unicode glyph in a
 // UTF-8 locale, else through the terminal's line-drawing set or as the
-// nearest ASCII character.
+// nearest ASCII character. The three hatches and the full block keep
+// four different looks either way.
 
 #include <array>
 #include <string>
@@ -13,6 +14,7 @@ struct TermCaps;
 struct Glyph {
   std::string text;  // never a control character
   bool acs = false;  // printed in the alternate character set
+  bool inverse = false;  // printed in reverse video: a blank so is a full block
 };
 
 using GlyphTable = std::array<Glyph, 256>;

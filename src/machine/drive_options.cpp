@@ -1,12 +1,12 @@
-#include <qx415/frontends/headless/drive_options.h>
+#include <qx415/machine/drive_options.h>
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
+#include "machine/dos/dos_names.h"
 #include "machine/dos/host_drive.h"
 
 namespace qx415 {
@@ -14,27 +14,6 @@ namespace qx415 {
 namespace {
 
 constexpr size_t kMaxDosPath = 63;  // after "C:\"
-
-bool IsDosNameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 0x80) return false;  // the shell's bytes are UTF-8, not code page 437
-  if (std::isalnum(u)) return true;
-  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
-}
-
-// NAME or NAME.EXT, 1-8 and 1-3 characters.
-bool IsDosName(std::string_view part) {
-  const size_t dot = part.find('.');
-  const std::string_view name = part.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : part.substr(dot + 1);
-  if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string_view::npos && ext.empty()) return false;
-  for (const char c : name)
-    if (!IsDosNameChar(c)) return false;
-  for (const char c : ext)
-    if (!IsDosNameChar(c)) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -46,7 +25,7 @@ bool IsDosDirectoryPath(const std::string& path) {
   size_t start = 0;
   for (;;) {
     const size_t end = rest.find('\\', start);
-    if (!IsDosName(rest.substr(start, end - start))) return false;
+    if (!dos::ValidDosName(rest.substr(start, end - start))) return false;
     if (end == std::string_view::npos) return true;
     start = end + 1;
   }

@@ -1,7 +1,9 @@
-#include "frontends/terminal/term_caps.h"
+#include "frontends/terminal/terminfo.h"
 
 #include <curses.h>
 #include <term.h>
+
+#include "frontends/vt/term_params.h"
 
 namespace qx415 {
 
@@ -16,28 +18,6 @@ std::string Str(const char* name) {
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 }  // namespace
-
-std::string StripPadding(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
-      const size_t close = s.find('>', i);
-      if (close != std::string::npos) {
-        i = close;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-std::string Param(const std::string& cap, int a, int b) {
-  if (cap.empty()) return {};
-  const char* s = tiparm(cap.c_str(), a, b);
-  return s ? StripPadding(s) : std::string();
-}
 
 TermCaps CapsOfCurrentTerminal() {
   TermCaps c;
@@ -74,13 +54,10 @@ TermCaps CapsOfCurrentTerminal() {
   c.am = Flag("am");
   c.xenl = Flag("xenl");
   c.kmous = !Str("kmous").empty();
+  // RGB may be a flag, a number or a string (bits per colour); Tc is tmux's flag.
+  c.direct_colour = Flag("RGB") || tigetnum("RGB") > 0 || !Str("RGB").empty() || Flag("Tc");
   const std::string acsc = Str("acsc");
-  if (!c.smacs.empty()) {
-    for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
-      const auto from = static_cast<unsigned char>(acsc[i]);
-      if (from < c.acs.size()) c.acs[from] = acsc[i + 1];
-    }
-  }
+  if (!c.smacs.empty()) c.acs = AcsTable(acsc);
   return c;
 }
 

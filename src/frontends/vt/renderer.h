@@ -11,8 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "frontends/terminal/glyphs.h"
-#include "frontends/terminal/term_caps.h"
+#include "frontends/vt/colours.h"
+#include "frontends/vt/glyphs.h"
+#include "frontends/vt/term_caps.h"
 
 namespace qx415 {
 
@@ -52,28 +53,11 @@ ScreenFrame CaptureScreen(const Machine& m);
 // The same into `f`, reusing its storage.
 void CaptureScreen(const Machine& m, ScreenFrame& f);
 
-// The terminal's drawing state for one cell: colours as ANSI numbers
-// (-1 for the terminal's default) and the video attributes.
-struct Pen {
-  int fg = -1, bg = -1;
-  bool bold = false, blink = false, underline = false, reverse = false;
-  bool hidden = false;  // draw a blank: the attribute shows no character
-  friend bool operator==(const Pen&, const Pen&) = default;
-};
-
-// PC colour numbers (0 black, 1 blue, ... 4 red) as ANSI numbers (1 red,
-// ... 4 blue), bright ones 8 apart.
-int AnsiColour(int pc_colour);
-// How a colour adapter's attribute looks on a terminal with `colors`
-// colours: bright foregrounds as bold where there are fewer than 16.
-Pen ColourPen(uint8_t attr, int colors);
-// How a monochrome display shows the attribute: normal, intense,
-// underline (foreground 1), reverse (70h), invisible (00h), and blink.
-Pen MonoPen(uint8_t attr);
-
 class Renderer {
  public:
-  Renderer(const TermCaps& caps, bool utf8);
+  // Colours at `depth`; without one, the terminal's own (kTheme16).
+  Renderer(const TermCaps& caps, bool utf8, ColourDepth depth);
+  Renderer(const TermCaps& caps, bool utf8) : Renderer(caps, utf8, ColourDepth::kTheme16) {}
 
   // Forget what the terminal shows: the next presentation redraws it all.
   void Invalidate();
@@ -84,6 +68,13 @@ class Renderer {
   bool Differs(const Machine& m) const;
   // The bytes that bring the terminal from what it shows to `frame`.
   std::string Render(const ScreenFrame& frame);
+  // The bytes that leave the cursor at the start of a fresh line below
+  // what the terminal shows, in the default colours, so that whatever
+  // comes next (a shell prompt where there is no alternate screen) starts
+  // clean; then nothing is taken as shown.
+  std::string Finish();
+  // Whether the terminal shows the notice that it is too small.
+  bool ShowsNotice() const { return state_ == Shown::kNotice; }
 
  private:
   bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
@@ -97,11 +88,14 @@ class Renderer {
   bool RenderCells(const ScreenFrame& f, bool all, std::string& out);
   void RenderCursor(const ScreenFrame& f, bool moved, std::string& out);
   void SetPen(const Pen& p, std::string& out);
+  void SetColours(const Pen& p, const Pen& base, std::string& out) const;
+  std::string Colour(bool foreground, int colour) const;
   void SetAcs(bool on, std::string& out);
   void SetCursorShape(CursorShape s, std::string& out);
   Pen PenFor(uint8_t attr, bool mono) const;
 
   TermCaps caps_;
+  ColourDepth depth_;
   GlyphTable glyphs_;
   int term_rows_ = 25, term_cols_ = 80;
 

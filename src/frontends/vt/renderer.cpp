@@ -1,9 +1,10 @@
-#include "frontends/terminal/renderer.h"
+#include "frontends/vt/renderer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/vt/term_params.h"
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -79,44 +80,20 @@ ScreenFrame CaptureScreen(const Machine& m) {
   return f;
 }
 
-int AnsiColour(int pc_colour) {
-  static constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return (pc_colour & 8) + kAnsiOfPc[pc_colour & 7];
+namespace {
+
+// The theme's 16 colours are 8 and bold on a terminal that has 8.
+ColourDepth DepthShown(ColourDepth depth, const TermCaps& caps) {
+  return depth == ColourDepth::kTheme16 && caps.colors < 16 ? ColourDepth::k8 : depth;
 }
 
-Pen ColourPen(uint8_t attr, int colors) {
-  Pen p;
-  const int fg = attr & 0x0F;
-  if (colors >= 16) {
-    p.fg = AnsiColour(fg);
-  } else {
-    p.fg = AnsiColour(fg & 7);
-    p.bold = (fg & 8) != 0;
-  }
-  p.bg = AnsiColour((attr >> 4) & 7);
-  p.blink = (attr & 0x80) != 0;
-  return p;
-}
+}  // namespace
 
-Pen MonoPen(uint8_t attr) {
-  Pen p;
-  const int colours = attr & 0x77;
-  if (colours == 0x00) {
-    p.hidden = true;
-    return p;
-  }
-  p.blink = (attr & 0x80) != 0;
-  if (colours == 0x70) {
-    p.reverse = true;
-    return p;
-  }
-  p.underline = (attr & 0x07) == 1;
-  p.bold = (attr & 0x08) != 0;
-  return p;
-}
-
-Renderer::Renderer(const TermCaps& caps, bool utf8)
-    : caps_(caps), glyphs_(utf8 ? Utf8Glyphs() : FallbackGlyphs(caps)), uses_acs_(!utf8) {}
+Renderer::Renderer(const TermCaps& caps, bool utf8, ColourDepth depth)
+    : caps_(caps),
+      depth_(DepthShown(depth, caps)),
+      glyphs_(utf8 ? Utf8Glyphs() : FallbackGlyphs(caps)),
+      uses_acs_(!utf8) {}
 
 void Renderer::Invalidate() {
   state_ = Shown::kNothing;
@@ -163,6 +140,23 @@ std::string Renderer::Render(const ScreenFrame& frame) {
   RenderCursor(frame, all || drew || moved, out);
   shown_ = frame;
   state_ = Shown::kScreen;
+  return out;
+}
+
+std::string Renderer::Finish() {
+  std::string out;
+  const int rows = state_ == Shown::kScreen ? shown_.rows : state_ == Shown::kNotice ? std::min(2, term_rows_) : 0;
+  if (rows > 0) {
+    SetPen(Pen{}, out);
+    SetAcs(false, out);
+    if (rows < term_rows_) {
+      out += Param(caps_.cup, rows, 0);
+    } else {
+      out += Param(caps_.cup, rows - 1, 0);
+      out += "\r\n";  // the terminal scrolls up a line
+    }
+  }
+  Invalidate();
   return out;
 }
 
@@ -315,9 +309,10 @@ bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
       drew = true;
       for (; c < end && (whole || !(f.at(r, c) == shown_.at(r, c))); ++c) {
         const Cell cell = f.at(r, c);
-        const Pen pen = PenFor(cell.attr, f.mono);
-        SetPen(pen, out);
+        Pen pen = PenFor(cell.attr, f.mono);
         const Glyph& g = glyphs_[pen.hidden ? ' ' : cell.ch];
+        if (g.inverse) pen.reverse = !pen.reverse;
+        SetPen(pen, out);
         SetAcs(g.acs, out);
         out += g.text;
       }
@@ -370,10 +365,37 @@ void Renderer::SetPen(const Pen& wanted, std::string& out) {
   if (p.blink && !base.blink) out += caps_.blink;
   if (p.underline && !base.underline) out += caps_.smul;
   if (p.reverse && !base.reverse) out += caps_.rev;
-  if (p.fg >= 0 && p.fg != base.fg) out += Param(caps_.setaf, p.fg);
-  if (p.bg >= 0 && p.bg != base.bg) out += Param(caps_.setab, p.bg);
+  SetColours(p, base, out);
   pen_ = p;
   pen_known_ = true;
+}
+
+// The colours that differ from `base`. Terminfo's own strings where its
+// number of colours covers the depth; ECMA-48's where it does not (a
+// depth the user chose), and always for 24-bit colour, in one sequence
+// when both colours change.
+void Renderer::SetColours(const Pen& p, const Pen& base, std::string& out) const {
+  const bool fg = p.fg >= 0 && p.fg != base.fg, bg = p.bg >= 0 && p.bg != base.bg;
+  if (depth_ == ColourDepth::kTrueColour) {
+    auto rgb = [](const char* which, int c) {
+      return std::string(which) + std::to_string((c >> 16) & 0xFF) + ";" + std::to_string((c >> 8) & 0xFF) + ";" +
+             std::to_string(c & 0xFF);
+    };
+    if (fg && bg) out += "\x1b[" + rgb("38;2;", p.fg) + ";" + rgb("48;2;", p.bg) + "m";
+    else if (fg) out += "\x1b[" + rgb("38;2;", p.fg) + "m";
+    else if (bg) out += "\x1b[" + rgb("48;2;", p.bg) + "m";
+    return;
+  }
+  if (fg) out += Colour(true, p.fg);
+  if (bg) out += Colour(false, p.bg);
+}
+
+std::string Renderer::Colour(bool foreground, int colour) const {
+  const int needs = depth_ == ColourDepth::k256 ? 256 : colour >= 8 ? 16 : 8;
+  if (caps_.colors >= needs) return Param(foreground ? caps_.setaf : caps_.setab, colour);
+  const char* const sgr = foreground ? "\x1b[38;5;" : "\x1b[48;5;";
+  if (needs == 256) return sgr + std::to_string(colour) + "m";
+  return "\x1b[" + std::to_string((foreground ? 90 : 100) + colour - 8) + "m";
 }
 
 void Renderer::SetAcs(bool on, std::string& out) {
@@ -384,7 +406,7 @@ void Renderer::SetAcs(bool on, std::string& out) {
 }
 
 Pen Renderer::PenFor(uint8_t attr, bool mono) const {
-  return (mono || !caps_.HasColour()) ? MonoPen(attr) : ColourPen(attr, caps_.colors);
+  return (mono || !caps_.HasColour()) ? MonoPen(attr) : ColourPen(attr, depth_);
 }
 
 }  // namespace qx415

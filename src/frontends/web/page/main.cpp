@@ -1,0 +1,162 @@
+// The QX415 web page's program: the demonstration on the web front end,
+// run again each time the page asks, and the calls the page makes into it
+// (keys, pointer, dropped files, the test hook).
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <string>
+
+#include "demo/demo.h"
+#include "frontends/web/browser_keys.h"
+#include "frontends/web/page/emscripten_port.h"
+#include "frontends/web/page/glyph_table.h"
+#include "frontends/web/page_choices.h"
+#include "frontends/web/screen_json.h"
+#include "frontends/web/uploads.h"
+#include "frontends/web/web_frontend.h"
+#include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
+
+namespace {
+
+// Drive C: of the page: the built-in tree (embedded at /c), and the folder
+// of dropped files in it.
+const char* const kDriveRoot = "/c";
+const char* const kUploads = "/c/UPLOADS";
+
+const char* const kAdapters[] = {"mono", "cga", "ega", "mcga", "vga"};
+
+}  // namespace
+
+// Resolves with the choices of the next run: the adapter's index times two,
+// plus one with a mouse.
+EM_ASYNC_JS(int, qx415_js_wait_for_start, (), { return await Module.page.waitForStart(); });
+EM_JS(void, qx415_js_ended, (int status, const char* message, const char* screen), {
+  Module.page.ended(status, UTF8ToString(message), JSON.parse(UTF8ToString(screen)));
+});
+
+namespace qx415 {
+namespace {
+
+const Cp437Font& Font() {
+  static const Cp437Font font(kGlyphTable);
+  return font;
+}
+
+EmscriptenPort& Port() {
+  static EmscriptenPort port(Font());
+  return port;
+}
+
+struct PageRun {
+  WebFrontEnd* frontend = nullptr;
+  Machine* machine = nullptr;
+};
+PageRun g_run;
+
+PageChoices ChoicesFrom(int code) {
+  PageChoices c;
+  const int adapter = code / 2;
+  if (adapter >= 0 && adapter < static_cast<int>(std::size(kAdapters))) c.adapter = kAdapters[adapter];
+  c.mouse = (code & 1) != 0;
+  return c;
+}
+
+// One run of `program` on `machine`, its exit status as DOS keeps it.
+int RunProgramOnPage(Machine& machine, Program program, std::string& failure) {
+  try {
+    return RunProgram(machine, program) & 0xFF;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "the program ended with an exception that is not a std::exception";
+  }
+  return 1;
+}
+
+// The run's exit status; `failure` says why it broke down, `screen` is the
+// test hook's view of the screen it left.
+int Run(const Profile& profile, std::string& failure, std::string& screen) {
+  WebFrontEnd frontend(Port());
+  Machine machine(profile, &frontend);
+  g_run = {&frontend, &machine};
+  frontend.Start(machine);
+  const int status = RunProgramOnPage(machine, DemoMain, failure);
+  Port().Present(machine);  // the screen the program left
+  screen = ScreenJson(machine);
+  Port().Show(nullptr);
+  g_run = {};
+  return status;
+}
+
+}  // namespace
+}  // namespace qx415
+
+extern "C" {
+
+// A keydown; returns 1 when it is a PC key (the page then keeps it from
+// the browser). Modifier bits: 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.
+EMSCRIPTEN_KEEPALIVE int qx415_key(const char* key, const char* code, int modifiers) {
+  const qx415::BrowserKey k{key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
+                            (modifiers & 8) != 0};
+  const auto pc = qx415::PcKeyFor(k);
+  if (!pc) return 0;
+  if (qx415::g_run.frontend) qx415::g_run.frontend->Key(*pc);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void qx415_pointer(int x_units, int y_units) {
+  if (qx415::g_run.frontend) qx415::g_run.frontend->Pointer(x_units, y_units);
+}
+
+EMSCRIPTEN_KEEPALIVE void qx415_buttons(int state) {
+  if (qx415::g_run.frontend) qx415::g_run.frontend->Buttons(static_cast<uint16_t>(state & 3));
+}
+
+EMSCRIPTEN_KEEPALIVE void qx415_wheel(int up) {
+  if (qx415::g_run.frontend) qx415::g_run.frontend->Wheel(up != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void qx415_stop() {
+  if (qx415::g_run.frontend) qx415::g_run.frontend->Stop();
+}
+
+EMSCRIPTEN_KEEPALIVE void qx415_redraw(int text_visible, int cursor_visible) {
+  qx415::Port().Redraw({text_visible != 0, cursor_visible != 0});
+}
+
+// The test hook's screen as JSON, or "null" between runs.
+EMSCRIPTEN_KEEPALIVE const char* qx415_screen_json() {
+  static std::string json;
+  json = qx415::g_run.machine ? qx415::ScreenJson(*qx415::g_run.machine) : "null";
+  return json.c_str();
+}
+
+// A dropped file; returns its DOS name, or "" with the reason after a
+// newline when it could not be added.
+EMSCRIPTEN_KEEPALIVE const char* qx415_upload(const char* name, const void* data, int size) {
+  static std::string answer;
+  const qx415::UploadResult r =
+      qx415::WriteUpload(kUploads, name, data, size > 0 ? static_cast<size_t>(size) : 0);
+  answer = r.ok ? r.dos_name : "\n" + r.error;
+  return answer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  std::string error;
+  if (!qx415::MakeUploadFolder(kUploads, error)) std::fprintf(stderr, "qx415: %s\n", error.c_str());
+  for (;;) {
+    const qx415::PageChoices choices = qx415::ChoicesFrom(qx415_js_wait_for_start());
+    qx415::Profile profile;
+    std::string failure, screen = "null";
+    int status = 1;
+    if (qx415::ProfileForPage(choices, kDriveRoot, profile, failure))
+      status = qx415::Run(profile, failure, screen);
+    qx415_js_ended(status, failure.c_str(), screen.c_str());
+  }
+}

@@ -1,0 +1,192 @@
+#include "frontends/web/web_frontend.h"
+
+#include <qx415/input/keys.h>
+#include <qx415/machine/bios_data_area.h>
+#include <qx415/machine/machine.h>
+
+namespace qx415 {
+
+namespace {
+
+// How far machine time may run ahead of the wall clock before the browser
+// gets its turn; further while a polling wait changes nothing.
+constexpr uint64_t kLeadUs = 10000;
+constexpr uint64_t kIdleLeadUs = 100000;
+
+bool KeyBufferFull(const Machine& m) {
+  // One slot of the ring stays free.
+  const uint16_t head = m.BdaWord(bda::kKeyBufferHead), tail = m.BdaWord(bda::kKeyBufferTail);
+  const uint16_t next = tail + 2 >= bda::kKeyBufferLimit ? bda::kKeyBuffer : static_cast<uint16_t>(tail + 2);
+  return next == head;
+}
+
+}  // namespace
+
+WebFrontEnd::Shown WebFrontEnd::Snapshot(const Machine& m) {
+  const ScreenInfo s = m.Screen();
+  const uint32_t bytes = uint32_t{s.rows} * s.cols * 2;
+  const uint8_t* cells = m.memory().Span(Memory::Linear(s.segment, 0), bytes);
+  Shown c;
+  c.cells.assign(cells, cells + bytes);
+  c.mode = s.mode;
+  c.cursor_row = s.cursor_row;
+  c.cursor_col = s.cursor_col;
+  c.cursor_start = s.cursor_start;
+  c.cursor_end = s.cursor_end;
+  return c;
+}
+
+void WebFrontEnd::Start(Machine& m) {
+  const uint64_t wall = port_.WallNow();
+  pacer_.Start(m.Now(), wall);
+  next_sync_ = m.Now();
+  quiet_since_ = m.Now();
+  mouse_reads_ = m.MouseReads();
+  last_turn_ = wall;
+  Present(m, wall);
+}
+
+void WebFrontEnd::Key(PcKey key) { backlog_.push_back({PageEvent::Kind::kKey, key}); }
+
+void WebFrontEnd::Pointer(int x_units, int y_units) {
+  PageEvent e{PageEvent::Kind::kPointer};
+  e.x = x_units;
+  e.y = y_units;
+  backlog_.push_back(e);
+}
+
+void WebFrontEnd::Buttons(uint16_t state) {
+  PageEvent e{PageEvent::Kind::kButtons};
+  e.buttons = state;
+  backlog_.push_back(e);
+}
+
+void WebFrontEnd::Wheel(bool up) {
+  PageEvent e{PageEvent::Kind::kWheel};
+  e.key = Extended(up ? key::kUp : key::kDown);
+  backlog_.push_back(e);
+}
+
+void WebFrontEnd::InputPoll(Machine& m) {
+  Service(m);
+  const bool mouse = ReadsMouse(m);
+  if (!NothingWaiting(m)) return;
+  port_.Idle(m);
+  if (mouse || m.Now() - quiet_since_ >= kQuietKeyWaitUs) WaitForInput(m);
+}
+
+void WebFrontEnd::TimePassed(Machine& m, WaitKind kind) {
+  Service(m);
+  const bool polling = kind == WaitKind::kInputPoll;
+  if (!polling) quiet_since_ = m.Now();
+  if (m.Now() < next_sync_) return;
+  next_sync_ = m.Now() + kSyncStepUs;
+  const uint64_t wall = port_.WallNow();
+  const bool changed = Changed(m);
+  if (changed) quiet_since_ = m.Now();
+  const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, polling && !changed ? kIdleLeadUs : kLeadUs);
+  if (sleep > 0) {
+    // What the program drew before this wait shows while it waits.
+    if (changed) Present(m, wall);
+    // Input that wakes a polling wait finds the machine level with the
+    // wall clock: the polls that ran ahead of it found nothing.
+    if (Sleep(sleep, polling)) pacer_.Start(m.Now(), port_.WallNow());
+    return;
+  }
+  if (changed && wall - last_present_ >= kFrameUs) Present(m, wall);
+  if (wall - last_turn_ >= kTurnUs) {
+    if (Changed(m)) Present(m, wall);
+    Sleep(0, false);
+  }
+}
+
+void WebFrontEnd::Speaker(Machine&, bool on, uint32_t hz) { port_.Tone(on, hz); }
+
+// The page's requests and input, cheap enough for every call.
+void WebFrontEnd::Service(Machine& m) {
+  if (stop_) {
+    stop_ = false;
+    m.Halt(kStoppedByPage);
+  }
+  if (!backlog_.empty()) Deliver(m);
+}
+
+void WebFrontEnd::Deliver(Machine& m) {
+  while (!backlog_.empty() && DeliverOne(m, backlog_.front())) backlog_.pop_front();
+  quiet_since_ = m.Now();
+}
+
+// False when the event has to wait: a key while the type-ahead buffer is
+// full, so that typing ahead of the program loses nothing.
+bool WebFrontEnd::DeliverOne(Machine& m, const PageEvent& e) {
+  const bool mouse = m.profile().mouse;
+  switch (e.kind) {
+    case PageEvent::Kind::kKey:
+      if (KeyBufferFull(m)) return false;
+      m.PushKey(e.key.ch, e.key.scan);
+      return true;
+    case PageEvent::Kind::kWheel:
+      // As the terminal does: the wheel turns into Up and Down, and is
+      // dropped rather than kept when the buffer is full.
+      if (mouse && !KeyBufferFull(m)) m.PushKey(e.key.ch, e.key.scan);
+      return true;
+    case PageEvent::Kind::kPointer:
+      if (mouse && pointer_known_ && (e.x != pointer_x_ || e.y != pointer_y_))
+        m.MouseMotion(e.x - pointer_x_, e.y - pointer_y_);
+      pointer_known_ = true;
+      pointer_x_ = e.x;
+      pointer_y_ = e.y;
+      return true;
+    case PageEvent::Kind::kButtons:
+      if (mouse && e.buttons != buttons_) m.MouseButtons(e.buttons);
+      buttons_ = e.buttons;
+      return true;
+  }
+  return true;
+}
+
+// Whether this poll reads the mouse: only a key reader does, and such a
+// wait waits for input and for nothing else.
+bool WebFrontEnd::ReadsMouse(const Machine& m) {
+  const uint32_t reads = m.MouseReads();
+  const bool mouse = reads != mouse_reads_;
+  mouse_reads_ = reads;
+  return mouse;
+}
+
+bool WebFrontEnd::NothingWaiting(const Machine& m) const {
+  return !m.KeyBuffered() && !m.MouseEventUnseen() && backlog_.empty();
+}
+
+// The program waits for input and does nothing else: the browser has its
+// turn until input comes. Either way the machine leaves the wait level
+// with the wall clock, however long it waited.
+void WebFrontEnd::WaitForInput(Machine& m) {
+  const uint64_t before = port_.WallNow();
+  if (Changed(m)) Present(m, before);
+  Sleep(BrowserPort::kForever, true);
+  const uint64_t wall = port_.WallNow();
+  const uint64_t level = pacer_.MachineTimeAt(wall);
+  if (level > m.Now())
+    m.Spend(level - m.Now());
+  else
+    pacer_.Start(m.Now(), wall);  // polls that ran ahead found nothing
+  quiet_since_ = m.Now();
+  Service(m);
+}
+
+bool WebFrontEnd::Sleep(uint64_t us, bool wake_on_input) {
+  const bool woken = port_.Sleep(us, wake_on_input);
+  last_turn_ = port_.WallNow();
+  return woken;
+}
+
+bool WebFrontEnd::Changed(const Machine& m) { return !(Snapshot(m) == shown_); }
+
+void WebFrontEnd::Present(const Machine& m, uint64_t wall) {
+  shown_ = Snapshot(m);
+  port_.Present(m);
+  last_present_ = wall;
+}
+
+}  // namespace qx415

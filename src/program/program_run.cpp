@@ -1,0 +1,33 @@
+#include <qx415/program/program_run.h>
+
+#include <qx415/entry/calculator.h>
+#include <qx415/machine/machine.h>
+
+#include "program/module_state.h"
+
+namespace qx415 {
+
+void ResetProgramState() {
+  ResetConsoleState();
+  ResetWindowState();
+  ResetBoxState();
+  ResetMouseState();
+  ResetMenuState();
+  ResetEntryState();
+  ResetCalc();
+  ResetDosInfoState();
+  ResetTextFileState();
+}
+
+int RunProgram(Machine& machine, Program program) {
+  machine.MakeCurrent();
+  ResetProgramState();
+  try {
+    program();
+    machine.Halt(0);
+  } catch (const ProgramHalted& halted) {
+    return halted.code;
+  }
+}
+
+}  // namespace qx415
