@@ -28,8 +28,10 @@
 #include <qx415/entry/field_editor.h>
 #include <qx415/entry/form_input.h>
 #include <qx415/entry/upper_case_input.h>
+#include <qx415/input/keys.h>
 #include <qx415/machine/machine.h>
 #include <qx415/machine/pc_keys.h>
+#include <qx415/program/program_run.h>
 #include <qx415/screen/console.h>
 #include <qx415/shared/numbers.h>
 #include <qx415/windows/stack.h>
@@ -137,6 +139,7 @@ class Harness {
  public:
   explicit Harness(FuzzedDataProvider& in)
       : in_(in), profile_(in_.ConsumeBool() ? Profile().WithMouse() : Profile()), m_(profile_, &frontend_) {
+    ResetProgramState();
     ConsoleStartup();
     InitWindows();
     InsertMode = false;
@@ -162,8 +165,8 @@ class Harness {
   void QueueKeys(int widest) {
     const size_t count = in_.ConsumeIntegralInRange<size_t>(0, 120);
     for (size_t i = 0; i < count && in_.remaining_bytes() > 0; ++i) frontend_.Add(NextEvent());
-    frontend_.Add(Key(Extended(scan::kCtrlLeft)));
-    for (int i = 0; i < widest; ++i) frontend_.Add(Key(Extended(scan::kDel)));
+    frontend_.Add(Key(Extended(key::kCtrlLeft)));
+    for (int i = 0; i < widest; ++i) frontend_.Add(Key(Extended(key::kDel)));
     frontend_.Add(Key(KeyForChar(0x1B)));
   }
 
@@ -174,9 +177,10 @@ class Harness {
   }
 
   ScriptEvent NextEvent() {
-    static constexpr uint8_t kExtended[] = {
-        scan::kLeft, scan::kRight, scan::kCtrlLeft, scan::kCtrlRight, scan::kIns,  scan::kDel, scan::kHome,
-        scan::kEnd,  scan::kUp,    scan::kDown,     scan::kPgUp,      scan::kPgDn, 0x3B,       0x0F};
+    static constexpr uint8_t kExtended[] = {key::kLeft, key::kRight, key::kCtrlLeft, key::kCtrlRight,
+                                            key::kIns,  key::kDel,   key::kHome,     key::kEnd,
+                                            key::kUp,   key::kDown,  key::kPgUp,     key::kPgDn,
+                                            key::kF1,   key::kShiftTab};
     static constexpr uint8_t kChars[] = {'0', '5', '9', '.', '-', '/', ' ', 'a', 'Z', 0x08, 0x0D, 0x1B, 0xFF};
     ScriptEvent e;
     switch (in_.ConsumeIntegralInRange(0, 5)) {

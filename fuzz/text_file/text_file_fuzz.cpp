@@ -24,6 +24,7 @@
 #include <qx415/dosinfo/heap_mark.h>
 #include <qx415/dosinfo/text_file.h>
 #include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 #include "demo/list_file.h"
 #include "support/fuzz_check.h"
 #include "support/temp_dir.h"
@@ -149,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fuzz::WriteFile(Drive() + "/TEXT.TXT", bytes);
   Machine m(Profile().WithDrive(Drive()));
+  ResetProgramState();
   const std::vector<std::string> model = ModelLines(bytes);
   CheckReader(bytes, model);
   CheckViewer(bytes, model);
