@@ -112,6 +112,11 @@ def headless_script_seeds():
         "not-utf8": 'Enter "\xff"',
         "not-cp437": '"\u20ac"',
         "quit": "Space Left Enter",
+        "mono-mouse": "#! --adapter mono --mouse\nSpace click:left move:down:2 click:left screen click:right",
+        "cga-attrs": "#! --adapter cga --mode 1 --attrs\nSpace Right Enter screen Esc",
+        "ega-docs": "#! --adapter ega --cwd \\DOCS --no-mouse\nSpace Right Right Right Enter Down Down Enter "
+                    "Enter screen Esc Esc",
+        "bad-option": "#! --mode 9\nEnter",
     }
     for name, text in seeds.items():
         data = text.encode("utf-8", "surrogateescape") if name != "not-utf8" else b'Enter "\xff"'

@@ -177,10 +177,9 @@ class Harness {
   }
 
   ScriptEvent NextEvent() {
-    static constexpr uint8_t kExtended[] = {key::kLeft, key::kRight, key::kCtrlLeft, key::kCtrlRight,
-                                            key::kIns,  key::kDel,   key::kHome,     key::kEnd,
-                                            key::kUp,   key::kDown,  key::kPgUp,     key::kPgDn,
-                                            key::kF1,   key::kShiftTab};
+    static constexpr uint8_t kExtended[] = {
+        key::kLeft, key::kRight, key::kCtrlLeft, key::kCtrlRight, key::kIns,  key::kDel, key::kHome,
+        key::kEnd,  key::kUp,    key::kDown,     key::kPgUp,      key::kPgDn, key::kF1,  key::kShiftTab};
     static constexpr uint8_t kChars[] = {'0', '5', '9', '.', '-', '/', ' ', 'a', 'Z', 0x08, 0x0D, 0x1B, 0xFF};
     ScriptEvent e;
     switch (in_.ConsumeIntegralInRange(0, 5)) {

@@ -1,6 +1,5 @@
 // qx415-headless's whole command (HeadlessMain with the demonstration)
-// with arbitrary text as its script on standard input, a mouse and a small
-// drive C:.
+// with arbitrary text as its script on standard input and a small drive C:.
 //
 // Property: the command either runs the script, or refuses it with exit
 // status 2 and one line on standard error that names the line and the
@@ -11,6 +10,11 @@
 // message, or with status 3 and the stall message naming a line of the
 // script; never with anything else. Its dumps end with the one headed
 // "end", and there are no more "screen" dumps than the script asks for.
+//
+// A script whose first line starts with "#!" (a comment to the script)
+// runs with the options that line names among --adapter A, --mode N,
+// --mouse, --no-mouse, --attrs and --cwd PATH; a bad one must give status
+// 2 and the option parser's message.
 //
 // A script that parses but asks for more than a minute of waiting in all
 // is only parsed: running it would only measure the machine's clock.
@@ -25,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include <qx415/frontends/headless/headless_options.h>
 #include <qx415/frontends/headless/headless_run.h>
 #include <qx415/frontends/scripted/script.h>
 #include "demo/demo.h"
@@ -174,6 +179,36 @@ void CheckRun(std::string_view script, int status, const std::string& err, const
   FUZZ_CHECK(screens <= screens_asked, what + "\n  more screens than the script asks for");
 }
 
+// The options of a first line "#! --adapter mono --mouse ...", then the
+// drive and standard input.
+std::vector<std::string> Arguments(std::string_view script) {
+  std::vector<std::string> args;
+  if (script.substr(0, 2) == "#!") {
+    const std::string_view line = script.substr(2, script.find('\n') - 2);
+    bool value_next = false;
+    size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+      size_t j = i;
+      while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+      const std::string word(line.substr(i, j - i));
+      i = j;
+      if (word.empty() || word.find('\0') != std::string::npos) continue;  // no argument holds a zero byte
+      if (value_next) {
+        args.push_back(word);
+        value_next = false;
+      } else if (word == "--adapter" || word == "--mode" || word == "--cwd") {
+        args.push_back(word);
+        value_next = true;
+      } else if (word == "--mouse" || word == "--no-mouse" || word == "--attrs") {
+        args.push_back(word);
+      }
+    }
+  }
+  for (const char* a : {"--drive", Drive().c_str(), "-"}) args.push_back(a);
+  return args;
+}
+
 }  // namespace
 }  // namespace qx415
 
@@ -195,8 +230,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(in != nullptr, "fmemopen");
   if (size == 0) fgetc(in);  // an empty script: standard input at its end
   Capture out, err;
-  const int status = HeadlessMain({"--mouse", "--drive", Drive(), "-"}, in, out.file(), err.file(), DemoMain);
+  const std::vector<std::string> args = Arguments(script);
+  HeadlessOptions options;
+  std::string option_error;
+  const bool options_read = ParseHeadlessOptions(args, options, option_error);
+  const int status = HeadlessMain(args, in, out.file(), err.file(), DemoMain);
   fclose(in);
+  if (!options_read) {
+    FUZZ_CHECK(status == kExitUsage && err.Text() == std::string(kPrefix) + option_error + "\n",
+               "bad options " + Escaped(script.substr(0, script.find('\n'))) + " gave status " +
+                   std::to_string(status) + " and " + Escaped(err.Text()));
+    return 0;
+  }
   if (parses)
     CheckRun(script, status, err.Text(), out.Text(), screens_asked);
   else {
