@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include <qx415/machine/machine.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"runtime_error", RunsOutOfHeap, "", 203}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HeadlessRun, NumbersTheScreensAndEndsWithTheLastOne) {
+TEST(RunHeadlessProgram, NumbersTheScreensAndEndsWithTheLastOne) {
   const ProgramRun run = RunProgram(EchoesUntilQ, "screen \"a\" screen screen \"b\" \"q\"");
   ASSERT_EQ(run.dumps.size(), 4u);
   EXPECT_EQ(run.dumps[0].header, "--- screen 1 cursor=2,1 shape=normal ---");
@@ -162,13 +163,13 @@ TEST(HeadlessRun, NumbersTheScreensAndEndsWithTheLastOne) {
   EXPECT_EQ(run.dumps[3].Width(), 80);
 }
 
-TEST(HeadlessRun, TheExitChainRunsBeforeTheLastDump) {
+TEST(RunHeadlessProgram, TheExitChainRunsBeforeTheLastDump) {
   const ProgramRun run = RunProgram(EndsThroughTheExitChain, "Enter");
   EXPECT_EQ(run.result.exit_code, 0);
   EXPECT_EQ(run.dumps.back().Text(1, 1, 7), "goodbye");
 }
 
-TEST(HeadlessRun, AttrsAddARowOfAttributesToEachRow) {
+TEST(RunHeadlessProgram, AttrsAddARowOfAttributesToEachRow) {
   HeadlessOptions options;
   options.attrs = true;
   options.profile = Profile::Mono();
@@ -185,7 +186,7 @@ TEST(HeadlessRun, AttrsAddARowOfAttributesToEachRow) {
 
 // Each key test spends 100 us, and a wait counts from the test that
 // reaches it: the screen after wait:250 shows the test made at 250000 us.
-TEST(HeadlessRun, WaitsPassInMachineTime) {
+TEST(RunHeadlessProgram, WaitsPassInMachineTime) {
   const ProgramRun run = RunProgram(ShowsItsClock, "screen wait:250 screen wait:1 screen \"q\"");
   ASSERT_EQ(run.dumps.size(), 4u);
   EXPECT_EQ(run.dumps[0].Text(1, 1, 7), "0      ");
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SplashWait,
                                            SplashCase{"wait:2501", "none 25000"},
                                            SplashCase{"wait:3000", "none 25000"}));
 
-TEST(HeadlessRun, AStalledProgramEndsWithStatusThreeAndSaysWhy) {
+TEST(RunHeadlessProgram, AStalledProgramEndsWithStatusThreeAndSaysWhy) {
   HeadlessOptions options;
   options.profile = Profile::Vga().WithMouse();
   const ProgramRun run = RunProgram(NeverReadsTheMouse, "screen\n\nclick:left", options);
@@ -226,12 +227,76 @@ TEST(HeadlessRun, AStalledProgramEndsWithStatusThreeAndSaysWhy) {
   EXPECT_TRUE(run.dumps.back().end);
 }
 
-TEST(HeadlessRun, ABrokenRunStillWritesItsLastDump) {
+TEST(RunHeadlessProgram, ABrokenRunStillWritesItsLastDump) {
   const ProgramRun run = RunProgram(BreaksDown, "");
   EXPECT_EQ(run.result.exit_code, kExitFailed);
   EXPECT_EQ(run.result.message, "the run broke down: out of sorts");
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_TRUE(run.dumps[0].end);
+}
+
+// What HeadlessMain writes and gives, its streams temporary files.
+struct MainRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadBack(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+template <typename... Info>
+MainRun RunMain(const std::vector<std::string>& args, const Info&... info) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  MainRun run;
+  if (!in || !out || !err) return run;
+  std::fputs("Esc", in);
+  std::rewind(in);
+  run.status = HeadlessMain(args, in, out, err, EndsAfterOneKey, info...);
+  std::fclose(in);
+  run.out = ReadBack(out);
+  run.err = ReadBack(err);
+  return run;
+}
+
+TEST(HeadlessMain, NamesTheProgramItIsGiven) {
+  const ProgramInfo tool{"mytool", "2.0", "mytool --headless"};
+  const MainRun help = RunMain({"--help"}, tool);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: mytool --headless [--adapter ", 0), 0u) << help.out;
+  const MainRun version = RunMain({"--version"}, tool);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("mytool 2.0\nQX415 library ") + LibraryVersion() + "\n");
+  const MainRun bad = RunMain({"--mode", "9"}, tool);
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "mytool: --mode 9: choose 0, 1, 2, 3 or 7\n");
+  const MainRun missing = RunMain({"/no/such/script"}, tool);
+  EXPECT_EQ(missing.err, "mytool: cannot read the script /no/such/script: No such file or directory\n");
+}
+
+TEST(HeadlessMain, WithoutANameIsQx415Headless) {
+  const MainRun bad = RunMain({"--bogus"});
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.err, "qx415-headless: unknown option --bogus (--help lists them)\n");
+  const MainRun help = RunMain({"-h"});
+  EXPECT_EQ(help.out.rfind("Usage: qx415-headless [", 0), 0u) << help.out;
+}
+
+TEST(HeadlessMain, WithMainsArgumentsIsNamedByArgvZero) {
+  char name[] = "/opt/tools/mytool";
+  char bogus[] = "--bogus";
+  char* argv[] = {name, bogus, nullptr};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(HeadlessMain(2, argv, EndsAfterOneKey), kExitUsage);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "mytool: unknown option --bogus (--help lists them)\n");
 }
 
 }  // namespace
