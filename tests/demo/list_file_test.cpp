@@ -11,6 +11,7 @@
 #include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -36,9 +37,7 @@ class ListFileTest : public ::testing::Test {
     tree.Dir("docs");
     tree.File("docs/readme.txt", "First line\r\nSecond line\r\n");
     tree.File("docs/notes.doc", "notes\r\n");
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
   }
 
   void File(const std::string& name, const std::string& bytes) { tree.File("docs/" + name, bytes); }
