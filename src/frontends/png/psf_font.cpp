@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <qx415/shared/cp437.h>
@@ -12,13 +13,19 @@ namespace qx415 {
 
 namespace {
 
+// The largest console fonts (512 glyphs of 32 x 64 with their tables) are
+// far below this; a file that unpacks to more is no font.
+constexpr size_t kMaxFontBytes = 4 << 20;
+constexpr uint32_t kMaxGlyphSide = 256;
+
 bool ReadGzipped(const std::string& path, std::vector<uint8_t>& out) {
   gzFile f = gzopen(path.c_str(), "rb");
   if (!f) return false;
   uint8_t buf[65536];
   int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool ok = n == 0;
+  while ((n = gzread(f, buf, sizeof buf)) > 0 && out.size() <= kMaxFontBytes)
+    out.insert(out.end(), buf, buf + n);
+  const bool ok = n == 0 && out.size() <= kMaxFontBytes;
   gzclose(f);
   return ok;
 }
@@ -70,9 +77,17 @@ bool ReadPsf2Header(const std::vector<uint8_t>& d, PsfHeader& h) {
   h.utf8_table = true;
   h.count = word(kGlyphCount);
   h.bytes_per_glyph = word(kBytesPerGlyph);
-  h.height = static_cast<int>(word(kHeight));
-  h.width = static_cast<int>(word(kWidth));
+  h.height = static_cast<int>(std::min(word(kHeight), kMaxGlyphSide + 1));
+  h.width = static_cast<int>(std::min(word(kWidth), kMaxGlyphSide + 1));
   return true;
+}
+
+// Every glyph must hold its rows: Glyph hands out height rows of
+// (width + 7) / 8 bytes each.
+bool GlyphsHoldTheirRows(const PsfHeader& h) {
+  const int side = static_cast<int>(kMaxGlyphSide);
+  return h.width >= 1 && h.height >= 1 && h.width <= side && h.height <= side &&
+         h.bytes_per_glyph >= static_cast<size_t>(h.height) * size_t((h.width + 7) / 8);
 }
 
 // Calls `add(code point, glyph)` for each entry of a PSF 1 table that
@@ -130,6 +145,10 @@ bool PsfFont::Load(const std::string& path, std::string& error) {
   PsfHeader h;
   if (!ReadPsf1Header(d, h) && !ReadPsf2Header(d, h)) {
     error = path + " is not a PSF font";
+    return false;
+  }
+  if (!GlyphsHoldTheirRows(h)) {
+    error = path + " has glyphs of no usable size";
     return false;
   }
   const size_t glyphs_end = h.offset + h.count * h.bytes_per_glyph;
