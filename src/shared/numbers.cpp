@@ -49,6 +49,71 @@ std::string PadLeft(std::string s, int width) {
   return s;
 }
 
+constexpr int kMaxDecimals = 11;
+constexpr int kSignificantDigits = 11;  // written; further integer digits are 0
+constexpr int kDoubleDigits = 15;       // what a double holds
+
+// Digits standing from 10^top down; no digits for zero.
+struct DecimalDigits {
+  std::string digits;
+  int top = 0;
+};
+
+// A magnitude as the decimal number it stands for: 15 significant digits
+// is what a double holds, so 2.675 counts as 2.675, not 2.67499999...
+DecimalDigits Decompose(double magnitude) {
+  if (magnitude == 0) return {};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", kDoubleDigits - 1, magnitude);
+  DecimalDigits d;
+  for (const char* p = buf; *p && *p != 'e'; ++p)
+    if (IsDigit(*p)) d.digits += *p;
+  d.top = std::atoi(std::strchr(buf, 'e') + 1);
+  return d;
+}
+
+// Keeps the digits down to 10^-decimals, and at most 11 significant ones,
+// rounding half away from zero.
+DecimalDigits Round(const DecimalDigits& d, int decimals) {
+  if (d.digits.empty()) return d;
+  const int lowest_kept = std::max(-decimals, d.top - (kSignificantDigits - 1));  // the last digit's power
+  const int keep = d.top - lowest_kept + 1;
+  const size_t have = d.digits.size();
+  if (keep <= 0) {  // only a first digit of 5 or more rounds up into the last kept place
+    if (keep == 0 && d.digits[0] >= '5') return {"1", lowest_kept};
+    return {};
+  }
+  DecimalDigits r{d.digits.substr(0, std::min<size_t>(size_t(keep), have)), d.top};
+  r.digits.resize(size_t(keep), '0');
+  if (size_t(keep) < have && d.digits[size_t(keep)] >= '5') {
+    int j = keep - 1;
+    while (j >= 0 && r.digits[size_t(j)] == '9') r.digits[size_t(j--)] = '0';
+    if (j >= 0) {
+      ++r.digits[size_t(j)];
+    } else {
+      r.digits.insert(0, "1");
+      ++r.top;
+    }
+  }
+  return r;
+}
+
+// The digits on positions top..-decimals (missing ones are 0), the
+// integer part without leading zeros but one, and the sign.
+std::string LayOut(const DecimalDigits& d, bool negative, int decimals) {
+  std::string int_part, frac_part;
+  for (int pos = std::max(d.top, 0); pos >= -decimals; --pos) {
+    const int idx = d.top - pos;
+    const char digit = idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[size_t(idx)] : '0';
+    (pos >= 0 ? int_part : frac_part) += digit;
+  }
+  const size_t nz = int_part.find_first_not_of('0');
+  int_part = nz == std::string::npos ? "0" : int_part.substr(nz);
+  std::string text = (negative ? "-" : "") + int_part;
+  if (decimals > 0) text += "." + frac_part;
+  return text;
+}
+
 }  // namespace
 
 bool InRealRange(double v) { return std::isfinite(v) && std::fabs(v) <= kRealMax; }
@@ -107,60 +172,10 @@ int ReadInteger(const std::string& s, int16_t& value) {
 }
 
 std::string FormatNumber(double value, int width, int decimals) {
-  if (decimals < 0) decimals = 0;
-  if (decimals > 11) decimals = 11;
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
   if (!std::isfinite(value)) return PadLeft("?", width);
-  const bool negative = value < 0;
-  // The value as the decimal number it stands for: 15 significant digits
-  // is what a double holds, so 2.675 counts as 2.675, not 2.67499999...
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  std::string mant;  // 15 digits
-  for (const char* p = buf; *p && *p != 'e'; ++p)
-    if (IsDigit(*p)) mant += *p;
-  int exp10 = std::atoi(std::strchr(buf, 'e') + 1);  // mant[0] stands at 10^exp10
-  if (value == 0) { mant.assign(15, '0'); exp10 = 0; }
-
-  // Digits are kept down to 10^-decimals, and at most 11 significant ones.
-  const int lowest_kept = std::max(-decimals, exp10 - 10);  // power of ten of the last digit kept
-  int keep = exp10 - lowest_kept + 1;  // number of mantissa digits kept
-  std::string digits;
-  int top = exp10;  // power of ten of digits[0]
-  if (value != 0 && keep > 0) {
-    digits = mant.substr(0, std::min<size_t>(keep, mant.size()));
-    while (static_cast<int>(digits.size()) < keep) digits += '0';
-    const bool round_up = keep < static_cast<int>(mant.size()) && mant[keep] >= '5';
-    if (round_up) {
-      int j = keep - 1;
-      while (j >= 0 && digits[j] == '9') digits[j--] = '0';
-      if (j >= 0) {
-        ++digits[j];
-      } else {
-        digits.insert(0, "1");
-        ++top;
-      }
-    }
-  } else if (value != 0 && keep == 0 && mant[0] >= '5') {
-    digits = "1";  // rounds up into the last kept place
-    top = lowest_kept;
-  }
-  // Lay the digits out on positions top..-decimals; missing ones are 0.
-  std::string int_part, frac_part;
-  const int highest = std::max(top, 0);
-  for (int pos = highest; pos >= -decimals; --pos) {
-    const int idx = top - pos;
-    const char d = (idx >= 0 && idx < static_cast<int>(digits.size())) ? digits[idx] : '0';
-    if (pos >= 0)
-      int_part += d;
-    else
-      frac_part += d;
-  }
-  // Drop leading zeros of the integer part, keeping one.
-  size_t nz = int_part.find_first_not_of('0');
-  int_part = nz == std::string::npos ? "0" : int_part.substr(nz);
-  std::string text = (negative ? "-" : "") + int_part;
-  if (decimals > 0) text += "." + frac_part;
-  return PadLeft(text, width);
+  const DecimalDigits rounded = Round(Decompose(std::fabs(value)), decimals);
+  return PadLeft(LayOut(rounded, value < 0, decimals), width);
 }
 
 std::string FormatInteger(int64_t value, int width) {
