@@ -216,15 +216,25 @@ bool Renderer::SparesLastCell(const ScreenFrame& f) const {
   return caps_.am && !caps_.xenl && caps_.rmam.empty() && f.rows == term_rows_ && f.cols == term_cols_;
 }
 
-// Finds a band of changed rows that the terminal shows `by` lines further
-// down (by > 0: the text moved up) and, when that sends fewer cells, has
-// the terminal scroll it into place within a scrolling region; the rows
-// it leaves blank are drawn afresh. Only whole rows of a screen as wide
-// as the terminal can be moved so.
+// Has the terminal scroll a band of changed rows into place within a
+// scrolling region, when that sends fewer cells; the rows it leaves blank
+// are drawn afresh. Only whole rows of a screen as wide as the terminal
+// can be moved so.
 bool Renderer::ScrollRows(const ScreenFrame& f, std::string& out) {
   if (caps_.csr.empty() || caps_.ind.empty() || caps_.ri.empty() || f.cols != term_cols_) return false;
-  int best_by = 0, best_top = 0, best_bottom = 0;
-  long best_saving = 0;
+  const std::optional<Scroll> best = BestScroll(f);
+  if (!best) return false;
+  if (SparesLastCell(f) && best->bottom == f.rows - 1) return false;  // that cell could not be redrawn
+  EmitScroll(*best, out);
+  ScrollShown(best->top, best->bottom, best->by);
+  return true;
+}
+
+// The band of changed rows that the terminal shows `by` lines further
+// down (by > 0: the text moved up) whose scroll spares the most cells,
+// if any does.
+std::optional<Renderer::Scroll> Renderer::BestScroll(const ScreenFrame& f) const {
+  std::optional<Scroll> best;
   for (int by = -kMostScrolled; by <= kMostScrolled; ++by) {
     if (by == 0) continue;
     int run = 0;
@@ -240,30 +250,27 @@ bool Renderer::ScrollRows(const ScreenFrame& f, std::string& out) {
         const int first = r - run, last = r - 1;
         const int top = std::min(first, first + by), bottom = std::max(last, last + by);
         const long saving = ScrollSaving(f, top, bottom, by);
-        if (saving > best_saving) {
-          best_saving = saving;
-          best_by = by;
-          best_top = top;
-          best_bottom = bottom;
-        }
+        if (saving > (best ? best->saving : 0)) best = Scroll{top, bottom, by, saving};
       }
       run = 0;
     }
   }
-  if (best_saving <= 0) return false;
-  if (SparesLastCell(f) && best_bottom == f.rows - 1) return false;  // that cell could not be redrawn
+  return best;
+}
+
+// The scroll itself: the region set, the lines moved in by index or
+// reverse index at its edge, the whole screen the region again.
+void Renderer::EmitScroll(const Scroll& s, std::string& out) {
   SetPen(Pen{}, out);  // the lines scrolled in are blank in the default colours
-  out += Param(caps_.csr, best_top, best_bottom);
-  if (best_by > 0) {
-    out += Param(caps_.cup, best_bottom, 0);
-    for (int i = 0; i < best_by; ++i) out += caps_.ind;
+  out += Param(caps_.csr, s.top, s.bottom);
+  if (s.by > 0) {
+    out += Param(caps_.cup, s.bottom, 0);
+    for (int i = 0; i < s.by; ++i) out += caps_.ind;
   } else {
-    out += Param(caps_.cup, best_top, 0);
-    for (int i = 0; i < -best_by; ++i) out += caps_.ri;
+    out += Param(caps_.cup, s.top, 0);
+    for (int i = 0; i < -s.by; ++i) out += caps_.ri;
   }
   out += Param(caps_.csr, 0, term_rows_ - 1);
-  ScrollShown(best_top, best_bottom, best_by);
-  return true;
 }
 
 // Cells the scroll of rows top..bottom by `by` lines spares, less what

@@ -7,6 +7,7 @@
 // terminal's own scrolling where it can.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,7 +81,15 @@ class Renderer {
   bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
   void ClearAll(std::string& out);
   void RenderNotice(const ScreenFrame& f, std::string& out);
+  // A scroll of rows top..bottom by `by` lines (up when positive) and the
+  // cells it spares.
+  struct Scroll {
+    int top, bottom, by;
+    long saving;
+  };
   bool ScrollRows(const ScreenFrame& f, std::string& out);
+  std::optional<Scroll> BestScroll(const ScreenFrame& f) const;
+  void EmitScroll(const Scroll& s, std::string& out);
   long ScrollSaving(const ScreenFrame& f, int top, int bottom, int by) const;
   void ScrollShown(int top, int bottom, int by);
   bool RowUnchanged(const ScreenFrame& f, int r) const;
