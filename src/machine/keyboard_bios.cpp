@@ -18,17 +18,19 @@ uint16_t NextSlot(uint16_t slot) {
 
 bool Machine::KeyBuffered() const { return BdaWord(bda::kKeyBufferHead) != BdaWord(bda::kKeyBufferTail); }
 
+// One slot of the ring stays free.
+bool Machine::KeyBufferFull() const { return NextSlot(BdaWord(bda::kKeyBufferTail)) == BdaWord(bda::kKeyBufferHead); }
+
 void Machine::ClearKeyBuffer() { SetBdaWord(bda::kKeyBufferHead, BdaWord(bda::kKeyBufferTail)); }
 
 bool Machine::PushKey(uint8_t ch, uint8_t scan) {
-  const uint16_t tail = BdaWord(bda::kKeyBufferTail);
-  const uint16_t next = NextSlot(tail);
-  if (next == BdaWord(bda::kKeyBufferHead)) {
+  if (KeyBufferFull()) {
     Beep();
     return false;
   }
+  const uint16_t tail = BdaWord(bda::kKeyBufferTail);
   SetBdaWord(tail, static_cast<uint16_t>(ch | (scan << 8)));
-  SetBdaWord(bda::kKeyBufferTail, next);
+  SetBdaWord(bda::kKeyBufferTail, NextSlot(tail));
   return true;
 }
 

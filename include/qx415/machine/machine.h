@@ -124,6 +124,8 @@ class Machine {
   // A full buffer drops the key and beeps.
   bool PushKey(uint8_t ch, uint8_t scan);
   bool KeyBuffered() const;
+  // Whether the type-ahead buffer has no room for another key.
+  bool KeyBufferFull() const;
   void ClearKeyBuffer();
 
   // Mouse side of the hardware.

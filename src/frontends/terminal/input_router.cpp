@@ -1,6 +1,5 @@
 #include "frontends/terminal/input_router.h"
 
-#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -10,17 +9,10 @@ constexpr int kUnitsPerCell = 8;
 constexpr uint16_t kLeft = 1, kRight = 2;
 }  // namespace
 
-bool KeyBufferFull(const Machine& m) {
-  // Head and tail of the 16-slot buffer at 0040:001E; one slot stays free.
-  const uint16_t head = m.BdaWord(bda::kKeyBufferHead), tail = m.BdaWord(bda::kKeyBufferTail);
-  const uint16_t next = tail + 2 >= 0x3E ? 0x1E : static_cast<uint16_t>(tail + 2);
-  return next == head;
-}
-
 InputAction InputRouter::Flush(Machine& m) {
   while (!backlog_.empty()) {
     const InputEvent e = backlog_.front();
-    if (e.kind == InputEvent::Kind::kKey && KeyBufferFull(m)) break;
+    if (e.kind == InputEvent::Kind::kKey && m.KeyBufferFull()) break;
     backlog_.pop_front();
     const InputAction action = Deliver(m, e);
     if (action != InputAction::kNone) return action;
@@ -46,7 +38,7 @@ InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
 
 void InputRouter::DeliverMouse(Machine& m, const MouseReport& r) {
   if (r.wheel) {
-    if (!r.release && !KeyBufferFull(m)) m.PushKey(0, r.button == 0 ? key::kUp : key::kDown);
+    if (!r.release && !m.KeyBufferFull()) m.PushKey(0, r.button == 0 ? key::kUp : key::kDown);
     return;
   }
   if (have_last_ && (r.col != last_col_ || r.row != last_row_))

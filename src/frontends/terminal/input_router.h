@@ -15,9 +15,6 @@ class Machine;
 
 enum class InputAction { kNone, kBreak, kSuspend };
 
-// Whether the BIOS type-ahead buffer has no room for another key.
-bool KeyBufferFull(const Machine& m);
-
 class InputRouter {
  public:
   // Delivers one event; break and suspend are left to the caller.

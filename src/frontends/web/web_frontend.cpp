@@ -1,7 +1,6 @@
 #include "frontends/web/web_frontend.h"
 
 #include <qx415/input/keys.h>
-#include <qx415/machine/bios_data_area.h>
 #include <qx415/machine/machine.h>
 
 namespace qx415 {
@@ -12,13 +11,6 @@ namespace {
 // gets its turn; further while a polling wait changes nothing.
 constexpr uint64_t kLeadUs = 10000;
 constexpr uint64_t kIdleLeadUs = 100000;
-
-bool KeyBufferFull(const Machine& m) {
-  // One slot of the ring stays free.
-  const uint16_t head = m.BdaWord(bda::kKeyBufferHead), tail = m.BdaWord(bda::kKeyBufferTail);
-  const uint16_t next = tail + 2 >= bda::kKeyBufferLimit ? bda::kKeyBuffer : static_cast<uint16_t>(tail + 2);
-  return next == head;
-}
 
 }  // namespace
 
@@ -122,13 +114,13 @@ bool WebFrontEnd::DeliverOne(Machine& m, const PageEvent& e) {
   const bool mouse = m.profile().mouse;
   switch (e.kind) {
     case PageEvent::Kind::kKey:
-      if (KeyBufferFull(m)) return false;
+      if (m.KeyBufferFull()) return false;
       m.PushKey(e.key.ch, e.key.scan);
       return true;
     case PageEvent::Kind::kWheel:
       // As the terminal does: the wheel turns into Up and Down, and is
       // dropped rather than kept when the buffer is full.
-      if (mouse && !KeyBufferFull(m)) m.PushKey(e.key.ch, e.key.scan);
+      if (mouse && !m.KeyBufferFull()) m.PushKey(e.key.ch, e.key.scan);
       return true;
     case PageEvent::Kind::kPointer:
       if (mouse && pointer_known_ && (e.x != pointer_x_ || e.y != pointer_y_))

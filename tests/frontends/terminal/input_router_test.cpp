@@ -99,7 +99,7 @@ TEST_F(Router, BreakAndSuspendAreLeftToTheCaller) {
 TEST_F(Router, KeysBeyondAFullBufferWaitInsteadOfBeeping) {
   for (char c = 'a'; c <= 't'; ++c) router.Add(InputEvent::Key(KeyForChar(static_cast<uint8_t>(c))));
   EXPECT_EQ(router.Flush(m), InputAction::kNone);
-  EXPECT_TRUE(KeyBufferFull(m));
+  EXPECT_TRUE(m.KeyBufferFull());
   EXPECT_TRUE(router.HasBacklog());
   EXPECT_EQ(tm.frontend().tones(), 0);
   for (char c = 'a'; c <= 'o'; ++c) EXPECT_EQ(ReadKey(m) & 0xFF, c);  // 15 slots
