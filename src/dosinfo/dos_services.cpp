@@ -49,14 +49,15 @@ FarPtr GetDta() {
 
 void ToScratchDta(const SearchRec& S) {
   Memory& m = Machine::Current().memory();
-  for (uint16_t i = 0; i < sizeof S.Fill; ++i)
+  for (size_t i = 0; i < sizeof S.Fill; ++i)
     m.SetByte(scratch::kSegment, static_cast<uint16_t>(scratch::kDta + i), S.Fill[i]);
 }
 
 void FromScratchDta(SearchRec& S) {
   const Memory& m = Machine::Current().memory();
   auto at = [](uint16_t field) { return static_cast<uint16_t>(scratch::kDta + field); };
-  for (uint16_t i = 0; i < sizeof S.Fill; ++i) S.Fill[i] = m.Byte(scratch::kSegment, at(i));
+  for (size_t i = 0; i < sizeof S.Fill; ++i)
+    S.Fill[i] = m.Byte(scratch::kSegment, at(static_cast<uint16_t>(i)));
   S.Attr = m.Byte(scratch::kSegment, at(0x15));
   const uint32_t time = m.Word(scratch::kSegment, at(0x16));
   const uint32_t date = m.Word(scratch::kSegment, at(0x18));

@@ -20,7 +20,7 @@ uint8_t ScanOf(uint8_t c) {
   static const char shifted_to[] = "1234567890-=[];'`\\,./";
   if (c >= 'A' && c <= 'Z') c = static_cast<uint8_t>(c - 'A' + 'a');
   for (int i = 0; shifted_from[i]; ++i)
-    if (shifted_from[i] == c) c = static_cast<uint8_t>(shifted_to[i]);
+    if (static_cast<uint8_t>(shifted_from[i]) == c) c = static_cast<uint8_t>(shifted_to[i]);
   for (int r = 0; r < 4; ++r)
     for (int i = 0; rows[r][i]; ++i)
       if (static_cast<uint8_t>(rows[r][i]) == c) return static_cast<uint8_t>(firsts[r] + i);

@@ -9,9 +9,9 @@ namespace qx415 {
 bool ProfileForPage(const PageChoices& choices, const std::string& drive_root, Profile& profile,
                     std::string& error) {
   std::vector<std::string> args = {"--adapter", choices.adapter};
-  if (choices.mouse) args.push_back("--mouse");
+  if (choices.mouse) args.emplace_back("--mouse");
   if (!drive_root.empty()) {
-    args.push_back("--drive");
+    args.emplace_back("--drive");
     args.push_back(drive_root);
   }
   HeadlessOptions options;

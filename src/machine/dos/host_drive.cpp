@@ -261,7 +261,7 @@ uint16_t OpenHostFile(const std::string& path, int& fd) {
 }
 
 DriveMapping MapWorkingDirectory(const std::string& host_cwd) {
-  const DriveMapping own_drive{host_cwd, "\\"};
+  DriveMapping own_drive{host_cwd, "\\"};
   if (host_cwd.empty() || host_cwd[0] != '/') return own_drive;
   HostDrive probe("/");
   if (!probe.configured()) return own_drive;
