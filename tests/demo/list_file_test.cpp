@@ -76,7 +76,7 @@ TEST_F(ListFileTest, ThePromptWindowAsksForAName) {
   EXPECT_EQ(m->Attr(14, 30), 0x1F);
   EXPECT_EQ(m->Attr(14, 49), 0x1F);
   EXPECT_EQ(m->Attr(14, 50), 0x70);
-  EXPECT_FALSE(m->machine().Screen().CursorHidden());
+  EXPECT_FALSE(m->machine().Screen().IsCursorHidden());
 }
 
 TEST_F(ListFileTest, EscInTheFieldEndsQuietly) {
@@ -86,7 +86,7 @@ TEST_F(ListFileTest, EscInTheFieldEndsQuietly) {
   EXPECT_EQ(m->Cells(), screen);
   EXPECT_EQ(WinCount, 0);
   EXPECT_FALSE(UpperCaseInput);
-  EXPECT_TRUE(m->machine().Screen().CursorHidden());
+  EXPECT_TRUE(m->machine().Screen().IsCursorHidden());
 }
 
 TEST_F(ListFileTest, ATypedNameIsShownWithItsFullPathAndTheFieldBlanks) {

@@ -89,7 +89,7 @@ TEST_F(PaymentTest, EscRestoresTheScreenAndHidesTheCursor) {
   Run("\"123\" Enter Esc");
   EXPECT_EQ(m.Cells(), before);
   EXPECT_EQ(WinCount, 0);
-  EXPECT_TRUE(m.machine().Screen().CursorHidden());
+  EXPECT_TRUE(m.machine().Screen().IsCursorHidden());
 }
 
 TEST_F(PaymentTest, F2WithEmptyFieldsShowsTheMessageAndResumes) {

@@ -62,7 +62,7 @@ class FieldEditorTest : public ::testing::Test {
   void RecordScreens(int len) {
     m.frontend().on_screen = [this, len](Machine&) {
       shots.push_back(Cells(len));
-      block_cursor.push_back(m.machine().Screen().CursorBlock());
+      block_cursor.push_back(m.machine().Screen().IsCursorBlock());
     };
   }
 
@@ -290,8 +290,8 @@ TEST_F(FieldEditorTest, InsertModeShowsTheBlockCursorAndEndsWithTheEdit) {
   Edit("Ins screen \"x\" Enter", value, 'S', 5);
   EXPECT_TRUE(block_cursor.at(0));
   EXPECT_FALSE(InsertMode);
-  EXPECT_FALSE(m.machine().Screen().CursorBlock());
-  EXPECT_FALSE(m.machine().Screen().CursorHidden());
+  EXPECT_FALSE(m.machine().Screen().IsCursorBlock());
+  EXPECT_FALSE(m.machine().Screen().IsCursorHidden());
   // The next edit starts in overwrite mode.
   std::string next = "ab";
   Edit("Right \"x\" Enter", next, 'S', 5);

@@ -50,7 +50,7 @@ ScreenView::ScreenView(const Machine& m) {
     }
   cursor_row_ = s.cursor_row + 1;
   cursor_col_ = s.cursor_col + 1;
-  cursor_hidden_ = s.CursorHidden();
+  cursor_hidden_ = s.IsCursorHidden();
 }
 
 ScreenView::ScreenView(const std::vector<std::string>& rows, const std::vector<std::string>& attrs,
