@@ -125,7 +125,7 @@ def headless_script_seeds():
 
 # ------------------------------------------------------------------ DOS 21h
 FUNCTIONS = [0x3B, 0x3D, 0x3E, 0x3F, 0x47, 0x4E, 0x4F, 0x6C, 0x1A, 0x2F, 0x36,
-             0x19, 0x0E, 0x30, 0x39, 0x3C, 0x41, 0x43, 0x56, 0x57, 0x13, 0x16]
+             0x19, 0x0E, 0x30, 0x39, 0x3C, 0x41, 0x43, 0x56, 0x57, 0x13, 0x16, 0x42]
 CURRENT_DIRS = ["", "\\DOCS", "\\DOCS\\SUB\\DEEP", "\\MANY", "\\NOWHERE"]
 
 
@@ -203,6 +203,11 @@ def dos_seeds():
         "dta-elsewhere": DosCalls().call(0x1A, dx=0xFFF0, ds=0xFFFF).call(0x4E, path=b"*.*", cx=0x16)
         .call(0x4F).call(0x2F),
         "end": DosCalls().call(0x4C, al=3).call(0x30),
+        "seek": DosCalls().call(0x3D, path=b"BIG.BIN").call(0x42, al=0, cx=0, dx=69990 & 0xFFFF)
+        .call(0x3F, cx=100, buffer=True).call(0x42, al=2, cx=0xFFFF, dx=0xFFF0).call(0x42, al=1, cx=0x8000)
+        .call(0x42, al=3).call(0x42, handle=19).call(0x3F, cx=16, buffer=True),
+        "cp437-names": DosCalls().call(0x4E, path=b"R*.*", cx=0x37).call(0x4F)
+        .call(0x3D, path=b"R\x90SUM\x90.TXT").call(0x3F, cx=64, buffer=True),
     }
     for name, calls in seeds.items():
         write("dos_int21", name, calls.data())
@@ -218,6 +223,11 @@ def text_file_seeds():
         "many-lines": b"\n" * 1999 + b"x" * 100 + b"\n" + b"last\n",
         "empty": b"",
         "bytes": bytes(range(256)),
+        "utf8": "Caf\u00e9 na\u00efve \u2554\u2550\u2557 \u20ac \U0001F600 \u263a\u2192\r\n".encode(),
+        "utf8-mark": b"\xef\xbb\xbf" + "r\u00e9sum\u00e9\nline".encode(),
+        "utf8-cut": "ok \u00e9".encode() + b"\xe2\x82",
+        "utf8-across-buffers": b"a" * 511 + "\u00e9\u2500".encode() + b"\n",
+        "utf8-then-latin1": "\u00e9".encode() + b" \xe9\n",
     }
     for name, data in seeds.items():
         write("text_file", name, data)

@@ -107,6 +107,7 @@ const std::set<uint16_t>& DocumentedErrors(uint8_t function) {
       {0x3F, {5, 6}},
       {0x40, {5, 6}},
       {0x41, {2, 3, 5}},
+      {0x42, {1, 6}},
       {0x43, {1, 2, 3, 5}},
       {0x47, {15}},
       {0x4E, {2, 3, 18}},
@@ -161,8 +162,8 @@ bool RefusedInName(uint8_t c) {
 }
 
 // The functions worth calling most; any other number comes too.
-constexpr uint8_t kFunctions[] = {0x3B, 0x3D, 0x3E, 0x3F, 0x47, 0x4E, 0x4F, 0x6C, 0x1A, 0x2F, 0x36,
-                                  0x19, 0x0E, 0x30, 0x39, 0x3C, 0x41, 0x43, 0x56, 0x57, 0x13, 0x16};
+constexpr uint8_t kFunctions[] = {0x3B, 0x3D, 0x3E, 0x3F, 0x47, 0x4E, 0x4F, 0x6C, 0x1A, 0x2F, 0x36, 0x19,
+                                  0x0E, 0x30, 0x39, 0x3C, 0x41, 0x43, 0x56, 0x57, 0x13, 0x16, 0x42};
 
 constexpr uint16_t kStringSeg = 0x2000, kStringOff = 0x0100;  // where paths are put
 constexpr uint16_t kBufferSeg = 0x3000;                       // reads, directories, the DTA
@@ -297,6 +298,14 @@ class Run {
         break;
       case 0x3F:
         if (!r.carry()) FUZZ_CHECK(r.ax <= before.cx, call + ": read more than asked");
+        break;
+      case 0x42:
+        if (!r.carry() && before.al() == 0) {
+          const auto offset = static_cast<int32_t>(uint32_t{before.cx} << 16 | before.dx);
+          const uint32_t now = uint32_t{r.dx} << 16 | r.ax;
+          FUZZ_CHECK(offset >= 0 && now == static_cast<uint32_t>(offset),
+                     call + ": moved from the start to " + std::to_string(now));
+        }
         break;
       case 0x47:
         if (!r.carry()) {

@@ -55,6 +55,9 @@ const std::string& Drive() {
                     "after");
     fuzz::WriteFile(dir + "/DOCS/NOTES.TXT", std::string(300, 'x') + "\n" + std::string(80, 'y'));
     fuzz::WriteFile(dir + "/a long name.text", "long\n");
+    fuzz::WriteFile(dir + "/caf\xC3\xA9.txt",
+                    "\xEF\xBB\xBF"
+                    "Caf\xC3\xA9 \xE2\x95\x94\xE2\x95\x90\xE2\x82\xAC\r\n");
     return dir;
   }();
   return root;
