@@ -18,32 +18,24 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "support/toolkit_test.h"
+#include "reliability/hostile_drive_fixture.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
 
+using testing::Numbered;
 using testing::OpenWatch;
 using testing::TempTree;
 using testing::TestMachine;
 using testing::Watchdog;
 
-std::string Numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
-
-class DosPageTest : public ::testing::Test {
+class DosPageTest : public testing::HostileDriveTest {
  protected:
   DosPageTest() { tree.Dir("work/sub"); }
 
-  void Start(const std::string& dir = "\\WORK") {
-    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), dir));
-    free_before = MemAvail();
-  }
+  void Start(const std::string& dir = "\\WORK") { StartOn(dir); }
 
   // Shows the page: a key past the explanation, `before_figures` run at
   // that prompt, then `check` at the figures' prompt; a key closes it.
@@ -73,10 +65,6 @@ class DosPageTest : public ::testing::Test {
     std::string s = m->Text(r + 1, 2, 78);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-
-  TempTree tree;
-  std::unique_ptr<TestMachine> m;
-  int32_t free_before = 0;
 };
 
 TEST_F(DosPageTest, ListsOnlyTheOrdinaryFilesAndOpensNothingElse) {

@@ -20,14 +20,16 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "support/toolkit_test.h"
+#include "reliability/hostile_drive_fixture.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
 
+using testing::Numbered;
 using testing::OpenWatch;
+using testing::Repeat;
 using testing::TempTree;
 using testing::TestMachine;
 using testing::Watchdog;
@@ -36,25 +38,12 @@ using testing::Watchdog;
 constexpr int16_t kTop = 5, kLeft = 10, kHeight = 17;
 constexpr uint8_t kAttr = 0x71, kBarAttr = 0x17;
 
-std::string Times(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::string Numbered(const char* format, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
-
-class PickerTest : public ::testing::Test {
+class PickerTest : public testing::HostileDriveTest {
  protected:
   PickerTest() { tree.Dir("docs"); }
 
   void Start(const std::string& dir = "\\DOCS") {
-    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), dir));
-    free_before = MemAvail();
+    StartOn(dir);
     screen_before = m->Cells();
   }
 
@@ -94,9 +83,6 @@ class PickerTest : public ::testing::Test {
     return out;
   }
 
-  TempTree tree;
-  std::unique_ptr<TestMachine> m;
-  int32_t free_before = 0;
   std::string screen_before;
 };
 
@@ -268,21 +254,21 @@ class PickerLinkLoop : public PickerTest {
 };
 
 TEST_F(PickerLinkLoop, GoesAsDeepAsADirectoryFitsAndPicksThere) {
-  const std::string picked = Pick(Times(kIntoUp, 19) + "screen Enter", {[&] {
+  const std::string picked = Pick(Repeat(kIntoUp, 19) + "screen Enter", {[&] {
                                     EXPECT_EQ(Entries(), (std::vector<std::string>{
                                                              "A       .TXT", "..\\", "UP\\"}));
                                   }});
-  EXPECT_EQ(picked, "C:\\DOCS" + Times("\\UP", 19) + "\\A       .TXT");
+  EXPECT_EQ(picked, "C:\\DOCS" + Repeat("\\UP", 19) + "\\A       .TXT");
   EXPECT_TRUE(FileExists(picked));
 }
 
 TEST_F(PickerLinkLoop, ADirectoryTooDeepForDosEndsThePicker) {
-  EXPECT_EQ(Pick(Times(kIntoUp, 20)), "");
+  EXPECT_EQ(Pick(Repeat(kIntoUp, 20)), "");
 }
 
 TEST_F(PickerLinkLoop, TheParentEntryComesBackUpFromTheDeepest) {
-  const std::string picked = Pick(Times(kIntoUp, 19) + "Down Enter Enter");
-  EXPECT_EQ(picked, "C:\\DOCS" + Times("\\UP", 18) + "\\A       .TXT");
+  const std::string picked = Pick(Repeat(kIntoUp, 19) + "Down Enter Enter");
+  EXPECT_EQ(picked, "C:\\DOCS" + Repeat("\\UP", 18) + "\\A       .TXT");
 }
 
 // A real chain of directories: C:\DOCS\LEVEL01\ ... \LEVEL07\ is 64
@@ -298,7 +284,7 @@ class PickerDeepTree : public PickerTest {
     }
   }
   // DOCS holds only LEVEL01; each level holds F.TXT, the parent and the next.
-  static std::string DownTo(int level) { return "Down Enter " + Times("Down Down Enter ", level - 1); }
+  static std::string DownTo(int level) { return "Down Enter " + Repeat("Down Down Enter ", level - 1); }
 };
 
 TEST_F(PickerDeepTree, PicksAFileAtTheDeepestLevelThatFits) {

@@ -24,7 +24,7 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "support/toolkit_test.h"
+#include "reliability/hostile_drive_fixture.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
@@ -66,17 +66,14 @@ std::string Padded(std::string s) {
   return s;
 }
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public testing::HostileDriveTest {
  protected:
   ViewerTest() {
     tree.Dir("docs/subdir");
     tree.File("docs/readme.txt", "read me\r\n");
   }
 
-  void StartMachine() {
-    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
-    free_before = MemAvail();
-  }
+  void StartMachine() { StartOn("\\DOCS"); }
 
   // Runs the demonstration until the script is used up, under a watchdog:
   // a FIFO or device opened for real would block it.
@@ -136,10 +133,6 @@ class ViewerTest : public ::testing::Test {
     EXPECT_EQ(m->machine().dos().OpenFileCount(), 0u);
     EXPECT_EQ(MemAvail(), free_before);
   }
-
-  TempTree tree;
-  std::unique_ptr<TestMachine> m;
-  int32_t free_before = 0;
 };
 
 // ---------------------------------------------------------------- contents

@@ -107,6 +107,14 @@ bool Exchange(int& in_fd, int& out_fd, int& err_fd, std::string_view input, int 
 
 }  // namespace
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
 CommandRun RunCommand(const std::string& path, const std::vector<std::string>& args,
                       const CommandOptions& options) {
   CommandRun run;

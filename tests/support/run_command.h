@@ -29,4 +29,8 @@ struct CommandOptions {
 CommandRun RunCommand(const std::string& path, const std::vector<std::string>& args,
                       const CommandOptions& options = {});
 
+// The lines of what a command wrote, each without its line end; a last
+// line without one is left out.
+std::vector<std::string> Lines(const std::string& text);
+
 }  // namespace qx415::testing

@@ -13,6 +13,7 @@
 namespace qx415 {
 namespace {
 
+using testing::Lines;
 using testing::SpawnedRun;
 using testing::SpawnHeadless;
 using S = std::vector<std::string>;
@@ -37,14 +38,6 @@ class TempDir {
  private:
   std::string path_;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
 
 TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
   for (const S& args : {S{"--help"}, S{"--mouse", "-h", "--bogus"}, S{"--version", "--help"}}) {

@@ -349,14 +349,6 @@ TEST(TerminalProgram, WithoutATerminalSaysSoAndTouchesNothing) {
   EXPECT_NE(err.find("terminal"), std::string::npos) << err;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
 // --help needs no terminal: it can be read through a pager.
 TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
   for (const std::vector<std::string>& args :
@@ -366,7 +358,7 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u)
         << out;
-    const std::vector<std::string> lines = Lines(out);
+    const std::vector<std::string> lines = testing::Lines(out);
     EXPECT_LE(lines.size(), 24u) << out;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR",
