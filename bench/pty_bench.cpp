@@ -727,6 +727,12 @@ void MeasureQx415Again(const Options& o, const std::string& dir, Runs& runs) {
   runs.keys.push_back(KeyLatency(q, "Right", "Left", o.keys));
 }
 
+double StartOnce(const std::string& name, const std::vector<std::string>& argv, const std::string& dir,
+                 bool (*complete)(const qx415::testing::VtScreen&), const std::string& what) {
+  Child c(name, argv, dir);
+  return StartUpMs(c, complete, what);
+}
+
 struct DialogSession {
   Measured first, move;
   Idle idle;
@@ -873,6 +879,15 @@ int main(int argc, char** argv) {
     MeasureQx415Again(o, dir, qx_runs);
     if (dialog) MeasureDialogAgain(o, *dialog, dir, dialog_runs);
   }
+  // A start takes a few milliseconds, which the machine's other work
+  // easily doubles: more of them, again in turn.
+  const size_t starts = 4 * size_t(o.runs) + 1;
+  std::fprintf(stderr, "bench: %zu starts of each program...\n", starts);
+  while (qx_runs.startup_ms.size() < starts) {
+    qx_runs.startup_ms.push_back(StartOnce("qx415", {o.qx415}, dir, SplashComplete, "splash screen"));
+    if (dialog)
+      dialog_runs.startup_ms.push_back(StartOnce("dialog", DialogMenu(*dialog), dir, DialogComplete, "menu"));
+  }
   std::fprintf(stderr, "bench: timing the headless runner...\n");
   const std::vector<Scaling> scaling = MeasureScaling(o, dir);
   std::fprintf(stderr, "bench: running qx415 at each colour depth (about 10 s)...\n");
@@ -923,7 +938,7 @@ int main(int argc, char** argv) {
   const auto below_dialog = [&](double ours, double dialogs) { return !dlg || ours < dialogs; };
   std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog",
               "target");
-  std::printf("  (%d runs of each program, taken in turn)\n", o.runs);
+  std::printf("  (%zu starts of each program, taken in turn)\n", qx_runs.startup_ms.size());
   const double qx_start = Median(qx_runs.startup_ms), dialog_start = Median(dialog_runs.startup_ms);
   PrintRow({"median", Fixed(qx_start, 2), theirs(dialog_start, 2), "< dialog",
             mark(below_dialog(qx_start, dialog_start))});
