@@ -512,6 +512,9 @@ struct Scaling {
   std::vector<Scaled> sizes;  // the empty case first
 };
 
+// Runs of each size: short ones, and the best of them counts.
+int HeadlessRuns(const Options& o) { return std::max(2 * o.runs - 1, 5); }
+
 // Each size checked, then run in turn with the others, so that a change
 // in the machine's load falls on all of them alike: the least time (what
 // the work itself costs; other work only adds to it) and the median peak
@@ -519,7 +522,7 @@ struct Scaling {
 void MeasureSizes(const Options& o, Scaling& s) {
   for (const Scaled& z : s.sizes) CheckHeadless(o, z.drive, z.script);
   std::vector<std::vector<double>> ms(s.sizes.size()), kb(s.sizes.size());
-  for (int run = 0; run < std::max(o.runs, 5); ++run)
+  for (int run = 0; run < HeadlessRuns(o); ++run)
     for (size_t i = 0; i < s.sizes.size(); ++i) {
       const HeadlessRun r = RunHeadless(o, s.sizes[i].drive, s.sizes[i].script, "/dev/null");
       ms[i].push_back(r.ms);
@@ -991,7 +994,7 @@ int main(int argc, char** argv) {
   std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "CPU ms",
               "peak KB", "ms x", "KB x", "target");
   for (const Scaling& s : scaling) {
-    std::printf("  %s (best of %d runs)\n", s.what.c_str(), std::max(o.runs, 5));
+    std::printf("  %s (best of %d runs)\n", s.what.c_str(), HeadlessRuns(o));
     const HeadlessRun& empty = s.sizes.front().cost;
     for (size_t i = 0; i < s.sizes.size(); ++i) {
       const Scaled& z = s.sizes[i];
