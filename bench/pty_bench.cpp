@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -433,10 +434,37 @@ double Ms(const timeval& t) {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
 
+// Every headless run on one processor, where the system lets a process
+// choose: a run that the scheduler moves between processors finds their
+// caches cold, the more often the longer it runs, and would look worse
+// than linear for it. `cpu` is the benchmark's own at its first run.
+int HeadlessProcessor() {
+#ifdef __linux__
+  static const int cpu = sched_getcpu();
+  return cpu;
+#else
+  return -1;
+#endif
+}
+
+void StayOn(int cpu) {
+#ifdef __linux__
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+#else
+  (void)cpu;
+#endif
+}
+
 HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::string& script,
                         const char* out_path) {
+  const int cpu = HeadlessProcessor();
   const pid_t pid = fork();
   if (pid == 0) {
+    StayOn(cpu);
     const int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null_in = open("/dev/null", O_RDONLY);
     if (out < 0 || null_in < 0) _exit(126);
@@ -533,11 +561,17 @@ void MeasureSizes(const Options& o, Scaling& s) {
 }
 
 // A step is worse than linear when the cost above the empty case grows
-// more than the work does, beyond 5 % of the total (timing noise); a
-// smaller size's cost counts as at least `floor` (the allocator takes
-// memory in steps).
+// more than 1.25 times as fast as the work, beyond 5 % of the total
+// (timing noise); a smaller size's cost counts as at least `floor` (the
+// allocator takes memory in steps). The quarter is the machine's: as the
+// data outgrows the processor's caches each item costs a little more, even
+// the system's own look at a directory entry (about a tenth more from
+// 1000 entries to 2000 here); a step that is quadratic grows by the work
+// squared.
+constexpr double kCacheAllowance = 1.25;
+
 bool SuperLinear(double empty, double a, double b, double work_ratio, double floor) {
-  return b - empty > std::max(a - empty, floor) * work_ratio + 0.05 * b;
+  return b - empty > std::max(a - empty, floor) * work_ratio * kCacheAllowance + 0.05 * b;
 }
 
 bool OptionsFrom(int argc, char** argv, Options& o) {
@@ -1011,7 +1045,7 @@ int main(int argc, char** argv) {
           !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
           !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
       char target[32];
-      std::snprintf(target, sizeof target, "<= %gx (work)", work);
+      std::snprintf(target, sizeof target, "<= %gx", work * kCacheAllowance);
       std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms,
                   z.cost.peak_kb, growth(empty.ms, before.cost.ms, z.cost.ms),
                   growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)), target,
@@ -1030,8 +1064,9 @@ int main(int argc, char** argv) {
       "  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
       "  cells, the shortest colour change where the look changes. Wake-ups: the scheduler's\n"
       "  context switches of the process. ms x, KB x: how much the cost above the empty case\n"
-      "  grew from the size before, against how much the work grew; worse than linear when\n"
-      "  it grew more, beyond 5 %% of the total (1 ms and 256 KB at least).\n"
-      "  Timings are wall time on this machine; CI does not judge them.)\n");
+      "  grew from the size before; the target is the work's growth and a quarter for the\n"
+      "  processor's caches, beyond 5 %% of the total (1 ms and 256 KB at least).\n"
+      "  Timings are wall time on this machine, the headless runner's its processor time on\n"
+      "  one processor; CI does not judge them.)\n");
   return 0;
 }
