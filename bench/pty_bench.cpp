@@ -663,7 +663,6 @@ bool DialogComplete(const qx415::testing::VtScreen& s) {
 struct QxSession {
   double startup_ms = 0, splash_ms = 0, banner_ms = 0;
   Measured first, bar_move, pull_open, pull_move, pull_close, viewer_open, scroll;
-  Latency latency;
   Idle menu, prompt, viewer;
   long peak_kb = 0;
 };
@@ -703,7 +702,6 @@ QxSession MeasureQx415(const Options& o, const std::string& dir) {
   const qx415::testing::Look titles = q.screen().At(0, 22).look;
   f.bar_move = q.Press("Right");
   q.Expect(q.screen().At(0, 22).look != titles, "Right did not move the bar's highlight to Titles");
-  f.latency = KeyLatency(q, "Left", "Right", o.keys);
   q.Press("Right");
   f.pull_open = q.Press("Enter", 60);
   q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
@@ -754,14 +752,34 @@ IdlePlaces MeasureQx415WithoutMouse(const Options& o, const std::string& dir) {
   return p;
 }
 
-// A later run: start-up, then keys on the bar (the splash ended by a key).
-void MeasureQx415Again(const Options& o, const std::string& dir, Runs& runs) {
+// One run of keys: both programs at their menus (qx415's splash ended by
+// a key), each given keys in turn in short blocks, so that a spell of
+// load on the machine falls on both alike. Their start-ups count too.
+void MeasureKeysInTurn(const Options& o, const std::optional<std::string>& dialog, const std::string& dir,
+                       Runs& qx_runs, Runs& dialog_runs) {
   Child q("qx415", {o.qx415}, dir);
-  runs.startup_ms.push_back(StartUpMs(q, SplashComplete, "splash screen"));
+  qx_runs.startup_ms.push_back(StartUpMs(q, SplashComplete, "splash screen"));
   q.Press("Space", 100);
   q.WaitForText(kHelpLine, 5000);
   q.Collect(Clock::now(), 100, 1000);
-  runs.keys.push_back(KeyLatency(q, "Right", "Left", o.keys));
+  std::optional<Child> d;
+  if (dialog) {
+    d.emplace("dialog", DialogMenu(*dialog), dir);
+    dialog_runs.startup_ms.push_back(StartUpMs(*d, DialogComplete, "menu"));
+  }
+  constexpr int kBlock = 20;  // even: each block leaves the highlight where it found it
+  Latency ours, theirs;
+  const auto append = [](Latency& to, const Latency& from) {
+    to.first.insert(to.first.end(), from.first.begin(), from.first.end());
+    to.last.insert(to.last.end(), from.last.begin(), from.last.end());
+  };
+  for (int done = 0; done < o.keys; done += kBlock) {
+    const int n = std::min(kBlock, o.keys - done);
+    append(ours, KeyLatency(q, "Right", "Left", n));
+    if (d) append(theirs, KeyLatency(*d, "Down", "Up", n));
+  }
+  qx_runs.keys.push_back(ours);
+  if (d) dialog_runs.keys.push_back(theirs);
 }
 
 double StartOnce(const std::string& name, const std::vector<std::string>& argv, const std::string& dir,
@@ -782,7 +800,7 @@ DialogSession MeasureDialog(const Options& o, const std::string& dialog, const s
   f.first = {d.total(), FirstScreenBound(d.screen())};
   f.move = d.Press("Down", 60);
   d.Expect(f.move.bytes > 0, "Down did not move the highlight");
-  runs.keys.push_back(KeyLatency(d, "Up", "Down", o.keys));
+  d.Press("Up", 60);
   f.idle = MeasureIdle(d, o.idle_seconds);
   d.Press("Esc", 100, 3000);
   d.Expect(d.WaitExit(5000), "dialog did not end after Esc");
@@ -808,12 +826,6 @@ DepthFigures MeasureDepth(const Options& o, const std::string& dir, const char* 
   f.pull_open = q.Press("Enter", 60);
   q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
   return f;
-}
-
-void MeasureDialogAgain(const Options& o, const std::string& dialog, const std::string& dir, Runs& runs) {
-  Child d("dialog", DialogMenu(dialog), dir);
-  runs.startup_ms.push_back(StartUpMs(d, DialogComplete, "menu"));
-  runs.keys.push_back(KeyLatency(d, "Down", "Up", o.keys));
 }
 
 // The headless runner on growing work.
@@ -894,27 +906,25 @@ int main(int argc, char** argv) {
   const std::optional<std::string> dialog = FindOnPath("dialog");
   int missed = 0;
 
-  // The first run of each program measures everything; later runs, taken
-  // in turn so that the machine's load falls on both alike, measure
-  // start-up and keys again.
+  // A session of each program measures everything but the keys; then runs
+  // of keys, and starts, each program's in turn with the other's so that
+  // the machine's load falls on both alike.
   const double key_s = o.keys * 0.042;
-  std::fprintf(stderr, "bench: running qx415 (about %.0f s)...\n", 3 * o.idle_seconds + 20 + key_s);
+  std::fprintf(stderr, "bench: running qx415 (about %d s)...\n", 3 * o.idle_seconds + 20);
   Runs qx_runs, dialog_runs;
   const QxSession qx = MeasureQx415(o, dir);
   qx_runs.startup_ms.push_back(qx.startup_ms);
-  qx_runs.keys.push_back(qx.latency);
   std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", 3 * o.idle_seconds + 10);
   const IdlePlaces plain = MeasureQx415WithoutMouse(o, dir);
   std::optional<DialogSession> dlg;
   if (dialog) {
-    std::fprintf(stderr, "bench: running dialog (about %.0f s)...\n", o.idle_seconds + 3 + key_s);
+    std::fprintf(stderr, "bench: running dialog (about %d s)...\n", o.idle_seconds + 3);
     dlg = MeasureDialog(o, *dialog, dir, dialog_runs);
   }
-  for (int run = 2; run <= o.runs; ++run) {
-    std::fprintf(stderr, "bench: start-up and keys, run %d of %d (about %.0f s)...\n", run, o.runs,
-                 (dialog ? 2 : 1) * (key_s + 4));
-    MeasureQx415Again(o, dir, qx_runs);
-    if (dialog) MeasureDialogAgain(o, *dialog, dir, dialog_runs);
+  for (int run = 1; run <= o.runs; ++run) {
+    std::fprintf(stderr, "bench: keys, run %d of %d (about %.0f s)...\n", run, o.runs,
+                 (dialog ? 2 : 1) * key_s + 3);
+    MeasureKeysInTurn(o, dialog, dir, qx_runs, dialog_runs);
   }
   // A start takes a few milliseconds, which the machine's other work
   // easily doubles: more of them, again in turn.
@@ -983,7 +993,7 @@ int main(int argc, char** argv) {
       {"worst", Fixed(Worst(qx_runs.startup_ms), 2), theirs(Worst(dialog_runs.startup_ms), 2), "", true});
 
   std::printf("\n  %-40s %10s %10s  %s\n", "key to screen update (ms)", "qx415", "dialog", "target");
-  std::printf("  (%d runs of %d keys each, taken in turn)\n", o.runs, o.keys);
+  std::printf("  (%d runs of %d keys to each program, in blocks of 20 taken in turn)\n", o.runs, o.keys);
   const auto first_all = &Latency::first, last_all = &Latency::last;
   PrintRow({"to first byte, median", Fixed(Median(qx_runs.All(first_all)), 3),
             theirs(Median(dialog_runs.All(first_all)), 3), "", true});
