@@ -62,7 +62,7 @@ struct Options {
 
 std::string ScreenDump(const qx415::testing::VtScreen& s) {
   std::string out;
-  for (int r = 0; r < s.rows(); ++r) out += "  |" + s.RowText(r) + "|\n";
+  for (int r = 1; r <= s.rows(); ++r) out += "  |" + s.Row(r) + "|\n";
   return out;
 }
 
@@ -718,9 +718,9 @@ QxSession MeasureQx415(const Options& o, const std::string& dir) {
   q.Expect(q.screen().Contains("LIST DEMO") && q.screen().Contains("BIG.TXT"),
            "the file viewer did not open BIG.TXT");
   for (int i = 0; i < 22; ++i) q.Press("Down", 20, 500);
-  const std::string top_line = q.screen().RowText(1);
+  const std::string top_line = q.screen().Row(2);
   f.scroll = q.Press("Down");
-  q.Expect(q.screen().RowText(1) != top_line, "the 23rd Down did not scroll the viewer");
+  q.Expect(q.screen().Row(2) != top_line, "the 23rd Down did not scroll the viewer");
   f.viewer = MeasureIdle(q, o.idle_seconds);
   f.peak_kb = PeakResidentKb(q.pid());
   q.Press("Esc", 100);

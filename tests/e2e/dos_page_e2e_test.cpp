@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_screen.h"
-#include "support/headless_runner.h"
+#include "e2e/demo_keys.h"
+#include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
-using testing::AttrBlock;
-using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 using testing::TempTree;
 
 // A screen row of the window: its blank frame column, then text from
@@ -65,7 +63,7 @@ TEST(E2eDosPage, ExplanationThenFiguresThenTheMenuAgain) {
   TempTree tree;
   tree.Dir("DOCS");
   tree.File("DOCS/ONE.TXT", "1");
-  const auto run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
                                std::string(testing::kToDosPage) + "screen Right screen Space Space");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 2u) << run.err;
@@ -73,20 +71,20 @@ TEST(E2eDosPage, ExplanationThenFiguresThenTheMenuAgain) {
     for (int row = 1; row <= 4; ++row) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
     for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Row(5 + i), PageRow(kExplanation[i])) << 5 + i;
     for (int row = 11; row <= 24; ++row) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
-    EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
+    EXPECT_TRUE(s.AttrBlock(1, 1, 24, 80, 0x17));
     EXPECT_EQ(s.Row(25), kPrompt);
-    EXPECT_TRUE(AttrRun(s, 25, 1, 13, 0x30));
-    EXPECT_TRUE(AttrRun(s, 25, 14, 53, 0x3F));
-    EXPECT_TRUE(AttrRun(s, 25, 67, 14, 0x30));
+    EXPECT_TRUE(s.AttrRun(25, 1, 13, 0x30));
+    EXPECT_TRUE(s.AttrRun(25, 14, 53, 0x3F));
+    EXPECT_TRUE(s.AttrRun(25, 67, 14, 0x30));
     EXPECT_EQ(s.shape, "hidden");
   }
   // The second key closes the page: the bar and the Demos pull-down again.
   const HeadlessDump& back = run.End();
   EXPECT_EQ(back.Text(6, 46, 22), "│ DOS Utilities      │");
-  EXPECT_TRUE(AttrRun(back, 6, 48, 18, 0x07));
+  EXPECT_TRUE(back.AttrRun(6, 48, 18, 0x07));
   EXPECT_EQ(back.Text(1, 52, 5), "Demos");
   EXPECT_EQ(back.Text(25, 14, 53), "Use arrow keys to change selection - Return to select");
-  EXPECT_TRUE(AttrRun(back, 25, 1, 80, 0x30));
+  EXPECT_TRUE(back.AttrRun(25, 1, 80, 0x30));
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << row;
 }
 
@@ -110,7 +108,7 @@ TEST_P(E2eDosPageFiles, ListsOrdinaryFilesSixToARow) {
   tree.Dir("DOCS/SUBDIR");                  // directories are not listed
   tree.File("DOCS/.hidden", "not listed");  // nor are hidden files
   for (const char* f : c.files) tree.File(std::string("DOCS/") + f, "x");
-  const auto run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
                                std::string(testing::kToDosPage) + "Space screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
@@ -139,7 +137,7 @@ TEST_P(E2eDosPageFiles, ListsOrdinaryFilesSixToARow) {
   EXPECT_GT(heap, 0);
   EXPECT_LT(heap, 640 * 1024);
   for (int r = row + 5; r <= 24; ++r) EXPECT_EQ(s.Row(r), Blanks(80)) << "row " << r;
-  EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
+  EXPECT_TRUE(s.AttrBlock(1, 1, 24, 80, 0x17));
   EXPECT_EQ(s.Row(25), kPrompt);
 }
 
@@ -164,7 +162,7 @@ TEST(E2eDosPage, ManyFilesScrollThePage) {
   TempTree tree;
   tree.Dir("DOCS");
   for (int i = 1; i <= 72; ++i) tree.File("DOCS/N" + std::to_string(100 + i) + ".TXT", "x");
-  const auto run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
                                std::string(testing::kToDosPage) + "Space screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
@@ -186,7 +184,7 @@ TEST(E2eDosPage, ManyFilesScrollThePage) {
   Figure(s, 22, " AVAILABLE MEMORY     ");
   EXPECT_EQ(s.Row(23), Blanks(80));
   EXPECT_EQ(s.Row(24), Blanks(80));
-  EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
+  EXPECT_TRUE(s.AttrBlock(1, 1, 24, 80, 0x17));
 }
 
 // The free heap on the page after another demonstration has run: every
@@ -198,7 +196,7 @@ struct AfterCase {
 
 class E2eDosPageHeap : public ::testing::TestWithParam<AfterCase> {};
 
-int64_t FreeHeapShown(const testing::HeadlessRun& run) {
+int64_t FreeHeapShown(const testing::SpawnedRun& run) {
   const auto screens = run.Screens();
   if (screens.empty()) {
     ADD_FAILURE() << "no screen; " << run.err;
@@ -220,8 +218,8 @@ TEST_P(E2eDosPageHeap, IsWhatItWasAtTheStart) {
   tree.Dir("SUB");
   tree.File("SUB/A.TXT", "A\r\n");
   const std::vector<std::string> options = {"--drive", tree.root()};
-  const auto fresh = RunHeadless(options, std::string(testing::kToDosPage) + "Space screen");
-  const auto after = RunHeadless(
+  const auto fresh = SpawnHeadless(options, std::string(testing::kToDosPage) + "Space screen");
+  const auto after = SpawnHeadless(
       options, std::string(testing::kToDemos) + GetParam().keys + " \"d\" Space screen");
   EXPECT_EQ(FreeHeapShown(after), FreeHeapShown(fresh));
 }

@@ -4,23 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo.h"
-#include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415::monkey {
 namespace {
 
-struct Screen {
-  std::vector<std::string> rows, attrs;
-};
-
 // The screen after the first `count` events, run in process.
-Screen ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root) {
+testing::ScreenView ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root) {
   ScriptedFrontEnd fe;
   fe.Add(std::vector<ScriptEvent>(s.events.begin(), s.events.begin() + static_cast<ptrdiff_t>(count)));
   Machine m(StreamProfile(s.setup, root), &fe);
@@ -29,12 +24,7 @@ Screen ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root)
     ADD_FAILURE() << "the program ended within the first " << count << " events";
   } catch (const ScriptEnded&) {
   }
-  Screen out;
-  for (int r = 1; r <= 25; ++r) {
-    out.rows.push_back(ScreenRowText(m, r));
-    out.attrs.push_back(ScreenRowAttrs(m, r));
-  }
-  return out;
+  return testing::ScreenView(m);
 }
 
 // The first stream of the run with a mouse whose program lasts to its
@@ -56,18 +46,17 @@ TEST(MonkeyReplay, TheHeadlessProgramShowsTheScreenTheStreamReachedInProcess) {
   result.passed = false;
   result.property = "a stand-in failure to mark the place";
   result.events_taken = s.random_events / 2;
-  const Screen expected = ScreenAfter(s, result.events_taken, drive.root());
+  const testing::ScreenView expected = ScreenAfter(s, result.events_taken, drive.root());
 
   std::vector<std::string> args = HeadlessArgs(s.setup, drive.root());
   args.push_back("--attrs");
-  const testing::HeadlessRun run = testing::RunHeadless(args, ReplayScript(s, result, drive.root()));
+  const testing::SpawnedRun run = testing::SpawnHeadless(args, ReplayScript(s, result, drive.root()));
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const std::vector<testing::HeadlessDump> screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u);
   for (int r = 1; r <= 25; ++r) {
-    EXPECT_EQ(screens[0].Row(r), expected.rows[static_cast<size_t>(r - 1)]) << "row " << r;
-    EXPECT_EQ(screens[0].attrs[static_cast<size_t>(r - 1)], expected.attrs[static_cast<size_t>(r - 1)])
-        << "row " << r;
+    EXPECT_EQ(screens[0].Row(r), expected.Row(r)) << "row " << r;
+    EXPECT_EQ(screens[0].attrs[static_cast<size_t>(r - 1)], expected.Attrs(r)) << "row " << r;
   }
 }
 

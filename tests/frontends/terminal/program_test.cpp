@@ -18,9 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/pty_child.h"
+#include "support/pty_child.h"
 #include "support/signal_names.h"
-#include "reliability/terminal_faults_vt.h"
 #include "support/run_command.h"
 
 #ifdef QX415_PROGRAM_qx415
@@ -60,6 +59,8 @@ class Session : public testing::PtyChild {
           argv.push_back(nullptr);
           execv(QX415_PROGRAM_qx415, argv.data());
         }) {}
+
+  void Send(std::string_view bytes) { ASSERT_TRUE(PtyChild::Send(bytes)) << "the terminal did not take every byte"; }
 };
 
 // What the terminal must look like once the program is gone.
@@ -68,7 +69,7 @@ class Session : public testing::PtyChild {
 void ExpectTerminalRestored(const Session& s, char echoed = 0) {
   std::string out = s.output();
   while (echoed && !out.empty() && out.back() == echoed) out.pop_back();
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_TRUE(s.SettingsAsBefore());
   EXPECT_EQ(out.rfind(kAltScreenOn, 0), 0u) << "the alternate screen comes first";
   ASSERT_GE(out.size(), kRmcup.size());
   EXPECT_EQ(out.substr(out.size() - kRmcup.size()), kRmcup) << "the user's screen comes back last";
@@ -77,8 +78,6 @@ void ExpectTerminalRestored(const Session& s, char echoed = 0) {
   EXPECT_GT(out.rfind(kMouseOff), out.rfind(kMouseOn));
   EXPECT_GT(out.rfind(kCursorShown), out.rfind(kCursorHidden));
 }
-
-int ExitCode(const Session& s) { return WIFEXITED(s.status()) ? WEXITSTATUS(s.status()) : -1; }
 
 TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
   Session s;
@@ -93,7 +92,7 @@ TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
   }
   if (!ended) ended = s.WaitExit(6000);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(ExitCode(s), 0);
+  EXPECT_EQ(s.exit_code(), 0);
   ExpectTerminalRestored(s, 'q');
 }
 
@@ -117,7 +116,7 @@ TEST_P(Endings, StatusAndRestoredTerminal) {
   else
     s.Send(e.bytes);
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), e.status);
+  EXPECT_EQ(s.exit_code(), e.status);
   ExpectTerminalRestored(s);
 }
 
@@ -141,7 +140,7 @@ TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
   EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), 130);
+  EXPECT_EQ(s.exit_code(), 130);
   ExpectTerminalRestored(s);
 }
 
@@ -166,8 +165,8 @@ TEST(TerminalProgram, UnknownTerminalTypeIsReportedAndNothingIsTouched) {
   Session s("no-such-terminal");
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), 1);
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(s.exit_code(), 1);
+  EXPECT_TRUE(s.SettingsAsBefore());
   EXPECT_EQ(s.output().find("\x1b"), std::string::npos);
   EXPECT_NE(s.output().find("unknown terminal type \"no-such-terminal\""), std::string::npos) << s.output();
 }
@@ -223,39 +222,38 @@ TEST_P(ProgramPalette, BarAndWindowColours) {
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
   s.Send(" ");  // past the splash
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  faults::VtScreen vt;
-  vt.Feed(s.output());
+  const testing::VtScreen& vt = s.screen();
   const size_t titles = vt.Row(1).find("Titles");
   ASSERT_NE(titles, std::string::npos) << vt.Row(1);
   const int col = int(titles) + 1;
-  EXPECT_EQ(vt.At(1, col).fg, c.hot_fg);
-  EXPECT_EQ(vt.At(1, col).bg, c.hot_bg);
-  EXPECT_EQ(vt.At(1, col + 1).fg, c.letters_fg);  // "itles", black
-  EXPECT_EQ(vt.At(1, col + 1).bg, c.hot_bg);
-  EXPECT_EQ(vt.At(3, 2).fg, c.inside_fg);
-  EXPECT_EQ(vt.At(3, 2).bg, c.inside_bg);
+  EXPECT_EQ(vt.At(1, col).look.fg, c.hot_fg);
+  EXPECT_EQ(vt.At(1, col).look.bg, c.hot_bg);
+  EXPECT_EQ(vt.At(1, col + 1).look.fg, c.letters_fg);  // "itles", black
+  EXPECT_EQ(vt.At(1, col + 1).look.bg, c.hot_bg);
+  EXPECT_EQ(vt.At(3, 2).look.fg, c.inside_fg);
+  EXPECT_EQ(vt.At(3, 2).look.bg, c.inside_bg);
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
 }
 INSTANTIATE_TEST_SUITE_P(
     Settings, ProgramPalette,
     ::testing::Values(
-        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, faults::Rgb(255, 255, 255),
-                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
-                   faults::Rgb(0, 0, 170)},
+        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, testing::Rgb(255, 255, 255),
+                   testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 0), testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 170)},
         PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
         PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
         // --colors forces the depth whatever the terminal claims, and wins
         // over QX415_COLORS and NO_COLOR.
-        PaletteRun{"--colors truecolor", {}, faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170),
-                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170),
+        PaletteRun{"--colors truecolor", {}, testing::Rgb(255, 255, 255), testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 0), testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 170),
                    {"--colors", "truecolor"}},
         PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19,
                    {"--colors=256"}},
         PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
         PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
-                   faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0),
-                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "auto"}},
+                   testing::Rgb(255, 255, 255), testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 0),
+                   testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 170), {"--colors", "auto"}},
         PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19,
                    {"--colors", "256"}}));
 
@@ -305,12 +303,11 @@ TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
-  faults::VtScreen vt;
-  vt.Feed(s.output());
-  EXPECT_TRUE(vt.RowHas(1, "Frames")) << "the program's screen stays";
+  const testing::VtScreen& vt = s.screen();
+  EXPECT_TRUE(vt.RowContains(1, "Frames")) << "the program's screen stays";
   EXPECT_EQ(vt.cursor_row(), 26);
   EXPECT_EQ(vt.cursor_col(), 1);
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_TRUE(s.SettingsAsBefore());
 }
 
 TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
@@ -334,8 +331,10 @@ TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
 // wrote.
 int RunWithoutTerminal(const std::vector<std::string>& args, std::string& out, std::string& err,
                        const std::string& argv0 = "qx415") {
-  const testing::CommandRun run =
-      testing::RunCommand(QX415_PROGRAM_qx415, args, argv0, {{"TERM", "xterm-256color"}});
+  testing::CommandOptions options;
+  options.argv0 = argv0;
+  options.env = {{"TERM", "xterm-256color"}};
+  const testing::CommandRun run = testing::RunCommand(QX415_PROGRAM_qx415, args, options);
   out = run.out;
   err = run.err;
   return run.exit_code;
@@ -448,8 +447,8 @@ TEST_P(TerminalMachines, StartAsTheOptionsSay) {
   EXPECT_EQ(s.output().find(kMouseOn) != std::string::npos, mouse) << "mouse reports asked for";
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), 130);
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(s.exit_code(), 130);
+  EXPECT_TRUE(s.SettingsAsBefore());
   EXPECT_GT(s.output().rfind(kAltScreenOff), s.output().rfind(kAltScreenOn));
 }
 

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontends/terminal/pty_child.h"
+#include "support/pty_child.h"
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
@@ -86,7 +86,7 @@ TEST_P(RunOnTerminalEnd, GivesTheTerminalBack) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.WaitExit(10000)) << "the program did not end";
   EXPECT_EQ(child.exit_code(), c.exit_code);
-  EXPECT_TRUE(child.TermiosRestored());
+  EXPECT_TRUE(child.SettingsAsBefore());
   const size_t screen_off = child.output().rfind(kAltScreenOff);
   ASSERT_NE(screen_off, std::string::npos) << "the alternate screen was not left";
   if (*c.message) {
