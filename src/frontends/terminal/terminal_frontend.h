@@ -13,7 +13,7 @@
 
 #include "frontends/terminal/input_router.h"
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/pacer.h"
+#include "machine/pacer.h"
 #include "frontends/terminal/presentation_gate.h"
 #include "frontends/vt/renderer.h"
 #include "frontends/terminal/terminal_port.h"

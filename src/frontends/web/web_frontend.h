@@ -17,7 +17,7 @@
 #include <deque>
 #include <vector>
 
-#include "frontends/terminal/pacer.h"
+#include "machine/pacer.h"
 #include "frontends/web/browser_port.h"
 #include <qx415/machine/frontend.h>
 #include <qx415/machine/pc_keys.h>

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frontends/terminal/pacer.h"
 #include <qx415/machine/machine.h>
 #include "support/test_machine.h"
 
@@ -127,40 +126,6 @@ TEST(RouterWithoutMouse, MouseReportsAreIgnored) {
   router.Deliver(tm.machine(), Report(1, 1, 1, false, false, true));
   EXPECT_FALSE(tm.machine().MouseEventUnseen());
   EXPECT_FALSE(tm.machine().KeyBuffered());
-}
-
-TEST(Pacer, SleepsOnlyWhenTheLeadIsUsedUp) {
-  Pacer p;
-  p.Start(0, 1000);
-  EXPECT_EQ(p.SleepNeeded(Pacer::kLeadUs, 1000), 0u);
-  EXPECT_EQ(p.SleepNeeded(20000, 1000), 20000u);
-  EXPECT_EQ(p.SleepNeeded(20000, 11000), 0u);  // 10 ms ahead: within the lead
-  EXPECT_EQ(p.SleepNeeded(37000, 11000), 27000u);
-  EXPECT_EQ(p.SleepNeeded(20000, 30000), 0u);  // behind, but not far: catch up
-}
-
-TEST(Pacer, LeadCanBeLarger) {
-  Pacer p;
-  p.Start(0, 1000);
-  EXPECT_EQ(p.SleepNeeded(90000, 1000, Pacer::kIdleLeadUs), 0u);
-  EXPECT_EQ(p.SleepNeeded(90000, 1000), 90000u);
-  EXPECT_EQ(p.SleepNeeded(101000, 1000, Pacer::kIdleLeadUs), 101000u);
-}
-
-TEST(Pacer, MapsMachineTimeToWallTimeBothWays) {
-  Pacer p;
-  p.Start(500, 2000000);
-  EXPECT_EQ(p.MachineTimeAt(2000000), 500u);
-  EXPECT_EQ(p.MachineTimeAt(2250000), 250500u);
-  EXPECT_EQ(p.WallTimeAt(250500), 2250000u);
-  EXPECT_EQ(p.WallTimeAt(100), 1999600u);  // before the start
-}
-
-TEST(Pacer, ResynchronisesWhenWallTimeIsFarAhead) {
-  Pacer p;
-  p.Start(0, 0);
-  EXPECT_EQ(p.SleepNeeded(1000, 5000000), 0u);  // stopped for five seconds
-  EXPECT_EQ(p.SleepNeeded(21000, 5000000), 20000u);
 }
 
 }  // namespace
