@@ -699,9 +699,9 @@ QxSession MeasureQx415(const Options& o, const std::string& dir) {
   f.splash_ms = MsBetween(splash_shown, q.last_read_at());
   q.Collect(Clock::now(), 100, 1000);
 
-  const qx415::testing::Look titles = q.screen().At(0, 22).look;
+  const qx415::testing::Look titles = q.screen().At(1, 23).look;
   f.bar_move = q.Press("Right");
-  q.Expect(q.screen().At(0, 22).look != titles, "Right did not move the bar's highlight to Titles");
+  q.Expect(q.screen().At(1, 23).look != titles, "Right did not move the bar's highlight to Titles");
   q.Press("Right");
   f.pull_open = q.Press("Enter", 60);
   q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
