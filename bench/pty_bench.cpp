@@ -1048,18 +1048,19 @@ int main(int argc, char** argv) {
       }
       const Scaled& before = s.sizes[i - 1];
       const double work = z.work / before.work;
+      // "-" where the size before cost no more than the empty case.
       const auto growth = [](double empty, double a, double b) {
-        return a > empty ? (b - empty) / (a - empty) : 0;
+        return a > empty ? Fixed((b - empty) / (a - empty), 1) + "x" : std::string("-");
       };
       const bool linear =
           !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
           !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
       char target[32];
       std::snprintf(target, sizeof target, "<= %gx", work * kCacheAllowance);
-      std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms,
-                  z.cost.peak_kb, growth(empty.ms, before.cost.ms, z.cost.ms),
-                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)), target,
-                  mark(linear) ? "met" : "MISSED");
+      std::printf("    %-38s %10.1f %10ld %8s %8s  %-16s %s\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb,
+                  growth(empty.ms, before.cost.ms, z.cost.ms).c_str(),
+                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)).c_str(),
+                  target, mark(linear) ? "met" : "MISSED");
     }
   }
 
