@@ -900,6 +900,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string dir = dir_template;
+  // A run that stops at a screen it did not expect leaves nothing behind.
+  static std::string g_work_dir;
+  g_work_dir = dir;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_work_dir, ignored);
+  });
   WriteBigFile(dir + "/BIG.TXT");
   std::filesystem::create_directories(dir + "/drive");
   WriteBigFile(dir + "/drive/BIG.TXT");
