@@ -699,9 +699,9 @@ QxSession MeasureQx415(const Options& o, const std::string& dir) {
   f.splash_ms = MsBetween(splash_shown, q.last_read_at());
   q.Collect(Clock::now(), 100, 1000);
 
-  const qx415::testing::Look titles = q.screen().At(0, 22).look;
+  const qx415::testing::Look titles = q.screen().At(1, 23).look;
   f.bar_move = q.Press("Right");
-  q.Expect(q.screen().At(0, 22).look != titles, "Right did not move the bar's highlight to Titles");
+  q.Expect(q.screen().At(1, 23).look != titles, "Right did not move the bar's highlight to Titles");
   q.Press("Right");
   f.pull_open = q.Press("Enter", 60);
   q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
@@ -900,6 +900,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string dir = dir_template;
+  // A run that stops at a screen it did not expect leaves nothing behind.
+  static std::string g_work_dir;
+  g_work_dir = dir;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_work_dir, ignored);
+  });
   WriteBigFile(dir + "/BIG.TXT");
   std::filesystem::create_directories(dir + "/drive");
   WriteBigFile(dir + "/drive/BIG.TXT");
@@ -1048,18 +1055,19 @@ int main(int argc, char** argv) {
       }
       const Scaled& before = s.sizes[i - 1];
       const double work = z.work / before.work;
+      // "-" where the size before cost no more than the empty case.
       const auto growth = [](double empty, double a, double b) {
-        return a > empty ? (b - empty) / (a - empty) : 0;
+        return a > empty ? Fixed((b - empty) / (a - empty), 1) + "x" : std::string("-");
       };
       const bool linear =
           !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
           !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
       char target[32];
       std::snprintf(target, sizeof target, "<= %gx", work * kCacheAllowance);
-      std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms,
-                  z.cost.peak_kb, growth(empty.ms, before.cost.ms, z.cost.ms),
-                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)), target,
-                  mark(linear) ? "met" : "MISSED");
+      std::printf("    %-38s %10.1f %10ld %8s %8s  %-16s %s\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb,
+                  growth(empty.ms, before.cost.ms, z.cost.ms).c_str(),
+                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)).c_str(),
+                  target, mark(linear) ? "met" : "MISSED");
     }
   }
 
