@@ -12,7 +12,7 @@ namespace qx415 {
 
 namespace {
 constexpr uint64_t kSyncStepUs = 1000;    // machine time between looks at the clock
-constexpr uint64_t kPumpUs = 5000;        // input is read at least this often
+constexpr uint64_t kInputReadUs = 5000;        // input is read at least this often
 constexpr uint64_t kUntilInput = UINT64_MAX;  // a sleep's end: when input comes
 constexpr int kBreakStatus = 130;
 }  // namespace
@@ -29,28 +29,34 @@ void TerminalFrontEnd::Start(Machine& m) {
 
 void TerminalFrontEnd::InputPoll(Machine& m) {
   NoteCallback(m);
-  Service(m);
+  HandleSignalsAndDueInput(m);
   if (m.WaitingForInput() && NothingPending(m)) WaitForInput(m);
 }
 
 void TerminalFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   NoteCallback(m);
-  Service(m);
+  HandleSignalsAndDueInput(m);
   if (m.Now() < next_sync_) return;
   next_sync_ = m.Now() + kSyncStepUs;
+  KeepPace(m, kind == WaitKind::kInputPoll);
+}
+
+// Sleeps while the machine is further ahead of the wall clock than its
+// lead; otherwise presents what is due and reads input at least every
+// kInputReadUs.
+void TerminalFrontEnd::KeepPace(Machine& m, bool polling) {
   const uint64_t wall = port_.WallNow();
   const bool changed = renderer_.Differs(m);
-  const bool polling = kind == WaitKind::kInputPoll;
   const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, AllowedLead(polling, changed));
   if (sleep > 0) {
     // Input that wakes a wait that polls finds the machine level with the
     // wall clock: the polls that ran ahead of it found nothing.
-    if (SleepUntil(m, wall + sleep, polling ? Sleep::kPolling : Sleep::kTimed, ShowFrom()))
+    if (SleepUntil(m, wall + sleep, polling ? Sleep::kPolling : Sleep::kTimed, EarliestPresentation()))
       pacer_.Start(m.Now(), port_.WallNow());
     return;
   }
   if (changed) PresentWhenDue(m, wall);
-  if (wall - last_pump_ >= kPumpUs) Pump(m);
+  if (wall - last_input_read_ >= kInputReadUs) ReadAndDeliverInput(m);
 }
 
 // A change of the screen that the front end sees now was made after the
@@ -62,7 +68,9 @@ void TerminalFrontEnd::NoteCallback(const Machine& m) {
   last_callback_ = m.Now();
 }
 
-uint64_t TerminalFrontEnd::ShowFrom() const {
+// The earliest wall time to present a change made since the callback
+// before.
+uint64_t TerminalFrontEnd::EarliestPresentation() const {
   const uint64_t at = pacer_.WallTimeAt(changed_after_);
   return at > Pacer::kLeadUs ? at - Pacer::kLeadUs : 0;
 }
@@ -82,7 +90,7 @@ void TerminalFrontEnd::Speaker(Machine&, bool on, uint32_t) {
 
 // Signals, and an Esc whose escape delay (in wall time: it is the
 // terminal's timing) is over; cheap enough for every callback.
-void TerminalFrontEnd::Service(Machine& m) {
+void TerminalFrontEnd::HandleSignalsAndDueInput(Machine& m) {
   const SignalNews news = port_.TakeSignals();
   if (news.end_signal) m.Halt(128 + news.end_signal);
   if (news.interrupt) m.Halt(kBreakStatus);
@@ -94,11 +102,11 @@ void TerminalFrontEnd::Service(Machine& m) {
   }
   if (news.resized) {
     MeasureTerminal();
-    Present(m, port_.WallNow());
+    PresentNow(m, port_.WallNow());
   }
   if (router_.HasBacklog()) DeliverBacklog(m);
   if (decoder_.Waiting() && port_.WallNow() >= decoder_.Deadline()) {
-    Pump(m);  // bytes that came meanwhile still count
+    ReadAndDeliverInput(m);  // bytes that came meanwhile still count
     DeliverDecoded(m);
   }
 }
@@ -119,28 +127,28 @@ bool TerminalFrontEnd::Holding() const { return renderer_.ShowsNotice(); }
 // when the gate lets it.
 void TerminalFrontEnd::WaitForInput(Machine& m) {
   const uint64_t until = decoder_.Waiting() ? decoder_.Deadline() : kUntilInput;
-  SleepUntil(m, until, Sleep::kKeyWait, ShowFrom());
+  SleepUntil(m, until, Sleep::kKeyWait, EarliestPresentation());
 }
 
 // Sleeps on the terminal until wall time `until` (kUntilInput: until
 // input comes), presenting the screen when the gate lets it, a change
-// made without input not before `show_from`, and taking a lone Esc when
+// made without input not before `earliest`, and taking a lone Esc when
 // its delay is over; true when input for the program ended a sleep that
 // input ends.
-bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t show_from) {
+bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t earliest) {
   for (;;) {
     const uint64_t now = port_.WallNow();
-    const uint64_t due = PresentWhenDue(m, now, show_from);
+    const uint64_t due = PresentWhenDue(m, now, earliest);
     if (now >= until) return false;
     uint64_t wake = due != 0 ? std::min(due, until) : until;
     if (decoder_.Waiting()) wake = std::max(now, std::min(wake, decoder_.Deadline()));
     const bool input = port_.WaitInput(wake == kUntilInput ? TerminalPort::kNoTimeout : wake - now);
     if (kind == Sleep::kKeyWait) BringClockLevel(m);
-    Service(m);
+    HandleSignalsAndDueInput(m);
     if (input)
-      Pump(m);
+      ReadAndDeliverInput(m);
     else
-      last_pump_ = port_.WallNow();  // the terminal had nothing to read
+      last_input_read_ = port_.WallNow();  // the terminal had nothing to read
     if (kind != Sleep::kTimed && !NothingPending(m)) return true;
   }
 }
@@ -157,13 +165,13 @@ void TerminalFrontEnd::BringClockLevel(Machine& m) {
 }
 
 // Reads and delivers what input is there; true when some came.
-bool TerminalFrontEnd::Pump(Machine& m) {
-  last_pump_ = port_.WallNow();
+bool TerminalFrontEnd::ReadAndDeliverInput(Machine& m) {
+  last_input_read_ = port_.WallNow();
   std::string bytes;
   if (!port_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
   if (bytes.empty()) return false;
   input_since_present_ = true;
-  decoder_.Feed(bytes, last_pump_);
+  decoder_.Feed(bytes, last_input_read_);
   DeliverDecoded(m);
   return true;
 }
@@ -212,25 +220,26 @@ void TerminalFrontEnd::DeliverBacklog(Machine& m) {
 }
 
 // Presents a change of the screen if the gate lets it now (and, for a
-// change made without input, `show_from` has come); otherwise returns the
+// change made without input, `earliest` has come); otherwise returns the
 // wall time when it will (0: nothing to present).
-uint64_t TerminalFrontEnd::PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from) {
+uint64_t TerminalFrontEnd::PresentWhenDue(Machine& m, uint64_t wall, uint64_t earliest) {
   CaptureScreen(m, frame_);
   if (!renderer_.Differs(frame_)) return 0;
   uint64_t due = gate_.Due(wall, input_since_present_);
-  if (!input_since_present_) due = std::max(due, show_from);
+  if (!input_since_present_) due = std::max(due, earliest);
   if (due > wall) return due;
-  Show(wall);
+  WriteFrame(wall);
   return 0;
 }
 
 // Presents at once (a redraw after a resize or a stop).
-void TerminalFrontEnd::Present(Machine& m, uint64_t wall) {
+void TerminalFrontEnd::PresentNow(Machine& m, uint64_t wall) {
   CaptureScreen(m, frame_);
-  if (renderer_.Differs(frame_)) Show(wall);
+  if (renderer_.Differs(frame_)) WriteFrame(wall);
 }
 
-void TerminalFrontEnd::Show(uint64_t wall) {
+// Writes the frame captured last and tells the gate.
+void TerminalFrontEnd::WriteFrame(uint64_t wall) {
   port_.Write(renderer_.Render(frame_));
   gate_.Presented(wall, input_since_present_);
   input_since_present_ = false;
@@ -252,7 +261,7 @@ void TerminalFrontEnd::TakeTerminalAgain(Machine& m) {
   MeasureTerminal();
   router_.ForgetPointer();
   pacer_.Start(m.Now(), port_.WallNow());
-  Present(m, port_.WallNow());
+  PresentNow(m, port_.WallNow());
 }
 
 void TerminalFrontEnd::MeasureTerminal() {

@@ -39,8 +39,9 @@ class TerminalFrontEnd : public FrontEnd {
 
  private:
   void NoteCallback(const Machine& m);
-  uint64_t ShowFrom() const;
-  void Service(Machine& m);
+  uint64_t EarliestPresentation() const;
+  void HandleSignalsAndDueInput(Machine& m);
+  void KeepPace(Machine& m, bool polling);
   bool NothingPending(const Machine& m) const;
   void WaitForInput(Machine& m);
   uint64_t AllowedLead(bool polling, bool changed) const;
@@ -48,16 +49,16 @@ class TerminalFrontEnd : public FrontEnd {
   // paced to the clock), input (a wait that counts its polls), or input
   // with the machine's clock following the wall clock (a key reader).
   enum class Sleep { kTimed, kPolling, kKeyWait };
-  bool SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t show_from);
+  bool SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t earliest);
   void BringClockLevel(Machine& m);
-  bool Pump(Machine& m);
+  bool ReadAndDeliverInput(Machine& m);
   bool Holding() const;
   void Hold(Machine& m, const InputEvent& e);
   void DeliverDecoded(Machine& m);
   void DeliverBacklog(Machine& m);
-  uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from = 0);
-  void Present(Machine& m, uint64_t wall);
-  void Show(uint64_t wall);
+  uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t earliest = 0);
+  void PresentNow(Machine& m, uint64_t wall);
+  void WriteFrame(uint64_t wall);
   void Suspend(Machine& m);
   void TakeTerminalAgain(Machine& m);
   void MeasureTerminal();
@@ -73,7 +74,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool input_since_present_ = false;
   uint64_t next_sync_ = 0;    // machine time of the next look at the clock
   uint64_t last_callback_ = 0, changed_after_ = 0;  // machine times
-  uint64_t last_pump_ = 0;    // wall time
+  uint64_t last_input_read_ = 0;    // wall time
 };
 
 }  // namespace qx415

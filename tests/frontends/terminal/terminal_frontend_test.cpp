@@ -23,6 +23,7 @@
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
+#include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
@@ -147,8 +148,7 @@ class OnTheTerminal : public ::testing::Test {
     machine_ = std::make_unique<Machine>(profile, &frontend_);
     frontend_.Start(*machine_);
     ResetProgramState();
-    ConsoleStartup();
-    InitWindows();
+    testing::StartToolkit();
     ASSERT_EQ(MousePresent, mouse);
   }
   Machine& machine() { return *machine_; }
