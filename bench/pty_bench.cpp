@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "support/pseudo_terminal.h"
+#include "support/pty_child.h"
 #include "support/vt_screen.h"
 
 namespace {
@@ -77,59 +77,42 @@ struct Measured {
   double first_ms = -1, last_ms = -1;
 };
 
-// A program in a pseudo-terminal, with the screen it has drawn.
+// A program in a pseudo-terminal, with the screen it has drawn; its
+// bytes are counted and timed as they come.
 class Child {
  public:
   using Env = std::vector<std::pair<std::string, std::string>>;
   // The colours are the terminal type's own unless `env` says otherwise.
   Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd,
         const char* term = "xterm-256color", const Env& env = {})
-      : name_(name), screen_(kRows, kCols) {
-    winsize ws{};
-    ws.ws_row = kRows;
-    ws.ws_col = kCols;
-    started_ = Clock::now();
-    pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
-    if (pid_ < 0) {
-      std::perror("bench: forkpty");
+      : name_(name), args_(Pointers(argv)), pty_(kRows, kCols, [&] {
+          setenv("TERM", term, 1);
+          setenv("LANG", "C.UTF-8", 1);
+          setenv("LC_ALL", "C.UTF-8", 1);
+          unsetenv("NO_COLOR");
+          unsetenv("TMUX");
+          unsetenv("COLORTERM");
+          unsetenv("QX415_COLORS");
+          for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+          if (chdir(cwd.c_str()) != 0) _exit(126);
+          execvp(args_[0], args_.data());
+        }) {
+    if (!pty_.started()) {
+      std::perror("bench: a pseudo-terminal");
       std::exit(1);
     }
-    if (pid_ == 0) {
-      setenv("TERM", term, 1);
-      setenv("LANG", "C.UTF-8", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      unsetenv("NO_COLOR");
-      unsetenv("TMUX");
-      unsetenv("COLORTERM");
-      unsetenv("QX415_COLORS");
-      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-      if (chdir(cwd.c_str()) != 0) _exit(126);
-      std::vector<char*> args;
-      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
+    pty_.CloseSlave();  // so that the program's end shows as the terminal's
   }
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
 
-  pid_t pid() const { return pid_; }
-  const qx415::testing::VtScreen& screen() const { return screen_; }
+  pid_t pid() const { return pty_.pid(); }
+  const qx415::testing::VtScreen& screen() const { return pty_.screen(); }
   size_t total() const { return total_; }
-  Clock::time_point started() const { return started_; }
+  Clock::time_point started() const { return pty_.started_at(); }
   Clock::time_point last_read_at() const { return last_read_at_; }
 
   [[noreturn]] void Fail(const std::string& what) const {
     std::fprintf(stderr, "bench: %s: %s\nThe screen as the benchmark saw it:\n%s", name_.c_str(),
-                 what.c_str(), ScreenDump(screen_).c_str());
+                 what.c_str(), ScreenDump(screen()).c_str());
     std::exit(1);
   }
   void Expect(bool ok, const std::string& what) const {
@@ -139,18 +122,13 @@ class Child {
   // Reads what comes within `timeout_ms`; the time the bytes came, or
   // nothing. Fails when the program has gone.
   std::optional<Clock::time_point> ReadSome(double timeout_ms) {
-    pollfd p{fd_, POLLIN, 0};
     // Rounded up to poll's milliseconds: the bytes' times are taken when
     // they come, whatever the time-out.
-    const int n = poll(&p, 1, static_cast<int>(std::ceil(std::clamp(timeout_ms, 0.0, 1e9))));
-    if (n < 0 && errno == EINTR) return std::nullopt;
-    if (n <= 0) return std::nullopt;
-    char buf[65536];
-    const ssize_t got = read(fd_, buf, sizeof buf);
+    const long got = pty_.Read(static_cast<int>(std::ceil(std::clamp(timeout_ms, 0.0, 1e9))));
     const auto at = Clock::now();
-    if (got <= 0) Fail("the program ended unexpectedly" + ExitStatus());
+    if (got < 0) Fail("the program ended unexpectedly" + ExitStatus());
+    if (got == 0) return std::nullopt;
     total_ += static_cast<size_t>(got);
-    screen_.Feed(std::string(buf, static_cast<size_t>(got)));
     last_bytes_ = static_cast<size_t>(got);
     last_read_at_ = at;
     return at;
@@ -176,7 +154,7 @@ class Child {
   // Reads until `done` holds for the screen; the time that took, from `since`.
   double WaitFor(const std::function<bool(const qx415::testing::VtScreen&)>& done, const std::string& what,
                  double max_ms, Clock::time_point since) {
-    while (!done(screen_)) {
+    while (!done(screen())) {
       if (MsSince(since) > max_ms) Fail("no " + what + " within " + std::to_string(int(max_ms)) + " ms");
       ReadSome(std::min(20.0, max_ms - MsSince(since)));
     }
@@ -189,7 +167,7 @@ class Child {
 
   // The bytes an xterm sends for a key.
   std::string KeyBytes(const std::string& key) const {
-    const std::string cursor = screen_.application_cursor() ? "\x1bO" : "\x1b[";
+    const std::string cursor = screen().application_cursor() ? "\x1bO" : "\x1b[";
     if (key == "Up") return cursor + "A";
     if (key == "Down") return cursor + "B";
     if (key == "Right") return cursor + "C";
@@ -204,21 +182,17 @@ class Child {
 
   // Sends a key and takes the screen update that follows it.
   Measured Press(const std::string& key, double quiet_ms = 40, double max_ms = 3000) {
-    const qx415::testing::VtScreen before = screen_;
-    const std::string bytes = KeyBytes(key);
+    const qx415::testing::VtScreen before = screen();
     const auto sent = Clock::now();
-    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      Fail("cannot send a key");
+    if (!pty_.Send(KeyBytes(key))) Fail("cannot send a key");
     const Update u = Collect(sent, quiet_ms, max_ms);
-    return {u.bytes, qx415::testing::LowerBound(before, screen_), u.first_ms, u.last_ms};
+    return {u.bytes, qx415::testing::LowerBound(before, screen()), u.first_ms, u.last_ms};
   }
 
-  // Waits for the program to end, reading what it writes.
   // How the program ended, once it has: for a message.
   std::string ExitStatus() {
-    int status = 0;
-    if (reaped_ || waitpid(pid_, &status, 0) != pid_) return "";
-    reaped_ = true;
+    if (!pty_.reaped() && !pty_.WaitExit(2000)) return "";
+    const int status = pty_.status();
     if (WIFEXITED(status)) {
       const int code = WEXITSTATUS(status);
       return code == 127 ? " (it could not be started)" : " (exit status " + std::to_string(code) + ")";
@@ -226,32 +200,25 @@ class Child {
     return " (signal " + std::to_string(WTERMSIG(status)) + ")";
   }
 
-  bool WaitExit(double max_ms) {
-    const auto since = Clock::now();
-    while (MsSince(since) < max_ms) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        reaped_ = true;
-        return true;
-      }
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) > 0) {
-        char buf[65536];
-        if (read(fd_, buf, sizeof buf) <= 0) continue;  // the terminal closed: the exit follows
-      }
-    }
-    return false;
-  }
+  // Waits for the program to end, reading what it writes.
+  bool WaitExit(double max_ms) { return pty_.WaitExit(static_cast<int>(max_ms)); }
 
  private:
+  // The program's arguments as execvp takes them, made before the fork.
+  static std::vector<char*> Pointers(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    return args;
+  }
+
   std::string name_;
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  bool reaped_ = false;
-  qx415::testing::VtScreen screen_;
+  std::vector<char*> args_;
+  qx415::testing::PtyChild pty_;
   size_t total_ = 0;
   size_t last_bytes_ = 0;
-  Clock::time_point started_, last_read_at_;
+  Clock::time_point last_read_at_;
 };
 
 // The figures of a running process (CPU time, peak memory) come from
@@ -424,7 +391,7 @@ void WriteDirectory(const std::string& dir, int entries) {
 // A headless run: the processor time it took (user and system: the load
 // of other work on the machine does not count), its peak memory, and how
 // it ended.
-struct HeadlessRun {
+struct HeadlessCost {
   double ms = 0;
   long peak_kb = 0;
   int status = 0;
@@ -459,7 +426,7 @@ void StayOn(int cpu) {
 #endif
 }
 
-HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::string& script,
+HeadlessCost TimeHeadless(const Options& o, const std::string& drive, const std::string& script,
                         const char* out_path) {
   const int cpu = HeadlessProcessor();
   const pid_t pid = fork();
@@ -478,7 +445,7 @@ HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::s
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  HeadlessRun run;
+  HeadlessCost run;
   run.ms = Ms(usage.ru_utime) + Ms(usage.ru_stime);
   run.peak_kb = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -489,7 +456,7 @@ HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::s
 // screen is the DOS prompt the program started from).
 void CheckHeadless(const Options& o, const std::string& drive, const std::string& script) {
   const std::string check = drive + "/../check.out";
-  const HeadlessRun first = RunHeadless(o, drive, script, check.c_str());
+  const HeadlessCost first = TimeHeadless(o, drive, script, check.c_str());
   std::ifstream f(check);
   const std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   std::filesystem::remove(check);
@@ -532,7 +499,7 @@ struct Scaled {
   std::string label;
   double work = 0;
   std::string drive, script;
-  HeadlessRun cost;
+  HeadlessCost cost;
 };
 
 struct Scaling {
@@ -552,7 +519,7 @@ void MeasureSizes(const Options& o, Scaling& s) {
   std::vector<std::vector<double>> ms(s.sizes.size()), kb(s.sizes.size());
   for (int run = 0; run < HeadlessRuns(o); ++run)
     for (size_t i = 0; i < s.sizes.size(); ++i) {
-      const HeadlessRun r = RunHeadless(o, s.sizes[i].drive, s.sizes[i].script, "/dev/null");
+      const HeadlessCost r = TimeHeadless(o, s.sizes[i].drive, s.sizes[i].script, "/dev/null");
       ms[i].push_back(r.ms);
       kb[i].push_back(static_cast<double>(r.peak_kb));
     }
@@ -885,6 +852,237 @@ std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
 
 }  // namespace
 
+// Everything one run of the benchmark measured.
+struct Figures {
+  QxSession qx;
+  IdlePlaces plain;
+  std::optional<DialogSession> dlg;
+  Runs qx_runs, dialog_runs;
+  std::vector<Scaling> scaling;
+  std::vector<DepthFigures> depths;
+};
+
+// A session of each program measures everything but the keys; then runs
+// of keys, and starts, each program's in turn with the other's so that
+// the machine's load falls on both alike.
+Figures MeasureAll(const Options& o, const std::string& dir, const std::optional<std::string>& dialog) {
+  Figures f;
+  const double key_s = o.keys * 0.042;
+  std::fprintf(stderr, "bench: running qx415 (about %d s)...\n", 3 * o.idle_seconds + 20);
+  f.qx = MeasureQx415(o, dir);
+  f.qx_runs.startup_ms.push_back(f.qx.startup_ms);
+  std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", 3 * o.idle_seconds + 10);
+  f.plain = MeasureQx415WithoutMouse(o, dir);
+  if (dialog) {
+    std::fprintf(stderr, "bench: running dialog (about %d s)...\n", o.idle_seconds + 3);
+    f.dlg = MeasureDialog(o, *dialog, dir, f.dialog_runs);
+  }
+  for (int run = 1; run <= o.runs; ++run) {
+    std::fprintf(stderr, "bench: keys, run %d of %d (about %.0f s)...\n", run, o.runs,
+                 (dialog ? 2 : 1) * key_s + 3);
+    MeasureKeysInTurn(o, dialog, dir, f.qx_runs, f.dialog_runs);
+  }
+  // A start takes a few milliseconds, which the machine's other work
+  // easily doubles: more of them, again in turn.
+  const size_t starts = 4 * size_t(o.runs) + 1;
+  std::fprintf(stderr, "bench: %zu starts of each program...\n", starts);
+  while (f.qx_runs.startup_ms.size() < starts) {
+    f.qx_runs.startup_ms.push_back(StartOnce("qx415", {o.qx415}, dir, SplashComplete, "splash screen"));
+    if (dialog)
+      f.dialog_runs.startup_ms.push_back(
+          StartOnce("dialog", DialogMenu(*dialog), dir, DialogComplete, "menu"));
+  }
+  std::fprintf(stderr, "bench: timing the headless runner...\n");
+  f.scaling = MeasureScaling(o, dir);
+  std::fprintf(stderr, "bench: running qx415 at each colour depth (about 10 s)...\n");
+  f.depths = {
+      MeasureDepth(o, dir, "theme's 16, QX415_COLORS=theme", {{"QX415_COLORS", "theme"}}),
+      MeasureDepth(o, dir, "256, xterm-256color", {}),
+      MeasureDepth(o, dir, "24-bit, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}),
+  };
+  return f;
+}
+
+// The table, part by part; each part counts the targets it missed.
+class Report {
+ public:
+  Report(const Options& o, const Figures& f) : o(o), f(f), dlg(f.dlg), proc(HaveProc()) {}
+
+  const Options& o;
+  const Figures& f;
+  const std::optional<DialogSession>& dlg;
+  const bool proc;
+  int missed = 0;
+
+  bool Mark(bool met) {
+    if (!met) ++missed;
+    return met;
+  }
+  // dialog's figure, or a dash where it is not installed.
+  std::string Theirs(double v, int decimals) const { return dlg ? Fixed(v, decimals) : std::string("-"); }
+  bool BelowDialog(double ours, double dialogs) const { return !dlg || ours < dialogs; }
+  // Where the programs were left idle.
+  std::vector<std::pair<std::string, const Idle*>> IdlePlaces() const {
+    return {{"main menu", &f.qx.menu},           {"press-any-key prompt", &f.qx.prompt},
+            {"file viewer", &f.qx.viewer},       {"main menu, no mouse (TERM=ansi)", &f.plain.menu},
+            {"prompt, no mouse", &f.plain.prompt}, {"file viewer, no mouse", &f.plain.viewer}};
+  }
+};
+
+void PrintUpdateBytes(Report& r) {
+  const QxSession& qx = r.f.qx;
+  auto within = [&](const Measured& m) {
+    return m.bound > 0 && m.bytes * 2 <= m.bound * 3 && (!r.dlg || m.bytes < r.dlg->move.bytes);
+  };
+  std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio",
+              "target");
+  PrintBytes("qx415: first full screen (splash)", qx.first);
+  PrintBytes("qx415: highlight move on the bar", qx.bar_move, "<= 1.5 bound, < dialog",
+             r.Mark(within(qx.bar_move)));
+  PrintBytes("qx415: highlight move in a pull-down", qx.pull_move, "<= 1.5 bound, < dialog",
+             r.Mark(within(qx.pull_move)));
+  PrintBytes("qx415: open a pull-down", qx.pull_open);
+  PrintBytes("qx415: close a pull-down", qx.pull_close);
+  PrintBytes("qx415: full-screen window (file viewer)", qx.viewer_open);
+  PrintBytes("qx415: one line of scrolling (viewer)", qx.scroll);
+  if (r.dlg) {
+    PrintBytes("dialog: first full screen", r.dlg->first);
+    PrintBytes("dialog: highlight move in the menu", r.dlg->move);
+  } else {
+    std::printf("  dialog is not installed: its column is empty\n");
+  }
+}
+
+void PrintBytesByDepth(Report& r) {
+  std::printf("\n  %-40s %7s %7s %6s\n", "bytes per update by colour depth", "bytes", "bound", "ratio");
+  for (const DepthFigures& d : r.f.depths) {
+    std::printf("  %s\n", d.what);
+    PrintBytes("  first full screen (splash)", d.first);
+    PrintBytes("  highlight move on the bar", d.bar_move);
+    PrintBytes("  open a pull-down", d.pull_open);
+  }
+}
+
+void PrintStartUp(Report& r) {
+  const Runs &qx_runs = r.f.qx_runs, &dialog_runs = r.f.dialog_runs;
+  std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog",
+              "target");
+  std::printf("  (%zu starts of each program, taken in turn)\n", qx_runs.startup_ms.size());
+  const double qx_start = Median(qx_runs.startup_ms), dialog_start = Median(dialog_runs.startup_ms);
+  PrintRow({"median", Fixed(qx_start, 2), r.Theirs(dialog_start, 2), "< dialog",
+            r.Mark(r.BelowDialog(qx_start, dialog_start))});
+  PrintRow({"worst", Fixed(Worst(qx_runs.startup_ms), 2), r.Theirs(Worst(dialog_runs.startup_ms), 2), "",
+            true});
+}
+
+void PrintKeyLatency(Report& r) {
+  const Runs &qx_runs = r.f.qx_runs, &dialog_runs = r.f.dialog_runs;
+  std::printf("\n  %-40s %10s %10s  %s\n", "key to screen update (ms)", "qx415", "dialog", "target");
+  std::printf("  (%d runs of %d keys to each program, in blocks of 20 taken in turn)\n", r.o.runs, r.o.keys);
+  const auto first_all = &Latency::first, last_all = &Latency::last;
+  PrintRow({"to first byte, median", Fixed(Median(qx_runs.All(first_all)), 3),
+            r.Theirs(Median(dialog_runs.All(first_all)), 3), "", true});
+  const double qx_last = Median(qx_runs.All(last_all));
+  PrintRow({"to last byte, median", Fixed(qx_last, 3), r.Theirs(Median(dialog_runs.All(last_all)), 3), "< 1",
+            r.Mark(qx_last < 1)});
+  const double qx_worst = Median(qx_runs.RunWorsts()), dialog_worst = Median(dialog_runs.RunWorsts());
+  PrintRow({"slowest key of a run, median of runs", Fixed(qx_worst, 3), r.Theirs(dialog_worst, 3), "< dialog",
+            r.Mark(r.BelowDialog(qx_worst, dialog_worst))});
+  PrintRow({"slowest key of all runs", Fixed(Worst(qx_runs.RunWorsts()), 3),
+            r.Theirs(Worst(dialog_runs.RunWorsts()), 3), "", true});
+}
+
+void PrintIdle(Report& r) {
+  const Idle* dialog_idle = r.dlg ? &r.dlg->idle : nullptr;
+  std::printf("\n  %-40s %10s %10s  %s\n",
+              ("wake-ups per second, idle " + std::to_string(r.o.idle_seconds) + " s").c_str(), "qx415",
+              "dialog", "target");
+  for (const auto& [where, idle] : r.IdlePlaces())
+    PrintRow({where, Fixed(idle->WakeupsPerSecond(), 2),
+              idle == &r.f.qx.menu ? r.Theirs(dialog_idle ? dialog_idle->WakeupsPerSecond() : 0, 2) : "-",
+              "0", r.Mark(!r.proc || idle->wakeups == 0)});
+  std::printf("\n  %-40s %10s %10s  %s\n", "idle CPU (% of a core)", "qx415", "dialog", "target");
+  for (const auto& [where, idle] : r.IdlePlaces())
+    PrintRow({where, Fixed(idle->cpu_percent, 4),
+              idle == &r.f.qx.menu ? r.Theirs(dialog_idle ? dialog_idle->cpu_percent : 0, 4) : "-", "< 0.01",
+              r.Mark(!r.proc || idle->cpu_percent < 0.01)});
+}
+
+// Waits that must keep to the wall clock, however long the program idled.
+void PrintWallWaits(Report& r) {
+  std::printf("\n  %-40s %10s %10s  %s\n", "waits in wall time (ms)", "qx415", "", "target");
+  PrintRow({"splash screen, 25001 polls", Fixed(r.f.qx.splash_ms, 1), "", "2500 +- 50",
+            r.Mark(std::abs(r.f.qx.splash_ms - 2500) <= 50)});
+  PrintRow({"closing banner, Pause(3000)", Fixed(r.f.qx.banner_ms, 1), "", "3000 +- 50",
+            r.Mark(std::abs(r.f.qx.banner_ms - 3000) <= 50)});
+}
+
+void PrintMemory(Report& r) {
+  const long peak_kb = r.f.qx.peak_kb;
+  std::printf("\n  %-40s %10s %10s  %s\n", "other", "qx415", "dialog", "target");
+  PrintRow({"peak memory, 2000-line file (KB)", r.proc ? std::to_string(peak_kb) : "n/a", "-", "< 8192",
+            r.Mark(!r.proc || (peak_kb > 0 && peak_kb < 8192))});
+}
+
+void PrintHeadlessGrowth(Report& r) {
+  std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "CPU ms",
+              "peak KB", "ms x", "KB x", "target");
+  for (const Scaling& s : r.f.scaling) {
+    std::printf("  %s (best of %d runs)\n", s.what.c_str(), HeadlessRuns(r.o));
+    const HeadlessCost& empty = s.sizes.front().cost;
+    for (size_t i = 0; i < s.sizes.size(); ++i) {
+      const Scaled& z = s.sizes[i];
+      if (i < 2) {  // the empty case and the first size: nothing to grow from
+        std::printf("    %-38s %10.1f %10ld\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb);
+        continue;
+      }
+      const Scaled& before = s.sizes[i - 1];
+      const double work = z.work / before.work;
+      // "-" where the size before cost no more than the empty case.
+      const auto growth = [](double empty, double a, double b) {
+        return a > empty ? Fixed((b - empty) / (a - empty), 1) + "x" : std::string("-");
+      };
+      const bool linear =
+          !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
+          !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
+      char target[32];
+      std::snprintf(target, sizeof target, "<= %gx", work * kCacheAllowance);
+      std::printf("    %-38s %10.1f %10ld %8s %8s  %-16s %s\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb,
+                  growth(empty.ms, before.cost.ms, z.cost.ms).c_str(),
+                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)).c_str(),
+                  target, r.Mark(linear) ? "met" : "MISSED");
+    }
+  }
+
+}
+
+void PrintNotes(Report& r) {
+  for (const auto& [where, idle] : r.IdlePlaces())
+    if (idle->bytes > 0)
+      std::printf("  note: qx415 wrote %zu bytes while idle in the %s\n", idle->bytes, where.c_str());
+  if (!r.proc)
+    std::printf("  note: this system has no /proc: wake-ups, idle CPU and peak memory are not measured\n");
+}
+
+void PrintVerdict(Report& r) {
+  std::printf("\n  %s\n", r.missed == 0 ? "Every target is met."
+                                        : (std::to_string(r.missed) + " target(s) missed.").c_str());
+  std::printf(
+      "  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
+      "  cells, the shortest colour change where the look changes. Wake-ups: the scheduler's\n"
+      "  context switches of the process. ms x, KB x: how much the cost above the empty case\n"
+      "  grew from the size before; the target is the work's growth and a quarter for the\n"
+      "  processor's caches, beyond 5 %% of the total (1 ms and 256 KB at least).\n"
+      "  Timings are wall time on this machine, the headless runner's its processor time on\n"
+      "  one processor; CI does not judge them.)\n");
+}
+
+// The table's parts, in order.
+constexpr void (*kTable[])(Report&) = {PrintUpdateBytes, PrintBytesByDepth, PrintStartUp,
+                                       PrintKeyLatency,  PrintIdle,         PrintWallWaits,
+                                       PrintMemory,      PrintHeadlessGrowth, PrintNotes,
+                                       PrintVerdict};
+
 int main(int argc, char** argv) {
   Options o;
   if (!OptionsFrom(argc, argv, o)) {
@@ -911,180 +1109,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir + "/drive");
   WriteBigFile(dir + "/drive/BIG.TXT");
   const std::optional<std::string> dialog = FindOnPath("dialog");
-  int missed = 0;
-
-  // A session of each program measures everything but the keys; then runs
-  // of keys, and starts, each program's in turn with the other's so that
-  // the machine's load falls on both alike.
-  const double key_s = o.keys * 0.042;
-  std::fprintf(stderr, "bench: running qx415 (about %d s)...\n", 3 * o.idle_seconds + 20);
-  Runs qx_runs, dialog_runs;
-  const QxSession qx = MeasureQx415(o, dir);
-  qx_runs.startup_ms.push_back(qx.startup_ms);
-  std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", 3 * o.idle_seconds + 10);
-  const IdlePlaces plain = MeasureQx415WithoutMouse(o, dir);
-  std::optional<DialogSession> dlg;
-  if (dialog) {
-    std::fprintf(stderr, "bench: running dialog (about %d s)...\n", o.idle_seconds + 3);
-    dlg = MeasureDialog(o, *dialog, dir, dialog_runs);
-  }
-  for (int run = 1; run <= o.runs; ++run) {
-    std::fprintf(stderr, "bench: keys, run %d of %d (about %.0f s)...\n", run, o.runs,
-                 (dialog ? 2 : 1) * key_s + 3);
-    MeasureKeysInTurn(o, dialog, dir, qx_runs, dialog_runs);
-  }
-  // A start takes a few milliseconds, which the machine's other work
-  // easily doubles: more of them, again in turn.
-  const size_t starts = 4 * size_t(o.runs) + 1;
-  std::fprintf(stderr, "bench: %zu starts of each program...\n", starts);
-  while (qx_runs.startup_ms.size() < starts) {
-    qx_runs.startup_ms.push_back(StartOnce("qx415", {o.qx415}, dir, SplashComplete, "splash screen"));
-    if (dialog)
-      dialog_runs.startup_ms.push_back(StartOnce("dialog", DialogMenu(*dialog), dir, DialogComplete, "menu"));
-  }
-  std::fprintf(stderr, "bench: timing the headless runner...\n");
-  const std::vector<Scaling> scaling = MeasureScaling(o, dir);
-  std::fprintf(stderr, "bench: running qx415 at each colour depth (about 10 s)...\n");
-  const DepthFigures depths[] = {
-      MeasureDepth(o, dir, "theme's 16, QX415_COLORS=theme", {{"QX415_COLORS", "theme"}}),
-      MeasureDepth(o, dir, "256, xterm-256color", {}),
-      MeasureDepth(o, dir, "24-bit, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}),
-  };
+  const Figures figures = MeasureAll(o, dir, dialog);
   std::filesystem::remove_all(dir);
 
-  // The table.
-  auto mark = [&](bool met) {
-    if (!met) ++missed;
-    return met;
-  };
-  auto within = [&](const Measured& m) {
-    return m.bound > 0 && m.bytes * 2 <= m.bound * 3 && (!dlg || m.bytes < dlg->move.bytes);
-  };
   std::printf("QX415 terminal benchmark: %d x %d pseudo-terminal, TERM=xterm-256color, C.UTF-8\n\n", kCols,
               kRows);
-  std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio",
-              "target");
-  PrintBytes("qx415: first full screen (splash)", qx.first);
-  PrintBytes("qx415: highlight move on the bar", qx.bar_move, "<= 1.5 bound, < dialog",
-             mark(within(qx.bar_move)));
-  PrintBytes("qx415: highlight move in a pull-down", qx.pull_move, "<= 1.5 bound, < dialog",
-             mark(within(qx.pull_move)));
-  PrintBytes("qx415: open a pull-down", qx.pull_open);
-  PrintBytes("qx415: close a pull-down", qx.pull_close);
-  PrintBytes("qx415: full-screen window (file viewer)", qx.viewer_open);
-  PrintBytes("qx415: one line of scrolling (viewer)", qx.scroll);
-  if (dlg) {
-    PrintBytes("dialog: first full screen", dlg->first);
-    PrintBytes("dialog: highlight move in the menu", dlg->move);
-  } else {
-    std::printf("  dialog is not installed: its column is empty\n");
-  }
-
-  std::printf("\n  %-40s %7s %7s %6s\n", "bytes per update by colour depth", "bytes", "bound", "ratio");
-  for (const DepthFigures& d : depths) {
-    std::printf("  %s\n", d.what);
-    PrintBytes("  first full screen (splash)", d.first);
-    PrintBytes("  highlight move on the bar", d.bar_move);
-    PrintBytes("  open a pull-down", d.pull_open);
-  }
-
-  const auto theirs = [&](double v, int decimals) { return dlg ? Fixed(v, decimals) : std::string("-"); };
-  const auto below_dialog = [&](double ours, double dialogs) { return !dlg || ours < dialogs; };
-  std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog",
-              "target");
-  std::printf("  (%zu starts of each program, taken in turn)\n", qx_runs.startup_ms.size());
-  const double qx_start = Median(qx_runs.startup_ms), dialog_start = Median(dialog_runs.startup_ms);
-  PrintRow({"median", Fixed(qx_start, 2), theirs(dialog_start, 2), "< dialog",
-            mark(below_dialog(qx_start, dialog_start))});
-  PrintRow(
-      {"worst", Fixed(Worst(qx_runs.startup_ms), 2), theirs(Worst(dialog_runs.startup_ms), 2), "", true});
-
-  std::printf("\n  %-40s %10s %10s  %s\n", "key to screen update (ms)", "qx415", "dialog", "target");
-  std::printf("  (%d runs of %d keys to each program, in blocks of 20 taken in turn)\n", o.runs, o.keys);
-  const auto first_all = &Latency::first, last_all = &Latency::last;
-  PrintRow({"to first byte, median", Fixed(Median(qx_runs.All(first_all)), 3),
-            theirs(Median(dialog_runs.All(first_all)), 3), "", true});
-  const double qx_last = Median(qx_runs.All(last_all));
-  PrintRow({"to last byte, median", Fixed(qx_last, 3), theirs(Median(dialog_runs.All(last_all)), 3), "< 1",
-            mark(qx_last < 1)});
-  const double qx_worst = Median(qx_runs.RunWorsts()), dialog_worst = Median(dialog_runs.RunWorsts());
-  PrintRow({"slowest key of a run, median of runs", Fixed(qx_worst, 3), theirs(dialog_worst, 3), "< dialog",
-            mark(below_dialog(qx_worst, dialog_worst))});
-  PrintRow({"slowest key of all runs", Fixed(Worst(qx_runs.RunWorsts()), 3),
-            theirs(Worst(dialog_runs.RunWorsts()), 3), "", true});
-
-  std::printf("\n  %-40s %10s %10s  %s\n",
-              ("wake-ups per second, idle " + std::to_string(o.idle_seconds) + " s").c_str(), "qx415",
-              "dialog", "target");
-  const bool proc = HaveProc();
-  const std::vector<std::pair<std::string, const Idle*>> places = {
-      {"main menu", &qx.menu},           {"press-any-key prompt", &qx.prompt},
-      {"file viewer", &qx.viewer},       {"main menu, no mouse (TERM=ansi)", &plain.menu},
-      {"prompt, no mouse", &plain.prompt}, {"file viewer, no mouse", &plain.viewer}};
-  for (const auto& [where, idle] : places)
-    PrintRow({where, Fixed(idle->WakeupsPerSecond(), 2),
-              idle == &qx.menu ? theirs(dlg ? dlg->idle.WakeupsPerSecond() : 0, 2) : "-", "0",
-              mark(!proc || idle->wakeups == 0)});
-  std::printf("\n  %-40s %10s %10s  %s\n", "idle CPU (% of a core)", "qx415", "dialog", "target");
-  for (const auto& [where, idle] : places)
-    PrintRow({where, Fixed(idle->cpu_percent, 4),
-              idle == &qx.menu ? theirs(dlg ? dlg->idle.cpu_percent : 0, 4) : "-", "< 0.01",
-              mark(!proc || idle->cpu_percent < 0.01)});
-
-  // Waits that must keep to the wall clock, however long the program idled.
-  std::printf("\n  %-40s %10s %10s  %s\n", "waits in wall time (ms)", "qx415", "", "target");
-  PrintRow({"splash screen, 25001 polls", Fixed(qx.splash_ms, 1), "", "2500 +- 50",
-            mark(std::abs(qx.splash_ms - 2500) <= 50)});
-  PrintRow({"closing banner, Pause(3000)", Fixed(qx.banner_ms, 1), "", "3000 +- 50",
-            mark(std::abs(qx.banner_ms - 3000) <= 50)});
-
-  std::printf("\n  %-40s %10s %10s  %s\n", "other", "qx415", "dialog", "target");
-  PrintRow({"peak memory, 2000-line file (KB)", proc ? std::to_string(qx.peak_kb) : "n/a", "-", "< 8192",
-            mark(!proc || (qx.peak_kb > 0 && qx.peak_kb < 8192))});
-
-  std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "CPU ms",
-              "peak KB", "ms x", "KB x", "target");
-  for (const Scaling& s : scaling) {
-    std::printf("  %s (best of %d runs)\n", s.what.c_str(), HeadlessRuns(o));
-    const HeadlessRun& empty = s.sizes.front().cost;
-    for (size_t i = 0; i < s.sizes.size(); ++i) {
-      const Scaled& z = s.sizes[i];
-      if (i < 2) {  // the empty case and the first size: nothing to grow from
-        std::printf("    %-38s %10.1f %10ld\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb);
-        continue;
-      }
-      const Scaled& before = s.sizes[i - 1];
-      const double work = z.work / before.work;
-      // "-" where the size before cost no more than the empty case.
-      const auto growth = [](double empty, double a, double b) {
-        return a > empty ? Fixed((b - empty) / (a - empty), 1) + "x" : std::string("-");
-      };
-      const bool linear =
-          !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
-          !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
-      char target[32];
-      std::snprintf(target, sizeof target, "<= %gx", work * kCacheAllowance);
-      std::printf("    %-38s %10.1f %10ld %8s %8s  %-16s %s\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb,
-                  growth(empty.ms, before.cost.ms, z.cost.ms).c_str(),
-                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)).c_str(),
-                  target, mark(linear) ? "met" : "MISSED");
-    }
-  }
-
-  for (const auto& [where, idle] : places)
-    if (idle->bytes > 0)
-      std::printf("  note: qx415 wrote %zu bytes while idle in the %s\n", idle->bytes, where.c_str());
-  if (!proc)
-    std::printf("  note: this system has no /proc: wake-ups, idle CPU and peak memory are not measured\n");
-  std::printf("\n  %s\n",
-              missed == 0 ? "Every target is met." : (std::to_string(missed) + " target(s) missed.").c_str());
-  std::printf(
-      "  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
-      "  cells, the shortest colour change where the look changes. Wake-ups: the scheduler's\n"
-      "  context switches of the process. ms x, KB x: how much the cost above the empty case\n"
-      "  grew from the size before; the target is the work's growth and a quarter for the\n"
-      "  processor's caches, beyond 5 %% of the total (1 ms and 256 KB at least).\n"
-      "  Timings are wall time on this machine, the headless runner's its processor time on\n"
-      "  one processor; CI does not judge them.)\n");
+  Report report(o, figures);
+  for (const auto part : kTable) part(report);
   return 0;
 }

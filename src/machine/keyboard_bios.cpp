@@ -19,7 +19,9 @@ uint16_t NextSlot(uint16_t slot) {
 bool Machine::KeyBuffered() const { return BdaWord(bda::kKeyBufferHead) != BdaWord(bda::kKeyBufferTail); }
 
 // One slot of the ring stays free.
-bool Machine::KeyBufferFull() const { return NextSlot(BdaWord(bda::kKeyBufferTail)) == BdaWord(bda::kKeyBufferHead); }
+bool Machine::KeyBufferFull() const {
+  return NextSlot(BdaWord(bda::kKeyBufferTail)) == BdaWord(bda::kKeyBufferHead);
+}
 
 void Machine::ClearKeyBuffer() { SetBdaWord(bda::kKeyBufferHead, BdaWord(bda::kKeyBufferTail)); }
 

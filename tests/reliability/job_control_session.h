@@ -94,7 +94,8 @@ class PtySession {
       WaitFor([this] { return ended_; }, 2000, false);
     }
     if (reports_ >= 0) close(reports_);
-    if (watchdog::expired) ADD_FAILURE() << "the watchdog killed the program after " << kWatchdogSeconds << " s";
+    if (watchdog::expired)
+      ADD_FAILURE() << "the watchdog killed the program after " << kWatchdogSeconds << " s";
     watchdog::Disarm();
   }
   PtySession(const PtySession&) = delete;

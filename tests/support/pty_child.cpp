@@ -142,7 +142,7 @@ bool PtyChild::WaitExit(int max_ms) {
       Drain();
       return true;
     }
-    Read(20);
+    if (Read(20) < 0) poll(nullptr, 0, 5);  // the terminal is closed: the end follows
   }
   return false;
 }
@@ -159,11 +159,16 @@ bool PtyChild::FileFlagsAsBefore() const {
   return (slave_ < 0 ? end_flags_ : fcntl(slave_, F_GETFL)) == slave_flags_;
 }
 
-void PtyChild::ReadToTheEnd(int max_ms) {
+void PtyChild::CloseSlave() {
+  if (slave_ < 0) return;
   settings_at_end_ = tcgetattr(slave_, &end_settings_) == 0;
   end_flags_ = fcntl(slave_, F_GETFL);
   close(slave_);
   slave_ = -1;
+}
+
+void PtyChild::ReadToTheEnd(int max_ms) {
+  CloseSlave();
   const auto start = Clock::now();
   while (MsSince(start) < max_ms)
     if (Read(50) < 0) return;

@@ -79,9 +79,13 @@ class PtyChild {
   // The file status flags of the terminal's open file (shared with the
   // child) are as they were.
   bool FileFlagsAsBefore() const;
-  // Once nobody else has the terminal open: notes how it was left, closes
-  // the last slave descriptor and reads the master until it says that
-  // nothing more can come, so no byte written before the end is missed.
+  // This side lets go of the child's side of the terminal, noting how it
+  // is left: from then on a read says when the child and all it started
+  // have closed it.
+  void CloseSlave();
+  // Once nobody else has the terminal open: closes the slave side and
+  // reads the master until it says that nothing more can come, so no
+  // byte written before the end is missed.
   void ReadToTheEnd(int max_ms);
 
   static int MsSince(Clock::time_point t) {

@@ -157,8 +157,8 @@ CommandRun RunCommand(const std::string& path, const std::vector<std::string>& a
   if (in.write >= 0) SetNonBlocking(in.write);
   SetNonBlocking(out.read);
   SetNonBlocking(err.read);
-  run.finished = Exchange(in.write, out.read, err.read, options.input.value_or(""), options.limit_ms, run.out,
-                          run.err);
+  run.finished =
+      Exchange(in.write, out.read, err.read, options.input.value_or(""), options.limit_ms, run.out, run.err);
   if (!run.finished) kill(pid, SIGKILL);
   in.CloseBoth();
   out.CloseBoth();

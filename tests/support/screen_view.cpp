@@ -76,7 +76,8 @@ ScreenView::ScreenView(const std::vector<std::string>& rows, const std::vector<s
 
 bool ScreenView::OnScreen(int row, int col) const {
   if (row >= 1 && row <= rows_ && col >= 1 && col <= cols_) return true;
-  ADD_FAILURE() << "row " << row << ", column " << col << " is not on a screen of " << rows_ << " x " << cols_;
+  ADD_FAILURE() << "row " << row << ", column " << col << " is not on a screen of " << rows_ << " x "
+                << cols_;
   return false;
 }
 
@@ -100,9 +101,7 @@ std::string ScreenView::Attrs(int row) const {
   return out;
 }
 
-uint8_t ScreenView::Char(int row, int col) const {
-  return OnScreen(row, col) ? chars_[Index(row, col)] : 0;
-}
+uint8_t ScreenView::Char(int row, int col) const { return OnScreen(row, col) ? chars_[Index(row, col)] : 0; }
 
 uint8_t ScreenView::Attr(int row, int col) const {
   if (!OnScreen(row, col)) return 0;

@@ -25,8 +25,8 @@ bool ParseHeader(std::string_view line, HeadlessDump& d, int& cursor_row, int& c
   int number = 0, row = 0, col = 0;
   char shape[16] = {};
   const bool end = std::sscanf(l.c_str(), "--- end cursor=%d,%d shape=%15s ---", &row, &col, shape) == 3;
-  if (!end && std::sscanf(l.c_str(), "--- screen %d cursor=%d,%d shape=%15s ---", &number, &row, &col,
-                          shape) != 4)
+  if (!end &&
+      std::sscanf(l.c_str(), "--- screen %d cursor=%d,%d shape=%15s ---", &number, &row, &col, shape) != 4)
     return false;
   const std::string s = shape;
   if (s != "normal" && s != "block" && s != "hidden") return false;
@@ -44,9 +44,8 @@ bool ParseHeader(std::string_view line, HeadlessDump& d, int& cursor_row, int& c
 }
 
 bool IsHex(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-  });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 std::vector<std::string_view> Lines(std::string_view text, bool& unterminated) {
@@ -86,9 +85,12 @@ std::vector<std::string> Utf8Cells(std::string_view row) {
   for (size_t i = 0; i < row.size();) {
     size_t len = 1;
     const auto b = static_cast<unsigned char>(row[i]);
-    if (b >= 0xF0) len = 4;
-    else if (b >= 0xE0) len = 3;
-    else if (b >= 0xC0) len = 2;
+    if (b >= 0xF0)
+      len = 4;
+    else if (b >= 0xE0)
+      len = 3;
+    else if (b >= 0xC0)
+      len = 2;
     cells.emplace_back(row.substr(i, len));
     i += len;
   }
@@ -131,8 +133,10 @@ std::vector<HeadlessDump> SplitDumps(std::string_view out, bool attrs, std::stri
       continue;
     }
     HeadlessDump& d = dumps.back();
-    if (attrs && d.attrs.size() < d.rows.size()) d.attrs.emplace_back(line);
-    else d.rows.emplace_back(line);
+    if (attrs && d.attrs.size() < d.rows.size())
+      d.attrs.emplace_back(line);
+    else
+      d.rows.emplace_back(line);
   }
   for (const HeadlessDump& d : dumps) {
     if (!problem.empty()) break;

@@ -21,10 +21,10 @@ namespace qx415::testing {
 
 // One dump: its header and its rows as written, read through the view.
 struct HeadlessDump : ScreenView {
-  bool end = false;      // headed "end" rather than "screen N"
-  int number = 0;        // the N of "screen N"; 0 for the end dump
-  std::string shape;     // "normal", "block" or "hidden"
-  std::string header;    // the header line as written
+  bool end = false;                // headed "end" rather than "screen N"
+  int number = 0;                  // the N of "screen N"; 0 for the end dump
+  std::string shape;               // "normal", "block" or "hidden"
+  std::string header;              // the header line as written
   std::vector<std::string> rows;   // rows[0] is screen row 1, UTF-8
   std::vector<std::string> attrs;  // with --attrs: each row's attribute bytes in hex
 };

@@ -101,7 +101,8 @@ VtScreen::VtScreen(int rows, int cols)
 void VtScreen::Resize(int rows, int cols) {
   std::vector<Cell> cells(size_t(rows) * size_t(cols));
   for (int r = 0; r < std::min(rows, rows_); ++r)
-    for (int c = 0; c < std::min(cols, cols_); ++c) cells[size_t(r) * size_t(cols) + size_t(c)] = cells_[Index(r, c)];
+    for (int c = 0; c < std::min(cols, cols_); ++c)
+      cells[size_t(r) * size_t(cols) + size_t(c)] = cells_[Index(r, c)];
   cells_ = std::move(cells);
   main_screen_.clear();
   rows_ = rows;
@@ -156,15 +157,13 @@ void VtScreen::EraseCells(int row, int from, int to) {
 void VtScreen::ScrollUp(int top, int bottom, int n) {
   n = std::min(n, bottom - top + 1);
   for (int r = top; r <= bottom; ++r)
-    for (int c = 0; c < cols_; ++c)
-      cells_[Index(r, c)] = r + n <= bottom ? cells_[Index(r + n, c)] : Blank();
+    for (int c = 0; c < cols_; ++c) cells_[Index(r, c)] = r + n <= bottom ? cells_[Index(r + n, c)] : Blank();
 }
 
 void VtScreen::ScrollDown(int top, int bottom, int n) {
   n = std::min(n, bottom - top + 1);
   for (int r = bottom; r >= top; --r)
-    for (int c = 0; c < cols_; ++c)
-      cells_[Index(r, c)] = r - n >= top ? cells_[Index(r - n, c)] : Blank();
+    for (int c = 0; c < cols_; ++c) cells_[Index(r, c)] = r - n >= top ? cells_[Index(r - n, c)] : Blank();
 }
 
 void VtScreen::LineFeed() {
@@ -240,10 +239,14 @@ void VtScreen::Sgr(const std::vector<int>& p) {
         break;
       }
       default:
-        if (v >= 30 && v <= 37) pen_.fg = v - 30;
-        else if (v >= 40 && v <= 47) pen_.bg = v - 40;
-        else if (v >= 90 && v <= 97) pen_.fg = v - 90 + 8;
-        else if (v >= 100 && v <= 107) pen_.bg = v - 100 + 8;
+        if (v >= 30 && v <= 37)
+          pen_.fg = v - 30;
+        else if (v >= 40 && v <= 47)
+          pen_.bg = v - 40;
+        else if (v >= 90 && v <= 97)
+          pen_.fg = v - 90 + 8;
+        else if (v >= 100 && v <= 107)
+          pen_.bg = v - 100 + 8;
         break;
     }
   }
@@ -323,8 +326,14 @@ void VtScreen::Csi(const std::string& seq, char final) {
     case 'C':
     case 'a': col_ = std::min(cols_ - 1, col_ + n); break;
     case 'D': col_ = std::max(0, col_ - n); break;
-    case 'E': row_ = std::min(bottom_, row_ + n); col_ = 0; break;
-    case 'F': row_ = std::max(top_, row_ - n); col_ = 0; break;
+    case 'E':
+      row_ = std::min(bottom_, row_ + n);
+      col_ = 0;
+      break;
+    case 'F':
+      row_ = std::max(top_, row_ - n);
+      col_ = 0;
+      break;
     case 'G':
     case '`': col_ = std::min(n, cols_) - 1; break;
     case 'd': row_ = std::min(n, rows_) - 1; break;
@@ -416,7 +425,8 @@ void VtScreen::Byte(uint8_t b) {
     utf8_ = Utf8Reader{};
     return;
   }
-  if (b == 0x1B && (state_ == State::kEscape || state_ == State::kCsi)) {  // a new sequence ends the one before
+  if (b == 0x1B &&
+      (state_ == State::kEscape || state_ == State::kCsi)) {  // a new sequence ends the one before
     state_ = State::kEscape;
     seq_.clear();
     return;
@@ -444,8 +454,10 @@ void VtScreen::Byte(uint8_t b) {
       }
       break;
     case State::kString:
-      if (b == 0x07) state_ = State::kGround;
-      else if (b == 0x1B) state_ = State::kStringEscape;
+      if (b == 0x07)
+        state_ = State::kGround;
+      else if (b == 0x1B)
+        state_ = State::kStringEscape;
       break;
     case State::kStringEscape: state_ = b == '\\' ? State::kGround : State::kString; break;
   }

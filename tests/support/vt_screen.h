@@ -22,8 +22,8 @@ constexpr int Rgb(int r, int g, int b) { return 1 << 24 | (r & 0xFF) << 16 | (g 
 // How a cell looks apart from its character.
 struct Look {
   int fg = -1, bg = -1;  // -1 the terminal's default, else 0-255 or Rgb()
-  bool bold = false, dim = false, italic = false, underline = false, blink = false,
-       reverse = false, invisible = false;
+  bool bold = false, dim = false, italic = false, underline = false, blink = false, reverse = false,
+       invisible = false;
   friend bool operator==(const Look&, const Look&) = default;
 };
 

@@ -159,7 +159,8 @@ bool PsfFont::Load(const std::string& path, std::string& error) {
   width_ = h.width;
   height_ = h.height;
   bytes_per_glyph_ = h.bytes_per_glyph;
-  glyphs_.assign(d.begin() + static_cast<ptrdiff_t>(h.offset), d.begin() + static_cast<ptrdiff_t>(glyphs_end));
+  glyphs_.assign(d.begin() + static_cast<ptrdiff_t>(h.offset),
+                 d.begin() + static_cast<ptrdiff_t>(glyphs_end));
   index_.clear();
   const auto add = [this](char32_t u, uint32_t g) { index_.emplace(u, g); };
   if (!h.has_table)
