@@ -1,6 +1,6 @@
 # Bash completion for qx415 and qx415-headless: their options, the adapter
 # names, video modes and colour depths, directories for --drive and --png,
-# and files for the headless runner's script. Installed once under each program's name,
+# and files for the headless runner's script and recordings. Installed once under each program's name,
 # so that bash-completion finds it for either.
 
 _qx415() {
@@ -9,7 +9,7 @@ _qx415() {
   local program=${COMP_WORDS[0]##*/}
   local options="--adapter --mode --mouse --no-mouse --drive --cwd --help --version"
   if [[ $program == qx415-headless ]]; then
-    options+=" --attrs --png"
+    options+=" --attrs --png --cast --cast-keys --gif --max-wait"
   else
     options+=" --colors"
   fi
@@ -35,7 +35,8 @@ _qx415() {
     --mode) mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 7" -- "$cur"); return ;;
     --colors) mapfile -t COMPREPLY < <(compgen -W "auto theme 8 16 256 truecolor" -- "$cur"); return ;;
     --drive | --png) _qx415_files -d "$cur"; return ;;
-    --cwd) return ;;  # a DOS path on drive C:
+    --cast | --gif) _qx415_files -f "$cur"; return ;;
+    --cwd | --max-wait) return ;;  # a DOS path on drive C:, milliseconds
   esac
 
   if [[ $cur == -* ]]; then

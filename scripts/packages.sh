@@ -41,7 +41,7 @@ qx415_jobs() {
 }
 
 # What building and running the demonstration needs.
-QX415_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev)
+QX415_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev libgif-dev)
 
 # cmake -S . -B DIR with Ninja, or with whatever generator DIR was first
 # configured with.

@@ -92,11 +92,13 @@ void Machine::TimePassed(WaitKind kind) {
 
 void Machine::Pause(uint32_t ms) {
   if (ms == 0) return;
+  if (frontend_) frontend_->WaitBegins(*this, WaitKind::kPause);
   Spend(uint64_t{ms} * 1000);
   TimePassed(WaitKind::kPause);
 }
 
 void Machine::Countdown(uint32_t passes) {
+  if (frontend_) frontend_->WaitBegins(*this, WaitKind::kCountdown);
   Spend(uint64_t{passes} * cost::kCountdownPass);
   TimePassed(WaitKind::kCountdown);
 }

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{S{"qx415", "--cwd", ""}, S{}},
                       CompletionCase{S{"qx415", "--colors", "t"}, S{"theme", "truecolor"}},
                       CompletionCase{S{"qx415", "--colors", "=", ""}, S{"16", "256", "8", "auto", "theme", "truecolor"}},
-                      CompletionCase{S{"qx415-headless", "--c"}, S{"--cwd"}},
+                      CompletionCase{S{"qx415-headless", "--c"}, S{"--cast", "--cast-keys", "--cwd"}},
                       CompletionCase{S{"qx415", "--mouse", "-"}, S{"--adapter", "--colors", "--cwd", "--drive", "--help",
                                                                  "--mode", "--mouse", "--no-mouse", "--version"}}));
 

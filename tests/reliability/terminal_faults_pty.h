@@ -12,10 +12,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#ifdef __linux__
 #include <sys/syscall.h>
+#endif
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "reliability/terminal_faults_vt.h"
+#include "support/pseudo_terminal.h"
 
 namespace qx415::faults {
 
@@ -42,11 +44,20 @@ inline int MsSince(Clock::time_point t) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
+// The line discipline, where the settings hold one (Linux).
+template <typename Termios>
+bool SameLineDiscipline(const Termios& a, const Termios& b) {
+  if constexpr (requires { a.c_line; })
+    return a.c_line == b.c_line;
+  else
+    return true;
+}
+
 // Settings compared the way `stty -g` shows them: every flag word, the
 // line discipline, all control characters and the speeds.
 inline bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && a.c_line == b.c_line &&
+         a.c_lflag == b.c_lflag && SameLineDiscipline(a, b) &&
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
          cfgetospeed(&a) == cfgetospeed(&b);
 }
@@ -100,7 +111,9 @@ class PtySession {
     tcgetattr(slave_, &before_);
     slave_flags_ = fcntl(slave_, F_GETFL);
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return;
+    if (pipe(report) != 0) return;
+    fcntl(report[0], F_SETFD, FD_CLOEXEC);
+    fcntl(report[1], F_SETFD, FD_CLOEXEC);
     // Everything the child needs is made before fork: it only calls
     // async-signal-safe functions.
     env_ = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"};
@@ -233,11 +246,22 @@ class PtySession {
   // shell that started the program) are as they were.
   bool FileFlagsAsBefore() const { return (slave_ < 0 ? end_flags_ : fcntl(slave_, F_GETFL)) == slave_flags_; }
 
+  // Whether BlockedWriting() can tell: Linux shows the system call a
+  // process is in; other systems give no portable way to see it.
+#ifdef __linux__
+  static constexpr bool kSeesBlockedWrites = true;
+#else
+  static constexpr bool kSeesBlockedWrites = false;
+#endif
   // The program is inside write(): the terminal is not taking its output.
   bool BlockedWriting() const {
+#ifdef __linux__
     std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
     long number = -1;
     return f >> number && number == SYS_write;
+#else
+    return false;
+#endif
   }
   // Waits, without reading, until the program is held up writing.
   bool WaitBlockedWriting(int max_ms) {

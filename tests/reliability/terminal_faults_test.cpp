@@ -246,6 +246,8 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
 
 // ---- A terminal that stops reading.
 
+constexpr const char* kBlockedWritesUnseen = "this system does not show whether a process waits in write()";
+
 // Stops reading and makes the program draw the whole screen again and
 // again until it is held up in write(); each resize is given a moment to
 // be drawn, as resizes that come together are drawn once.
@@ -258,6 +260,7 @@ void StallUntilBlocked(PtySession& s) {
 }
 
 TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
+  if (!PtySession::kSeesBlockedWrites) GTEST_SKIP() << kBlockedWritesUnseen;
   constexpr int kStallMs = 1500;
   PtySession s;
   ASSERT_TRUE(s.started());
@@ -322,6 +325,7 @@ class StalledEndings : public ::testing::TestWithParam<int> {};
 // Nobody reads, yet the program ends at once, and the restore bytes are
 // the last thing the terminal gets when it reads again.
 TEST_P(StalledEndings, EndWithoutWaitingForTheTerminal) {
+  if (!PtySession::kSeesBlockedWrites) GTEST_SKIP() << kBlockedWritesUnseen;
   PtySession s;
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(AtMainMenu(s));

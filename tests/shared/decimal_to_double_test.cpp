@@ -95,7 +95,8 @@ TEST(NearestDouble, SettlesExactMidpointsAtBothEndsOfTheRange) {
 TEST(NearestDouble, AgreesWithStrtodOnRandomNumbers) {
   std::mt19937_64 random(20240611);
   for (int i = 0; i < 20000; ++i) {
-    const int length = i % 10 == 0 ? 700 + static_cast<int>(random() % 200) : 1 + static_cast<int>(random() % 30);
+    const int length =
+        i % 10 == 0 ? 700 + static_cast<int>(random() % 200) : 1 + static_cast<int>(random() % 30);
     std::string digits;
     for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
     const int64_t exponent = static_cast<int64_t>(random() % 760) - 420 - (length > 100 ? length : 0);

@@ -97,7 +97,9 @@ struct Pipe {
   int read = -1, write = -1;
   bool Open() {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe(fds) != 0) return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
     read = fds[0];
     write = fds[1];
     return true;

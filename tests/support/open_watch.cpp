@@ -1,13 +1,19 @@
 #include "support/open_watch.h"
 
+#ifdef __linux__
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#else
+#include <gtest/gtest.h>
+#endif
 
 namespace qx415::testing {
+
+#ifdef __linux__
 
 OpenWatch::OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (fd_ < 0) throw std::runtime_error("open watch: no inotify");
@@ -38,5 +44,18 @@ std::vector<std::string> OpenWatch::Opened() {
   }
   return opened;
 }
+
+#else
+// Without inotify nothing tells whether a file was opened: the test goes
+// on with its other checks and is marked skipped.
+OpenWatch::OpenWatch() = default;
+OpenWatch::~OpenWatch() = default;
+
+void OpenWatch::Add(const std::string& path) {
+  GTEST_SKIP() << "no inotify here: cannot tell whether " << path << " is opened";
+}
+
+std::vector<std::string> OpenWatch::Opened() { return {}; }
+#endif
 
 }  // namespace qx415::testing

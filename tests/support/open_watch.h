@@ -1,7 +1,8 @@
 #pragma once
 // Tells whether anything opened or read given host files while it watched
 // (inotify open and access events), to show that a FIFO or a device was
-// never opened. Only files nothing else touches should be watched.
+// never opened. Only files nothing else touches should be watched. Linux
+// only: elsewhere a test that watches is marked skipped.
 
 #include <string>
 #include <vector>

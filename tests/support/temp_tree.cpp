@@ -21,6 +21,20 @@ void Check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error("test tree: cannot " + what);
 }
 
+std::string Stamp(const struct timespec& t) {
+  return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec);
+}
+
+// The modification and status change times to the nanosecond: st_mtim
+// and st_ctim as POSIX names them, st_mtimespec and st_ctimespec on macOS.
+template <typename Stat>
+std::string Times(const Stat& st) {
+  if constexpr (requires { st.st_mtim; })
+    return Stamp(st.st_mtim) + " " + Stamp(st.st_ctim);
+  else
+    return Stamp(st.st_mtimespec) + " " + Stamp(st.st_ctimespec);
+}
+
 }  // namespace
 
 TempTree::TempTree() {
@@ -81,10 +95,7 @@ std::string TempTree::Snapshot() const {
   auto note = [&](const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return;
-    lines[path] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
-                  std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
-                  " " + std::to_string(st.st_ctim.tv_sec) + "." +
-                  std::to_string(st.st_ctim.tv_nsec);
+    lines[path] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " + Times(st);
   };
   note(root_);
   std::error_code ec;

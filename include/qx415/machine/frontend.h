@@ -20,6 +20,9 @@ class FrontEnd {
   virtual ~FrontEnd() = default;
   // The program is about to look at the keyboard buffer or the mouse.
   virtual void InputPoll(Machine&) {}
+  // A timed pause or a countdown is about to move machine time on: what
+  // the screen shows now stays for the whole wait.
+  virtual void WaitBegins(Machine&, WaitKind) {}
   // Machine time moved on inside a wait. A real-time front end sleeps here
   // when machine time has run ahead of the wall clock.
   virtual void TimePassed(Machine&, WaitKind) {}

@@ -1,11 +1,56 @@
 #include <qx415/frontends/headless/headless_options.h>
 
+#include <charconv>
+
 #include "machine/machine_options.h"
 #include "program/command_line.h"
 
 namespace qx415 {
 
 namespace {
+
+// A whole number of milliseconds from 1 to a day.
+bool ParseMaxWait(const std::string& value, uint32_t& ms) {
+  constexpr unsigned kDayMs = 24 * 3600 * 1000;
+  unsigned n = 0;
+  const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (value.empty() || ec != std::errc{} || p != value.data() + value.size() || n == 0 || n > kDayMs)
+    return false;
+  ms = n;
+  return true;
+}
+
+// The options of the recordings.
+void AddRecordingRules(OptionRules& rules, HeadlessOptions& o) {
+  using Why = std::optional<std::string>;
+  rules.push_back({"--cast", "FILE", "", "record the whole run as an asciicast (asciinema) in FILE",
+                   [&o](const std::string& v) -> Why {
+                     o.cast_file = v;
+                     return std::nullopt;
+                   }});
+  rules.push_back({"--cast-keys", "", "", "the cast holds the keys typed too", [&o](const std::string&) -> Why {
+                     o.cast_keys = true;
+                     return std::nullopt;
+                   }});
+  rules.push_back({"--gif", "FILE", "", "record the whole run as an animated GIF in FILE",
+                   [&o](const std::string& v) -> Why {
+                     o.gif_file = v;
+                     return std::nullopt;
+                   }});
+  rules.push_back({"--max-wait", "MS", "", "the recordings keep no wait longer than MS milliseconds",
+                   [&o](const std::string& v) -> Why {
+                     if (ParseMaxWait(v, o.max_wait_ms)) return std::nullopt;
+                     return "give a number of milliseconds from 1 to 86400000";
+                   }});
+}
+
+// Options that only go with another.
+std::optional<std::string> MissingPartner(const HeadlessOptions& o) {
+  if (o.cast_keys && o.cast_file.empty()) return "--cast-keys needs --cast FILE";
+  if (o.max_wait_ms != 0 && o.cast_file.empty() && o.gif_file.empty())
+    return "--max-wait needs --cast FILE or --gif FILE";
+  return std::nullopt;
+}
 
 // The machine's options, then the runner's own.
 OptionRules HeadlessRules(MachineChoices& machine, HeadlessOptions& o) {
@@ -21,6 +66,7 @@ OptionRules HeadlessRules(MachineChoices& machine, HeadlessOptions& o) {
                      o.png_dir = v;
                      return std::nullopt;
                    }});
+  AddRecordingRules(rules, o);
   return rules;
 }
 
@@ -36,7 +82,7 @@ constexpr const char* kScriptWords =
     "\n"
     "Exit status: the program's own, 0 when the script ran out, 2 for a bad option\n"
     "or script, 3 when the program kept polling without taking an event, 1 when\n"
-    "the screens could not be written.\n";
+    "the screens or a recording could not be written.\n";
 
 }  // namespace
 
@@ -66,6 +112,10 @@ bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
     return false;
   }
   options.script = line.operands.empty() ? "-" : line.operands[0];
+  if (auto missing = MissingPartner(options)) {
+    error = *missing;
+    return false;
+  }
   options.profile = MakeProfile(machine, Adapter::kVga, false);
   options.drive = machine.drive;
   if (auto drive_error = ApplyDriveOptions(options.profile, options.drive)) {

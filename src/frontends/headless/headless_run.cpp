@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "frontends/headless/run_recordings.h"
 #include "frontends/png/screen_png.h"
 #include "program/command_line.h"
 #include "frontends/scripted/screen_dump.h"
@@ -121,15 +122,21 @@ std::string PngFileName(const std::string& title) {
 
 HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
                                   const DumpWriter& write, HeadlessProgram program) {
+  HeadlessResult result;
+  RunRecordings recordings;
+  if (!recordings.Open(options, result.message)) {
+    result.exit_code = kExitUsage;
+    return result;
+  }
   ScriptedFrontEnd frontend;
   frontend.Add(events);
+  recordings.Watch(frontend);
   Machine machine(options.profile, &frontend);
   int screens = 0;
   auto dump = [&](const std::string& title) {
     write(machine, title, DumpScreen(machine, title, options.attrs));
   };
   frontend.on_screen = [&](Machine&) { dump("screen " + std::to_string(++screens)); };
-  HeadlessResult result;
   try {
     result.exit_code = RunProgram(machine, program) & 0xFF;  // as DOS keeps it: one byte
   } catch (const ScriptEnded&) {
@@ -142,6 +149,8 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
     result.message = std::string("the run broke down: ") + e.what();
   }
   dump("end");
+  if (!recordings.Finish(machine, result.recording_message))
+    result.exit_code = kExitFailed;
   return result;
 }
 
@@ -166,6 +175,8 @@ HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const 
       program);
   run.exit_code = result.exit_code;
   run.message = result.message;
+  if (!result.recording_message.empty())
+    run.message += (run.message.empty() ? "" : "; ") + result.recording_message;
   return run;
 }
 
@@ -204,6 +215,7 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
       program);
   const bool written = Flushed(out, complain, "the screens");
   if (!result.message.empty()) complain(result.message);
+  if (!result.recording_message.empty()) complain(result.recording_message);
   if (!png.error().empty()) complain(png.error());
   return written && png.error().empty() ? result.exit_code : kExitFailed;
 }

@@ -30,6 +30,7 @@ void ScriptedFrontEnd::HandOver(Machine& m, const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::kKey:
       m.PushKey(e.key.ch, e.key.scan);
+      if (on_key) on_key(m, e.key);
       return;
     case ScriptEvent::Kind::kClick:
       // Pressed until one driver read has seen the buttons, then released.

@@ -40,10 +40,17 @@ class ScriptedFrontEnd : public FrontEnd {
   std::function<void(Machine&)> on_poll;
   // Called at every wait in machine time (tests record zoom steps with it).
   std::function<void(Machine&, WaitKind)> on_time;
+  // Called when a pause or a countdown begins.
+  std::function<void(Machine&, WaitKind)> on_wait_begins;
+  // Called for each key handed to the program.
+  std::function<void(Machine&, PcKey)> on_key;
   // Machine time a handed-over event may stay untaken while the program polls.
   uint64_t stall_limit_us = kDefaultStallLimitUs;
 
   void InputPoll(Machine& m) override;
+  void WaitBegins(Machine& m, WaitKind kind) override {
+    if (on_wait_begins) on_wait_begins(m, kind);
+  }
   void TimePassed(Machine& m, WaitKind kind) override;
   void Speaker(Machine&, bool on, uint32_t) override {
     if (on) ++tones_;

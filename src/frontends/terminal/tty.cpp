@@ -4,15 +4,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace qx415 {
 
@@ -202,6 +204,43 @@ bool Take(volatile sig_atomic_t& flag) {
   return true;
 }
 
+// A pipe whose ends never block and are closed on exec.
+bool OpenWakePipe(int (&fds)[2]) {
+  if (pipe(fds) != 0) return false;
+  for (const int fd : fds) {
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+      close(fds[0]);
+      close(fds[1]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A file without a name, closed on exec: a temporary file removed as soon
+// as it is made. -1 when none can be made.
+int OpenNamelessFile() {
+  const char* const dirs[] = {std::getenv("TMPDIR"), "/tmp"};
+  for (const char* dir : dirs) {
+    if (dir == nullptr || *dir == '\0') continue;
+    std::string path = std::string(dir) + "/qx415-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) continue;
+    unlink(path.c_str());
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) == 0) return fd;
+    close(fd);
+  }
+  return -1;
+}
+
+// poll()'s time-out in milliseconds, -1 for none. Rounded up: a wait that
+// ended before it is due would only make the caller poll again at once.
+int PollMs(uint64_t timeout_us) {
+  if (timeout_us == TerminalPort::kNoTimeout) return -1;
+  const uint64_t ms = timeout_us / 1000 + (timeout_us % 1000 != 0 ? 1 : 0);
+  return static_cast<int>(std::min<uint64_t>(ms, INT_MAX));
+}
+
 termios RawModes(const termios& t) {
   termios raw = t;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -244,7 +283,7 @@ bool Tty::Enter() {
   g_torn = 0;
   g_restore_len = std::min(restore_.size(), g_restore.size());
   std::memcpy(g_restore.data(), restore_.data(), g_restore_len);
-  if (g_wake[0] < 0 && pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+  if (g_wake[0] < 0 && !OpenWakePipe(g_wake)) g_wake[0] = g_wake[1] = -1;
   CaptureStderr();
   g_armed = 1;
   InstallHandlers();
@@ -311,7 +350,7 @@ void Tty::CaptureStderr() {
   // Messages written to a terminal's alternate screen vanish with it;
   // they are kept and shown once the user's screen is back.
   if (!isatty(STDERR_FILENO)) return;
-  capture_fd_ = memfd_create("qx415-stderr", MFD_CLOEXEC);
+  capture_fd_ = OpenNamelessFile();
   if (capture_fd_ < 0) return;
   saved_stderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (saved_stderr_ < 0 || dup2(capture_fd_, STDERR_FILENO) < 0) {
@@ -347,12 +386,12 @@ void Tty::Size(int& rows, int& cols) const {
 }
 
 bool Tty::WaitInput(uint64_t timeout_us) {
+  // A signal that comes just before the sleep has written to the wake
+  // pipe, so the poll returns at once. Without the pipe it would not end
+  // the sleep: such a sleep looks at the signals again after a while.
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
-  // Without the wake pipe a signal that comes just before the sleep would
-  // not end it: such a sleep looks at the signals again after a while.
   if (timeout_us == kNoTimeout && g_wake[0] < 0) timeout_us = kSignalLookUs;
-  timespec ts{static_cast<time_t>(timeout_us / 1000000), static_cast<long>(timeout_us % 1000000) * 1000};
-  const int n = ppoll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_us == kNoTimeout ? nullptr : &ts, nullptr);
+  const int n = poll(fds, g_wake[0] >= 0 ? 2 : 1, PollMs(timeout_us));
   if (n <= 0) return false;
   if (fds[1].revents & POLLIN) {
     char drain[64];

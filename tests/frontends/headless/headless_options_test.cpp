@@ -93,6 +93,26 @@ TEST(PngOption, NamesFilesAfterTheDumps) {
   EXPECT_EQ(PngFileName("end"), "end.png");
 }
 
+TEST(RecordingOptions, KeepTheirFilesAndTheLongestWait) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions({"--gif", "run.gif", "--cast=run.cast", "--cast-keys", "--max-wait", "750"}, o,
+                                   error))
+      << error;
+  EXPECT_EQ(o.gif_file, "run.gif");
+  EXPECT_EQ(o.cast_file, "run.cast");
+  EXPECT_TRUE(o.cast_keys);
+  EXPECT_EQ(o.max_wait_ms, 750u);
+  ASSERT_TRUE(ParseHeadlessOptions({"--gif", "run.gif", "--png", "dir", "--max-wait=1"}, o, error)) << error;
+  EXPECT_EQ(o.cast_file, "");
+  EXPECT_FALSE(o.cast_keys);
+  EXPECT_EQ(o.png_dir, "dir");
+  EXPECT_EQ(o.max_wait_ms, 1u);
+  ASSERT_TRUE(ParseHeadlessOptions({}, o, error));
+  EXPECT_EQ(o.gif_file, "");
+  EXPECT_EQ(o.max_wait_ms, 0u);
+}
+
 TEST(HelpOption, WinsOverEverythingElse) {
   HeadlessOptions o;
   std::string error;
@@ -175,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{S{"--png"}, "option --png needs a value"},
         BadCase{S{"--cwd", "\\DOCS"}, "--cwd needs --drive: without it C: has only its root"},
         BadCase{S{"--drive", "/", "--cwd", "DOCS"}, "--cwd DOCS: not a DOS directory path such as \\DOCS"},
+        BadCase{S{"--cast"}, "option --cast needs a value"},
+        BadCase{S{"--gif="}, "option --gif needs a value"},
+        BadCase{S{"--cast-keys=yes", "--cast", "a"}, "option --cast-keys takes no value"},
+        BadCase{S{"--cast-keys"}, "--cast-keys needs --cast FILE"},
+        BadCase{S{"--gif", "a.gif", "--cast-keys"}, "--cast-keys needs --cast FILE"},
+        BadCase{S{"--max-wait", "500"}, "--max-wait needs --cast FILE or --gif FILE"},
+        BadCase{S{"--gif", "a.gif", "--max-wait", "0"},
+                "--max-wait 0: give a number of milliseconds from 1 to 86400000"},
+        BadCase{S{"--gif", "a.gif", "--max-wait", "2s"},
+                "--max-wait 2s: give a number of milliseconds from 1 to 86400000"},
+        BadCase{S{"--gif", "a.gif", "--max-wait", "86400001"},
+                "--max-wait 86400001: give a number of milliseconds from 1 to 86400000"},
+        BadCase{S{"--gif", "/no/such/dir/a.gif"}, "cannot write /no/such/dir/a.gif: No such file or directory"},
+        BadCase{S{"--cast", "/no/such/dir/a.cast"}, "cannot write /no/such/dir/a.cast: No such file or directory"},
         BadCase{S{"--cwd", "\\TOOLONGNAME", "--drive", "/"},
                 "--cwd \\TOOLONGNAME: not a DOS directory path such as \\DOCS"}));
 

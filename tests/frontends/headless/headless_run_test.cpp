@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,6 +233,70 @@ TEST(HeadlessRun, ABrokenRunStillWritesItsLastDump) {
   EXPECT_EQ(run.result.message, "the run broke down: out of sorts");
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_TRUE(run.dumps[0].end);
+}
+
+// What HeadlessMain writes and gives, its streams temporary files.
+struct MainRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadBack(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+template <typename... Info>
+MainRun RunMain(const std::vector<std::string>& args, const Info&... info) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  MainRun run;
+  if (!in || !out || !err) return run;
+  std::fputs("Esc", in);
+  std::rewind(in);
+  run.status = HeadlessMain(args, in, out, err, EndsAfterOneKey, info...);
+  std::fclose(in);
+  run.out = ReadBack(out);
+  run.err = ReadBack(err);
+  return run;
+}
+
+TEST(HeadlessMain, NamesTheProgramItIsGiven) {
+  const ProgramInfo tool{"mytool", "2.0", "mytool --headless"};
+  const MainRun help = RunMain({"--help"}, tool);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: mytool --headless [--adapter ", 0), 0u) << help.out;
+  const MainRun version = RunMain({"--version"}, tool);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("mytool 2.0\nQX415 library ") + LibraryVersion() + "\n");
+  const MainRun bad = RunMain({"--mode", "9"}, tool);
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "mytool: --mode 9: choose 0, 1, 2, 3 or 7\n");
+  const MainRun missing = RunMain({"/no/such/script"}, tool);
+  EXPECT_EQ(missing.err, "mytool: cannot read the script /no/such/script: No such file or directory\n");
+}
+
+TEST(HeadlessMain, WithoutANameIsQx415Headless) {
+  const MainRun bad = RunMain({"--bogus"});
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_EQ(bad.err, "qx415-headless: unknown option --bogus (--help lists them)\n");
+  const MainRun help = RunMain({"-h"});
+  EXPECT_EQ(help.out.rfind("Usage: qx415-headless [", 0), 0u) << help.out;
+}
+
+TEST(HeadlessMain, WithMainsArgumentsIsNamedByArgvZero) {
+  char name[] = "/opt/tools/mytool";
+  char bogus[] = "--bogus";
+  char* argv[] = {name, bogus, nullptr};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(HeadlessMain(2, argv, EndsAfterOneKey), kExitUsage);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "mytool: unknown option --bogus (--help lists them)\n");
 }
 
 }  // namespace

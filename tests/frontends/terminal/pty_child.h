@@ -5,7 +5,6 @@
 // time-out; a child that outlives the test is killed.
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -19,6 +18,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include "support/pseudo_terminal.h"
 
 namespace qx415::testing {
 

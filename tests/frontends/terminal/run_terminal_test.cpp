@@ -5,7 +5,6 @@
 #include <qx415/frontends/terminal/run_terminal.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -55,6 +54,12 @@ void HaltsWithACode() {
 
 void ReturnsWithAWindowOpen() { OpenAWindow(); }
 
+// Written to the alternate screen, the note would vanish with it.
+void WritesToStandardError() {
+  OpenAWindow();
+  std::fputs("a note on standard error\n", stderr);
+}
+
 // One program run by RunOnTerminal in a child on a pseudo-terminal.
 class ChildOnPty : public testing::PtyChild {
  public:
@@ -86,6 +91,8 @@ TEST_P(RunOnTerminalEnd, GivesTheTerminalBack) {
   ASSERT_NE(screen_off, std::string::npos) << "the alternate screen was not left";
   if (*c.message) {
     EXPECT_NE(child.output().find(c.message, screen_off), std::string::npos);
+    EXPECT_EQ(child.output().find(c.message), child.output().find(c.message, screen_off))
+        << "the message was shown on the program's screen";
   }
 }
 
@@ -95,8 +102,37 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"Halts", HaltsWithACode, 7, ""},
                       EndCase{"CallsExit", ExitsInTheMiddle, 3, ""},
                       EndCase{"ThrowsANonStandardException", ThrowsSomethingOdd, 1,
-                              "not a std::exception"}),
+                              "not a std::exception"},
+                      EndCase{"WritesToStandardError", WritesToStandardError, 0, "a note on standard error"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --help, --version and a bad option never touch the terminal, so they
+// run here in the test's own process.
+TEST(RunOnTerminalOptions, WithMainsArgumentsAreNamedByArgvZero) {
+  char name[] = "/opt/tools/mytool";
+  char version[] = "--version";
+  char bogus[] = "--colors=12";
+  char* version_argv[] = {name, version, nullptr};
+  char* bogus_argv[] = {name, bogus, nullptr};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunOnTerminal(2, version_argv, ReturnsWithAWindowOpen), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("mytool\nQX415 library ") + LibraryVersion() + "\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunOnTerminal(2, bogus_argv, ReturnsWithAWindowOpen), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "mytool: --colors 12: choose auto, theme, 8, 16, 256 or truecolor\n");
+}
+
+TEST(RunOnTerminalOptions, TheProgramInfoNamesUsageAndVersion) {
+  const ProgramInfo info{"planets", "1.0", "planets --terminal"};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunOnTerminal({"--help"}, ReturnsWithAWindowOpen, info), 0);
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help.rfind("Usage: planets --terminal [--adapter ", 0), 0u) << help;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunOnTerminal({"--version"}, ReturnsWithAWindowOpen, info), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("planets 1.0\nQX415 library ") + LibraryVersion() + "\n");
+}
 
 }  // namespace
 }  // namespace qx415

@@ -2,6 +2,7 @@
 // The command line of qx415-headless, and of a program of one's own that
 // hands its arguments to HeadlessMain.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct HeadlessOptions {
   DriveOptions drive;  // --drive and --cwd, given to the profile by ApplyDriveOptions
   bool attrs = false;  // each dump row is followed by its attribute bytes
   std::string png_dir;  // --png: each dump also as a picture in this directory
+  // Recordings of the whole run, on the machine's clock.
+  std::string cast_file;     // --cast: an asciicast of what the terminal would be sent
+  bool cast_keys = false;    // --cast-keys: the cast holds the keys typed too
+  std::string gif_file;      // --gif: an animated GIF of the screen
+  uint32_t max_wait_ms = 0;  // --max-wait: the longest wait a recording keeps, 0 for all
   std::string script;  // a file, or "-" for standard input
   bool help = false;
   bool version = false;

@@ -37,11 +37,14 @@ using DumpWriter = std::function<void(const Machine& m, const std::string& title
 struct HeadlessResult {
   int exit_code = 0;
   std::string message;  // one line for standard error, or empty
+  std::string recording_message;  // why a recording could not be written, or empty
 };
 
 // Runs `program` on a machine made from the options, hands it the events
-// and writes a dump for each `screen` and a last one headed `end`. The exit
-// code is the program's when it ends by itself, 0 when the script runs out.
+// and writes a dump for each `screen` and a last one headed `end`; records
+// the run as the options ask (--cast, --gif). The exit code is the
+// program's when it ends by itself, 0 when the script runs out,
+// kExitFailed when a recording could not be written.
 HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
                                   const DumpWriter& write, HeadlessProgram program);
 
@@ -59,9 +62,9 @@ struct HeadlessRun {
   std::string LastScreen() const;
 };
 
-// Runs `program` on a machine made from `options` (its profile and attrs;
-// the drive is the profile's) with the events of `script`, written in the
-// script language of qx415-headless.
+// Runs `program` on a machine made from `options` (its profile, attrs and
+// recordings; the drive is the profile's) with the events of `script`,
+// written in the script language of qx415-headless.
 HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script,
                         const HeadlessOptions& options = {});
 

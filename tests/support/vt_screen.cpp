@@ -1,11 +1,11 @@
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include <qx415/shared/cp437.h>
 
-namespace bench {
+namespace qx415::testing {
 
 namespace {
 
@@ -472,4 +472,4 @@ size_t LowerBound(const VtScreen& before, const VtScreen& after) {
   return bytes;
 }
 
-}  // namespace bench
+}  // namespace qx415::testing

@@ -1,5 +1,5 @@
 #pragma once
-// A small terminal emulator for the benchmark: it follows what a program
+// A small terminal emulator for the benchmark and the tests: it follows what a program
 // writes to an xterm (text, cursor moves, erases, insertions, scrolling,
 // colours, the line-drawing set, the modes the key encoding depends on) on
 // a grid of cells, so that the cells that changed between two moments can
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace qx415::testing {
 
 // How a cell looks apart from its character.
 struct Look {
@@ -87,4 +87,4 @@ class VtScreen {
 // terminal had.
 size_t LowerBound(const VtScreen& before, const VtScreen& after);
 
-}  // namespace bench
+}  // namespace qx415::testing
