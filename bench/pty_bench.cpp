@@ -1,19 +1,26 @@
 // The terminal benchmark. Runs qx415 and, beside it, `dialog --menu` in
-// pseudo-terminals of 80 x 25 with TERM=xterm-256color, answers keys as an
+// pseudo-terminals of 80 x 25 with TERM=xterm-256color (its 256 colours;
+// some updates again at the theme's 16 and at 24 bits), answers keys as an
 // xterm would (ESC O x for cursor keys while the program has asked for
 // application cursor mode), follows the screen with a small emulator and
-// prints one table: bytes per screen update against their lower bound,
-// key-to-screen latency, idle CPU (also on a terminal without a mouse,
-// TERM=ansi), how long the splash wait and a pause last, start-up time,
-// peak memory and the headless runner's time for a tour of every
-// demonstration. It stops with a message and the screen it saw when a
-// program does not reach a screen it expects.
+// prints one table: bytes per screen update against their lower bound;
+// start-up time and key-to-screen latency over several runs of each
+// program, taken in turn; wake-ups and CPU while idle (the scheduler's
+// context switches) in the menu, a prompt and the file viewer, with a
+// mouse and on a terminal without one (TERM=ansi); how long the splash
+// wait and a pause last; peak memory; and how the headless runner's time
+// and memory grow with the work: the tour of every demonstration 1, 10
+// and 100 times, the directory picker on 100, 1000 and 2000 entries and
+// the file viewer on files of 100 KB, 1 MB and 10 MB. It stops with a
+// message and the screen it saw when a program does not reach a screen
+// it expects.
 //
-// Usage: qx415_bench [--idle-seconds N] [--keys N] QX415 QX415-HEADLESS TOUR-SCRIPT
+// Usage: qx415_bench [--idle-seconds N] [--keys N] [--runs N] QX415 QX415-HEADLESS TOUR-SCRIPT
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,12 +55,13 @@ double MsSince(Clock::time_point t) { return MsBetween(t, Clock::now()); }
 struct Options {
   int idle_seconds = 10;
   int keys = 200;
+  int runs = 5;
   std::string qx415, headless, tour;
 };
 
 std::string ScreenDump(const qx415::testing::VtScreen& s) {
   std::string out;
-  for (int r = 0; r < s.rows(); ++r) out += "  |" + s.RowText(r) + "|\n";
+  for (int r = 1; r <= s.rows(); ++r) out += "  |" + s.Row(r) + "|\n";
   return out;
 }
 
@@ -71,8 +79,10 @@ struct Measured {
 // A program in a pseudo-terminal, with the screen it has drawn.
 class Child {
  public:
+  using Env = std::vector<std::pair<std::string, std::string>>;
+  // The colours are the terminal type's own unless `env` says otherwise.
   Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd,
-        const char* term = "xterm-256color")
+        const char* term = "xterm-256color", const Env& env = {})
       : name_(name), screen_(kRows, kCols) {
     winsize ws{};
     ws.ws_row = kRows;
@@ -89,6 +99,9 @@ class Child {
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
       unsetenv("TMUX");
+      unsetenv("COLORTERM");
+      unsetenv("QX415_COLORS");
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       if (chdir(cwd.c_str()) != 0) _exit(126);
       std::vector<char*> args;
       for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -114,8 +127,8 @@ class Child {
   Clock::time_point last_read_at() const { return last_read_at_; }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    std::fprintf(stderr, "bench: %s: %s\nThe screen as the benchmark saw it:\n%s", name_.c_str(), what.c_str(),
-                 ScreenDump(screen_).c_str());
+    std::fprintf(stderr, "bench: %s: %s\nThe screen as the benchmark saw it:\n%s", name_.c_str(),
+                 what.c_str(), ScreenDump(screen_).c_str());
     std::exit(1);
   }
   void Expect(bool ok, const std::string& what) const {
@@ -169,8 +182,8 @@ class Child {
     return MsSince(since);
   }
   double WaitForText(const std::string& text, double max_ms) {
-    return WaitFor([&](const qx415::testing::VtScreen& s) { return s.Contains(text); }, "\"" + text + "\"", max_ms,
-                   Clock::now());
+    return WaitFor([&](const qx415::testing::VtScreen& s) { return s.Contains(text); }, "\"" + text + "\"",
+                   max_ms, Clock::now());
   }
 
   // The bytes an xterm sends for a key.
@@ -193,7 +206,8 @@ class Child {
     const qx415::testing::VtScreen before = screen_;
     const std::string bytes = KeyBytes(key);
     const auto sent = Clock::now();
-    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("cannot send a key");
+    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      Fail("cannot send a key");
     const Update u = Collect(sent, quiet_ms, max_ms);
     return {u.bytes, qx415::testing::LowerBound(before, screen_), u.first_ms, u.last_ms};
   }
@@ -261,75 +275,166 @@ double CpuSeconds(pid_t pid) {
   return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-struct Idle {
-  double cpu_percent = 0;
-  size_t bytes = 0;  // what the program wrote meanwhile
-};
-
-Idle IdleCpu(Child& c, int seconds) {
-  const double before = CpuSeconds(c.pid());
-  const auto since = Clock::now();
-  const Update u = c.Collect(since, seconds * 1000.0 + 1, seconds * 1000.0);
-  const double wall = MsSince(since) / 1000;
-  return {(CpuSeconds(c.pid()) - before) / wall * 100, u.bytes};
-}
-
-long PeakResidentKb(pid_t pid) {
+// A field of /proc/PID/status, as a number; -1 when there is none.
+long StatusField(pid_t pid, const std::string& field) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(f, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   return -1;
 }
 
-struct Latency {
-  double first_median = 0, first_worst = 0, last_median = 0, last_worst = 0;
+// Every time the scheduler has taken the process off the processor: it
+// went to sleep (voluntary) or was put aside. A process that sleeps until
+// input wakes only when input comes.
+// -1 when they cannot be read.
+long ContextSwitches(pid_t pid) {
+  const long voluntary = StatusField(pid, "voluntary_ctxt_switches");
+  const long put_aside = StatusField(pid, "nonvoluntary_ctxt_switches");
+  return voluntary < 0 || put_aside < 0 ? -1 : voluntary + put_aside;
+}
+
+struct Idle {
+  double seconds = 0;
+  double cpu_percent = 0;
+  long wakeups = 0;  // -1: not measured
+  size_t bytes = 0;  // what the program wrote meanwhile
+  double WakeupsPerSecond() const {
+    return wakeups < 0 ? std::nan("") : seconds > 0 ? static_cast<double>(wakeups) / seconds : 0;
+  }
 };
+
+// Watches the program while nobody types; it has had a while to settle.
+Idle MeasureIdle(Child& c, int seconds) {
+  c.Collect(Clock::now(), 200, 2000);
+  const double cpu_before = CpuSeconds(c.pid());
+  const long switches_before = ContextSwitches(c.pid());
+  const auto since = Clock::now();
+  const Update u = c.Collect(since, seconds * 1000.0 + 1, seconds * 1000.0);
+  Idle idle;
+  idle.seconds = MsSince(since) / 1000;
+  const long switches_after = ContextSwitches(c.pid());
+  idle.wakeups = switches_before < 0 || switches_after < 0 ? -1 : switches_after - switches_before;
+  idle.cpu_percent = (CpuSeconds(c.pid()) - cpu_before) / idle.seconds * 100;
+  idle.bytes = u.bytes;
+  return idle;
+}
+
+long PeakResidentKb(pid_t pid) { return StatusField(pid, "VmHWM"); }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
 }
+double Worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// One run of keys: when each key's update began and ended.
+struct Latency {
+  std::vector<double> first, last;
+};
 
 // Keys `a` and `b` in turn, each after the update of the one before has
 // been quiet for a while (as a person types).
 Latency KeyLatency(Child& c, const std::string& a, const std::string& b, int count) {
-  std::vector<double> first, last;
+  Latency l;
   for (int i = 0; i < count; ++i) {
     const Measured m = c.Press(i % 2 == 0 ? a : b, 40, 1000);
     if (m.bytes == 0) c.Fail("key " + std::to_string(i + 1) + " of the latency run changed nothing");
-    first.push_back(m.first_ms);
-    last.push_back(m.last_ms);
+    l.first.push_back(m.first_ms);
+    l.last.push_back(m.last_ms);
   }
-  return {Median(first), *std::max_element(first.begin(), first.end()), Median(last),
-          *std::max_element(last.begin(), last.end())};
+  return l;
 }
 
-// Cells changed by the first screen, against an empty terminal.
-size_t FirstScreenBound(const qx415::testing::VtScreen& screen) { return qx415::testing::LowerBound(qx415::testing::VtScreen(kRows, kCols), screen); }
+// Start-up and latency of one program over several runs.
+struct Runs {
+  std::vector<double> startup_ms;
+  std::vector<Latency> keys;
 
-// A text file of 2000 varied lines of up to 76 characters, so that one
-// line of scrolling changes most of the viewer's cells.
-void WriteBigFile(const std::string& path) {
-  static const char* const kWords[] = {"window", "frame",  "shadow", "title",   "menu",   "bar",
-                                       "list",   "field",  "screen", "cursor",  "key",    "mouse",
-                                       "box",    "zoom",   "pop",    "calc",    "memory", "drive",
-                                       "file",   "line",   "page",   "scroll",  "text",   "colour"};
-  std::ofstream f(path, std::ios::binary);
-  uint32_t seed = 12345;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-  for (int i = 1; i <= 2000; ++i) {
-    std::string line = std::to_string(i) + ":";
-    const size_t length = 20 + next() % 57;
-    while (line.size() < length) line += std::string(" ") + kWords[next() % std::size(kWords)];
-    f << line.substr(0, 76) << "\r\n";
+  std::vector<double> All(std::vector<double> Latency::*which) const {
+    std::vector<double> all;
+    for (const Latency& l : keys) all.insert(all.end(), (l.*which).begin(), (l.*which).end());
+    return all;
   }
-}
-
-struct HeadlessTour {
-  double median_ms = 0, min_ms = 0, max_ms = 0;
+  // Each run's slowest key.
+  std::vector<double> RunWorsts() const {
+    std::vector<double> worsts;
+    for (const Latency& l : keys) worsts.push_back(Worst(l.last));
+    return worsts;
+  }
 };
 
-int RunHeadless(const Options& o, const std::string& drive, const char* out_path) {
+// Cells changed by the first screen, against an empty terminal.
+size_t FirstScreenBound(const qx415::testing::VtScreen& screen) {
+  return qx415::testing::LowerBound(qx415::testing::VtScreen(kRows, kCols), screen);
+}
+
+// Lines of up to 76 characters, of varied length, as a viewer's text: the
+// line numbers first, so that one line of scrolling changes most cells.
+class TextLines {
+ public:
+  std::string Next() {
+    static const char* const kWords[] = {"window", "frame",  "shadow", "title",  "menu", "bar",
+                                         "list",   "field",  "screen", "cursor", "key",  "mouse",
+                                         "box",    "zoom",   "pop",    "calc",   "memory", "drive",
+                                         "file",   "line",   "page",   "scroll", "text", "colour"};
+    std::string line = std::to_string(++number_) + ":";
+    const size_t length = 20 + Random() % 57;
+    while (line.size() < length) line += std::string(" ") + kWords[Random() % std::size(kWords)];
+    return line.substr(0, 76) + "\r\n";
+  }
+
+ private:
+  uint32_t Random() { return seed_ = seed_ * 1103515245u + 12345u, (seed_ >> 16) & 0x7FFF; }
+  uint32_t seed_ = 12345;
+  int number_ = 0;
+};
+
+// A text file of 2000 such lines.
+void WriteBigFile(const std::string& path) {
+  std::ofstream f(path, std::ios::binary);
+  TextLines lines;
+  for (int i = 0; i < 2000; ++i) f << lines.Next();
+}
+
+// A text file of such lines, `bytes` long.
+void WriteTextFile(const std::string& path, size_t bytes) {
+  std::ofstream f(path, std::ios::binary);
+  TextLines lines;
+  std::string text;
+  while (text.size() < bytes) text += lines.Next();
+  text.resize(bytes);
+  f << text;
+}
+
+// A directory of `entries` empty files, half of them with names DOS takes
+// as they are, half with long names that get aliases.
+void WriteDirectory(const std::string& dir, int entries) {
+  std::filesystem::create_directories(dir);
+  for (int i = 0; i < entries; ++i) {
+    char name[64];
+    if (i % 2 == 0)
+      std::snprintf(name, sizeof name, "f%05d.txt", i);
+    else
+      std::snprintf(name, sizeof name, "long file name %05d.text", i);
+    std::ofstream(dir + "/" + name);
+  }
+}
+
+// A headless run: the processor time it took (user and system: the load
+// of other work on the machine does not count), its peak memory, and how
+// it ended.
+struct HeadlessRun {
+  double ms = 0;
+  long peak_kb = 0;
+  int status = 0;
+};
+
+double Ms(const timeval& t) {
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+HeadlessRun RunHeadless(const Options& o, const std::string& drive, const std::string& script,
+                        const char* out_path) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -338,47 +443,108 @@ int RunHeadless(const Options& o, const std::string& drive, const char* out_path
     dup2(null_in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    execl(o.headless.c_str(), o.headless.c_str(), "--drive", drive.c_str(), o.tour.c_str(),
+    execl(o.headless.c_str(), o.headless.c_str(), "--drive", drive.c_str(), script.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  HeadlessRun run;
+  run.ms = Ms(usage.ru_utime) + Ms(usage.ru_stime);
+  run.peak_kb = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
 }
 
-// One checked run (the tour must end the program: its last screen is the
-// DOS prompt the program started from), then timed runs.
-HeadlessTour TimeHeadlessTour(const Options& o, const std::string& drive) {
-  const std::string check = drive + "/tour.out";
-  const int status = RunHeadless(o, drive, check.c_str());
+// One run whose screens show that the script ended the program (its last
+// screen is the DOS prompt the program started from).
+void CheckHeadless(const Options& o, const std::string& drive, const std::string& script) {
+  const std::string check = drive + "/../check.out";
+  const HeadlessRun first = RunHeadless(o, drive, script, check.c_str());
   std::ifstream f(check);
   const std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   std::filesystem::remove(check);
   const size_t end = out.rfind("--- end");
-  if (status != 0 || end == std::string::npos || out.find("C:\\>QX415", end) == std::string::npos) {
-    std::fprintf(stderr, "bench: the headless tour did not end the program (status %d):\n%s\n", status,
-                 out.substr(end == std::string::npos ? 0 : end).c_str());
+  if (first.status != 0 || end == std::string::npos || out.find("C:\\>QX415", end) == std::string::npos) {
+    std::fprintf(stderr, "bench: %s on %s did not end the program (status %d):\n%s\n", script.c_str(),
+                 drive.c_str(), first.status, out.substr(end == std::string::npos ? 0 : end).c_str());
     std::exit(1);
   }
-  std::vector<double> times;
-  for (int i = 0; i < 11; ++i) {
-    const auto t0 = Clock::now();
-    RunHeadless(o, drive, "/dev/null");
-    times.push_back(MsSince(t0));
+}
+
+// The script's event lines: the first ends the splash, the last ends the
+// program from the Demos pull-down; the ones between are the tour.
+struct Tour {
+  std::string start, body, end;
+};
+
+Tour ReadTour(const std::string& path) {
+  std::ifstream f(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(f, line);) {
+    const size_t hash = line.find('#');
+    const std::string events = line.substr(0, hash);
+    if (events.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(events);
   }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times.front(), times.back()};
+  if (lines.size() < 3) {
+    std::fprintf(stderr, "bench: %s has no tour between its first and last lines\n", path.c_str());
+    std::exit(1);
+  }
+  Tour t{lines.front(), "", lines.back()};
+  for (size_t i = 1; i + 1 < lines.size(); ++i) t.body += lines[i] + "\n";
+  return t;
+}
+
+void WriteScript(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// How time and memory grow with the work: each size's cost above the
+// empty case against the one before it.
+struct Scaled {
+  std::string label;
+  double work = 0;
+  std::string drive, script;
+  HeadlessRun cost;
+};
+
+struct Scaling {
+  std::string what;
+  std::vector<Scaled> sizes;  // the empty case first
+};
+
+// Each size checked, then run in turn with the others, so that a change
+// in the machine's load falls on all of them alike: the least time (what
+// the work itself costs; other work only adds to it) and the median peak
+// memory.
+void MeasureSizes(const Options& o, Scaling& s) {
+  for (const Scaled& z : s.sizes) CheckHeadless(o, z.drive, z.script);
+  std::vector<std::vector<double>> ms(s.sizes.size()), kb(s.sizes.size());
+  for (int run = 0; run < std::max(o.runs, 5); ++run)
+    for (size_t i = 0; i < s.sizes.size(); ++i) {
+      const HeadlessRun r = RunHeadless(o, s.sizes[i].drive, s.sizes[i].script, "/dev/null");
+      ms[i].push_back(r.ms);
+      kb[i].push_back(static_cast<double>(r.peak_kb));
+    }
+  for (size_t i = 0; i < s.sizes.size(); ++i)
+    s.sizes[i].cost = {*std::min_element(ms[i].begin(), ms[i].end()), static_cast<long>(Median(kb[i])), 0};
+}
+
+// A step is worse than linear when the cost above the empty case grows
+// more than the work does, beyond 5 % of the total (timing noise); a
+// smaller size's cost counts as at least `floor` (the allocator takes
+// memory in steps).
+bool SuperLinear(double empty, double a, double b, double work_ratio, double floor) {
+  return b - empty > std::max(a - empty, floor) * work_ratio + 0.05 * b;
 }
 
 bool OptionsFrom(int argc, char** argv, Options& o) {
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--idle-seconds" || a == "--keys") && i + 1 < argc) {
+    if ((a == "--idle-seconds" || a == "--keys" || a == "--runs") && i + 1 < argc) {
       const int v = std::atoi(argv[++i]);
       if (v <= 0) return false;
-      (a == "--keys" ? o.keys : o.idle_seconds) = v;
+      (a == "--keys" ? o.keys : a == "--runs" ? o.runs : o.idle_seconds) = v;
     } else if (a.rfind("--", 0) == 0) {
       return false;
     } else {
@@ -414,18 +580,23 @@ void PrintBytes(const char* what, const Measured& m, const char* target = "", bo
 }
 
 void PrintRow(const Row& r) {
-  std::printf("  %-40s %10s %10s  %-12s %s\n", r.what.c_str(), r.ours.c_str(), r.theirs.c_str(), r.target.c_str(),
-              r.target.empty() ? "" : (r.met ? "met" : "MISSED"));
+  std::printf("  %-40s %10s %10s  %-12s %s\n", r.what.c_str(), r.ours.c_str(), r.theirs.c_str(),
+              r.target.c_str(), r.target.empty() ? "" : (r.met ? "met" : "MISSED"));
 }
-
 
 // From just before the fork to the last byte of the burst that completes
 // the first screen.
-double StartUpMs(Child& c, const std::function<bool(const qx415::testing::VtScreen&)>& complete, const std::string& what) {
+double StartUpMs(Child& c, const std::function<bool(const qx415::testing::VtScreen&)>& complete,
+                 const std::string& what) {
   c.WaitFor(complete, what, 5000, c.started());
   c.Collect(Clock::now(), 50, 2000);
   return MsBetween(c.started(), c.last_read_at());
 }
+
+bool SplashComplete(const qx415::testing::VtScreen& s) {
+  return s.Contains("QX415") && s.Contains("monitor in video mode") && s.Contains("present");
+}
+constexpr const char* kHelpLine = "Use arrow keys to change selection";
 
 std::optional<std::string> FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -437,34 +608,224 @@ std::optional<std::string> FindOnPath(const std::string& program) {
   return std::nullopt;
 }
 
-struct DialogFigures {
-  double startup_ms = 0;
-  Measured first, move;
-  Latency latency;
-  Idle idle;
-};
-
-std::optional<DialogFigures> MeasureDialog(const Options& o, const std::string& dir) {
-  const std::optional<std::string> dialog = FindOnPath("dialog");
-  if (!dialog) return std::nullopt;
-  std::vector<std::string> args = {*dialog, "--menu", "Choose an item", "20", "50", "10"};
+std::vector<std::string> DialogMenu(const std::string& dialog) {
+  std::vector<std::string> args = {dialog, "--menu", "Choose an item", "20", "50", "10"};
   for (int i = 1; i <= 10; ++i) {
     args.push_back(std::to_string(i));
     args.push_back("Item number " + std::to_string(i));
   }
-  Child d("dialog", args, dir);
-  DialogFigures f;
-  f.startup_ms = StartUpMs(
-      d, [](const qx415::testing::VtScreen& s) { return s.Contains("Item number 10") && s.Contains("Cancel"); },
-      "menu");
+  return args;
+}
+
+bool DialogComplete(const qx415::testing::VtScreen& s) {
+  return s.Contains("Item number 10") && s.Contains("Cancel");
+}
+
+// qx415 with a mouse: the splash, the bar and a pull-down, a prompt, the
+// file viewer, the banner.
+struct QxSession {
+  double startup_ms = 0, splash_ms = 0, banner_ms = 0;
+  Measured first, bar_move, pull_open, pull_move, pull_close, viewer_open, scroll;
+  Latency latency;
+  Idle menu, prompt, viewer;
+  long peak_kb = 0;
+};
+
+// The places where the program waits for a key: the bar, the Frames
+// prompt and the file viewer on BIG.TXT, each watched while idle.
+struct IdlePlaces {
+  Idle menu, prompt, viewer;
+};
+
+void GoToPrompt(Child& q) {
+  q.Press("Home");
+  q.Press("Enter", 100, 5000);
+  q.WaitForText("Press any key to continue", 10000);
+}
+
+void LeavePromptAndOpenViewer(Child& q) {
+  q.Press("Space", 100);
+  q.WaitForText(kHelpLine, 5000);
+  q.Press("d", 100);
+  q.WaitForText("List / File Window", 3000);
+  q.Press("l", 100);
+  q.WaitForText("Enter a Text File Name to Display", 3000);
+  for (char ch : std::string("BIG.TXT")) q.Press(std::string(1, ch), 20, 500);
+}
+
+QxSession MeasureQx415(const Options& o, const std::string& dir) {
+  QxSession f;
+  Child q("qx415", {o.qx415}, dir);
+  f.startup_ms = StartUpMs(q, SplashComplete, "splash screen");
+  f.first = {q.total(), FirstScreenBound(q.screen())};
+  const auto splash_shown = q.last_read_at();
+  q.WaitForText(kHelpLine, 5000);
+  f.splash_ms = MsBetween(splash_shown, q.last_read_at());
+  q.Collect(Clock::now(), 100, 1000);
+
+  const qx415::testing::Look titles = q.screen().At(0, 22).look;
+  f.bar_move = q.Press("Right");
+  q.Expect(q.screen().At(0, 22).look != titles, "Right did not move the bar's highlight to Titles");
+  f.latency = KeyLatency(q, "Left", "Right", o.keys);
+  q.Press("Right");
+  f.pull_open = q.Press("Enter", 60);
+  q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
+  f.pull_move = q.Press("Down");
+  q.Expect(f.pull_move.bytes > 0, "Down did not move the pull-down's highlight");
+  f.pull_close = q.Press("Esc", 100);  // after the escape delay
+  q.Expect(!q.screen().Contains("Reattribute"), "Esc did not close the pull-down");
+  f.menu = MeasureIdle(q, o.idle_seconds);
+
+  GoToPrompt(q);
+  f.prompt = MeasureIdle(q, o.idle_seconds);
+  LeavePromptAndOpenViewer(q);
+  f.viewer_open = q.Press("Enter", 100, 5000);
+  q.Expect(q.screen().Contains("LIST DEMO") && q.screen().Contains("BIG.TXT"),
+           "the file viewer did not open BIG.TXT");
+  for (int i = 0; i < 22; ++i) q.Press("Down", 20, 500);
+  const std::string top_line = q.screen().Row(2);
+  f.scroll = q.Press("Down");
+  q.Expect(q.screen().Row(2) != top_line, "the 23rd Down did not scroll the viewer");
+  f.viewer = MeasureIdle(q, o.idle_seconds);
+  f.peak_kb = PeakResidentKb(q.pid());
+  q.Press("Esc", 100);
+  q.Press("Esc", 100);
+  q.Press("Esc", 100);
+  q.Expect(q.screen().Contains("Q X") && q.screen().Contains("4 1 5"),
+           "Esc on the bar did not show the banner");
+  const auto banner_shown = q.last_read_at();
+  q.Expect(q.WaitExit(8000), "the program did not end after its banner");
+  f.banner_ms = MsSince(banner_shown);
+  return f;
+}
+
+// The same places on a terminal that reports no mouse: there the key
+// reader tests only the keyboard.
+IdlePlaces MeasureQx415WithoutMouse(const Options& o, const std::string& dir) {
+  IdlePlaces p;
+  Child q("qx415 (TERM=ansi)", {o.qx415}, dir, "ansi");
+  q.WaitFor([](const qx415::testing::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen",
+            5000, q.started());
+  q.WaitForText(kHelpLine, 5000);
+  p.menu = MeasureIdle(q, o.idle_seconds);
+  GoToPrompt(q);
+  p.prompt = MeasureIdle(q, o.idle_seconds);
+  LeavePromptAndOpenViewer(q);
+  q.Press("Enter", 100, 5000);
+  q.Expect(q.screen().Contains("LIST DEMO"), "the file viewer did not open BIG.TXT");
+  p.viewer = MeasureIdle(q, o.idle_seconds);
+  return p;
+}
+
+// A later run: start-up, then keys on the bar (the splash ended by a key).
+void MeasureQx415Again(const Options& o, const std::string& dir, Runs& runs) {
+  Child q("qx415", {o.qx415}, dir);
+  runs.startup_ms.push_back(StartUpMs(q, SplashComplete, "splash screen"));
+  q.Press("Space", 100);
+  q.WaitForText(kHelpLine, 5000);
+  q.Collect(Clock::now(), 100, 1000);
+  runs.keys.push_back(KeyLatency(q, "Right", "Left", o.keys));
+}
+
+struct DialogSession {
+  Measured first, move;
+  Idle idle;
+};
+
+DialogSession MeasureDialog(const Options& o, const std::string& dialog, const std::string& dir, Runs& runs) {
+  Child d("dialog", DialogMenu(dialog), dir);
+  DialogSession f;
+  runs.startup_ms.push_back(StartUpMs(d, DialogComplete, "menu"));
   f.first = {d.total(), FirstScreenBound(d.screen())};
   f.move = d.Press("Down", 60);
   d.Expect(f.move.bytes > 0, "Down did not move the highlight");
-  f.latency = KeyLatency(d, "Up", "Down", o.keys);
-  f.idle = IdleCpu(d, o.idle_seconds);
+  runs.keys.push_back(KeyLatency(d, "Up", "Down", o.keys));
+  f.idle = MeasureIdle(d, o.idle_seconds);
   d.Press("Esc", 100, 3000);
   d.Expect(d.WaitExit(5000), "dialog did not end after Esc");
   return f;
+}
+
+// The same updates at each colour depth the terminal may get.
+struct DepthFigures {
+  const char* what;
+  Measured first, bar_move, pull_open;
+};
+
+DepthFigures MeasureDepth(const Options& o, const std::string& dir, const char* what, const Child::Env& env) {
+  Child q(std::string("qx415 (") + what + ")", {o.qx415}, dir, "xterm-256color", env);
+  q.WaitFor(SplashComplete, "splash screen", 5000, q.started());
+  q.Collect(Clock::now(), 50, 2000);
+  DepthFigures f{what, {q.total(), FirstScreenBound(q.screen())}, {}, {}};
+  q.Press("Space", 100);
+  q.WaitForText(kHelpLine, 5000);
+  q.Collect(Clock::now(), 100, 1000);
+  f.bar_move = q.Press("Right");
+  q.Press("Right");
+  f.pull_open = q.Press("Enter", 60);
+  q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
+  return f;
+}
+
+void MeasureDialogAgain(const Options& o, const std::string& dialog, const std::string& dir, Runs& runs) {
+  Child d("dialog", DialogMenu(dialog), dir);
+  runs.startup_ms.push_back(StartUpMs(d, DialogComplete, "menu"));
+  runs.keys.push_back(KeyLatency(d, "Down", "Up", o.keys));
+}
+
+// The headless runner on growing work.
+std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
+  std::vector<Scaling> out;
+  const Tour tour = ReadTour(o.tour);
+  // After a tour the Demos pull-down is open: Esc and Home bring the bar
+  // back to Frames, where the tour starts.
+  const auto tours = [&](int n) {
+    std::string s = tour.start + "\n";
+    for (int i = 0; i < n; ++i) s += tour.body + (i + 1 < n ? "Esc Home\n" : "");
+    return s + tour.end + "\n";
+  };
+  Scaling t{"headless tour of every demonstration", {}};
+  for (int n : {0, 1, 10, 100}) {
+    const std::string script = dir + "/tour" + std::to_string(n) + ".script";
+    WriteScript(script, tours(n));
+    t.sizes.push_back({n == 0 ? "none" : std::to_string(n) + "x", double(n), dir + "/drive", script, {}});
+  }
+  MeasureSizes(o, t);
+  out.push_back(t);
+
+  // Each opened many times, so that its own cost stands well above the
+  // runner's start: the picker (its files, then its directories) from the
+  // Demos pull-down, scrolled to its end, and the viewer.
+  constexpr int kOpenings = 30;
+  const std::string open_demos = tour.start + "\nRight Right Right Enter\n";
+  std::string picks = open_demos, views = open_demos;
+  for (int i = 0; i < kOpenings; ++i) {
+    picks += "\"l\" Enter End Esc\n";
+    views += "\"l\" \"v.txt\" Enter End Esc\n";
+  }
+  WriteScript(dir + "/picker.script", picks + tour.end + "\n");
+  WriteScript(dir + "/viewer.script", views + tour.end + "\n");
+  Scaling p{"directory picker, opened " + std::to_string(kOpenings) + " times", {}};
+  for (int n : {0, 100, 1000, 2000}) {
+    const std::string drive = dir + "/picker" + std::to_string(n);
+    WriteDirectory(drive, n);
+    p.sizes.push_back(
+        {n == 0 ? "none" : std::to_string(n) + " entries", double(n), drive, dir + "/picker.script", {}});
+  }
+  MeasureSizes(o, p);
+  out.push_back(p);
+
+  Scaling v{"file viewer, opened " + std::to_string(kOpenings) + " times", {}};
+  for (const auto& [label, bytes] : {std::pair{"empty", size_t{0}}, {"100 KB", size_t{100'000}},
+                                     {"1 MB", size_t{1'000'000}}, {"10 MB", size_t{10'000'000}}}) {
+    const std::string drive = dir + "/viewer" + std::to_string(bytes);
+    std::filesystem::create_directories(drive);
+    WriteTextFile(drive + "/V.TXT", bytes);
+    v.sizes.push_back({label, double(bytes), drive, dir + "/viewer.script", {}});
+  }
+  MeasureSizes(o, v);
+  out.push_back(v);
+  return out;
 }
 
 }  // namespace
@@ -472,7 +833,9 @@ std::optional<DialogFigures> MeasureDialog(const Options& o, const std::string& 
 int main(int argc, char** argv) {
   Options o;
   if (!OptionsFrom(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--idle-seconds N] [--keys N] QX415 QX415-HEADLESS TOUR-SCRIPT\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [--idle-seconds N] [--keys N] [--runs N] QX415 QX415-HEADLESS TOUR-SCRIPT\n",
+                 argv[0]);
     return 2;
   }
   o.keys += o.keys % 2;  // an even count leaves each program's highlight where it started
@@ -483,79 +846,41 @@ int main(int argc, char** argv) {
   }
   const std::string dir = dir_template;
   WriteBigFile(dir + "/BIG.TXT");
+  std::filesystem::create_directories(dir + "/drive");
+  WriteBigFile(dir + "/drive/BIG.TXT");
+  const std::optional<std::string> dialog = FindOnPath("dialog");
   int missed = 0;
-  std::fprintf(stderr, "bench: running qx415 (about %d s)...\n", 3 * o.idle_seconds + 25);
 
-  // qx415: the splash, the bar and a pull-down, a prompt, the file viewer.
-  Child q("qx415", {o.qx415}, dir);
-  const double startup_ms = StartUpMs(
-      q,
-      [](const qx415::testing::VtScreen& s) {
-        return s.Contains("QX415") && s.Contains("monitor in video mode") && s.Contains("present");
-      },
-      "splash screen");
-  const Measured first{q.total(), FirstScreenBound(q.screen())};
-  const auto splash_shown = q.last_read_at();
-  q.WaitForText("Use arrow keys to change selection", 5000);
-  const double splash_ms = MsBetween(splash_shown, q.last_read_at());
-  q.Collect(Clock::now(), 100, 1000);
-
-  const Measured bar_move = q.Press("Right");
-  q.Expect(q.screen().At(0, 22).look.bg == 0, "Right did not move the bar's highlight to Titles");
-  const Latency latency = KeyLatency(q, "Left", "Right", o.keys);
-  q.Press("Right");
-  const Measured pull_open = q.Press("Enter", 60);
-  q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
-  const Measured pull_move = q.Press("Down");
-  q.Expect(pull_move.bytes > 0, "Down did not move the pull-down's highlight");
-  const Measured pull_close = q.Press("Esc", 100);  // after the escape delay
-  q.Expect(!q.screen().Contains("Reattribute"), "Esc did not close the pull-down");
-  const Idle idle_menu = IdleCpu(q, o.idle_seconds);
-
-  q.Press("Home");
-  q.Press("Enter", 100, 5000);
-  q.WaitForText("Press any key to continue", 10000);
-  q.Collect(Clock::now(), 100, 1000);
-  const Idle idle_prompt = IdleCpu(q, o.idle_seconds);
-  q.Press("Space", 100);
-  q.WaitForText("Use arrow keys to change selection", 5000);
-
-  q.Press("d", 100);
-  q.WaitForText("List / File Window", 3000);
-  q.Press("l", 100);
-  q.WaitForText("Enter a Text File Name to Display", 3000);
-  for (char ch : std::string("BIG.TXT")) q.Press(std::string(1, ch), 20, 500);
-  const Measured viewer_open = q.Press("Enter", 100, 5000);
-  q.Expect(q.screen().Contains("LIST DEMO") && q.screen().Contains("BIG.TXT"),
-           "the file viewer did not open BIG.TXT");
-  for (int i = 0; i < 22; ++i) q.Press("Down", 20, 500);
-  const std::string top_line = q.screen().RowText(1);
-  const Measured scroll = q.Press("Down");
-  q.Expect(q.screen().RowText(1) != top_line, "the 23rd Down did not scroll the viewer");
-  const Idle idle_viewer = IdleCpu(q, o.idle_seconds);
-  const long peak_kb = PeakResidentKb(q.pid());
-  q.Press("Esc", 100);
-  q.Press("Esc", 100);
-  q.Press("Esc", 100);
-  q.Expect(q.screen().Contains("Q X") && q.screen().Contains("4 1 5"), "Esc on the bar did not show the banner");
-  const auto banner_shown = q.last_read_at();
-  q.Expect(q.WaitExit(8000), "the program did not end after its banner");
-  const double banner_ms = MsSince(banner_shown);
-
-  // The main menu of a terminal that reports no mouse: the key reader
-  // only tests the keyboard there.
-  std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", o.idle_seconds + 4);
-  Child plain("qx415 (TERM=ansi)", {o.qx415}, dir, "ansi");
-  plain.WaitFor([](const qx415::testing::VtScreen& s) { return s.Contains("No mouse present"); }, "splash screen", 5000,
-                plain.started());
-  plain.WaitForText("Use arrow keys to change selection", 5000);
-  plain.Collect(Clock::now(), 100, 1000);
-  const Idle idle_plain = IdleCpu(plain, o.idle_seconds);
-
-  std::fprintf(stderr, "bench: running dialog (about %d s)...\n", o.idle_seconds + 10);
-  const std::optional<DialogFigures> dialog = MeasureDialog(o, dir);
-  std::fprintf(stderr, "bench: timing the headless tour...\n");
-  const HeadlessTour tour = TimeHeadlessTour(o, dir);
+  // The first run of each program measures everything; later runs, taken
+  // in turn so that the machine's load falls on both alike, measure
+  // start-up and keys again.
+  const double key_s = o.keys * 0.042;
+  std::fprintf(stderr, "bench: running qx415 (about %.0f s)...\n", 3 * o.idle_seconds + 20 + key_s);
+  Runs qx_runs, dialog_runs;
+  const QxSession qx = MeasureQx415(o, dir);
+  qx_runs.startup_ms.push_back(qx.startup_ms);
+  qx_runs.keys.push_back(qx.latency);
+  std::fprintf(stderr, "bench: running qx415 without a mouse (about %d s)...\n", 3 * o.idle_seconds + 10);
+  const IdlePlaces plain = MeasureQx415WithoutMouse(o, dir);
+  std::optional<DialogSession> dlg;
+  if (dialog) {
+    std::fprintf(stderr, "bench: running dialog (about %.0f s)...\n", o.idle_seconds + 3 + key_s);
+    dlg = MeasureDialog(o, *dialog, dir, dialog_runs);
+  }
+  for (int run = 2; run <= o.runs; ++run) {
+    std::fprintf(stderr, "bench: start-up and keys, run %d of %d (about %.0f s)...\n", run, o.runs,
+                 (dialog ? 2 : 1) * (key_s + 4));
+    MeasureQx415Again(o, dir, qx_runs);
+    if (dialog) MeasureDialogAgain(o, *dialog, dir, dialog_runs);
+  }
+  std::fprintf(stderr, "bench: timing the headless runner...\n");
+  const std::vector<Scaling> scaling = MeasureScaling(o, dir);
+  std::fprintf(stderr, "bench: running qx415 at each colour depth (about 10 s)...\n");
+  const DepthFigures depths[] = {
+      MeasureDepth(o, dir, "theme's 16, QX415_COLORS=theme", {{"QX415_COLORS", "theme"}}),
+      MeasureDepth(o, dir, "256, xterm-256color", {}),
+      MeasureDepth(o, dir, "24-bit, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}),
+  };
   std::filesystem::remove_all(dir);
 
   // The table.
@@ -564,67 +889,131 @@ int main(int argc, char** argv) {
     return met;
   };
   auto within = [&](const Measured& m) {
-    return m.bound > 0 && m.bytes * 2 <= m.bound * 3 && (!dialog || m.bytes < dialog->move.bytes);
+    return m.bound > 0 && m.bytes * 2 <= m.bound * 3 && (!dlg || m.bytes < dlg->move.bytes);
   };
-  std::printf("QX415 terminal benchmark: %d x %d pseudo-terminal, TERM=xterm-256color, C.UTF-8\n\n", kCols, kRows);
-  std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio", "target");
-  PrintBytes("qx415: first full screen (splash)", first);
-  PrintBytes("qx415: highlight move on the bar", bar_move, "<= 1.5 bound, < dialog", mark(within(bar_move)));
-  PrintBytes("qx415: highlight move in a pull-down", pull_move, "<= 1.5 bound, < dialog", mark(within(pull_move)));
-  PrintBytes("qx415: open a pull-down", pull_open);
-  PrintBytes("qx415: close a pull-down", pull_close);
-  PrintBytes("qx415: full-screen window (file viewer)", viewer_open);
-  PrintBytes("qx415: one line of scrolling (viewer)", scroll);
-  if (dialog) {
-    PrintBytes("dialog: first full screen", dialog->first);
-    PrintBytes("dialog: highlight move in the menu", dialog->move);
+  std::printf("QX415 terminal benchmark: %d x %d pseudo-terminal, TERM=xterm-256color, C.UTF-8\n\n", kCols,
+              kRows);
+  std::printf("  %-40s %7s %7s %6s  %s\n", "bytes sent for one screen update", "bytes", "bound", "ratio",
+              "target");
+  PrintBytes("qx415: first full screen (splash)", qx.first);
+  PrintBytes("qx415: highlight move on the bar", qx.bar_move, "<= 1.5 bound, < dialog",
+             mark(within(qx.bar_move)));
+  PrintBytes("qx415: highlight move in a pull-down", qx.pull_move, "<= 1.5 bound, < dialog",
+             mark(within(qx.pull_move)));
+  PrintBytes("qx415: open a pull-down", qx.pull_open);
+  PrintBytes("qx415: close a pull-down", qx.pull_close);
+  PrintBytes("qx415: full-screen window (file viewer)", qx.viewer_open);
+  PrintBytes("qx415: one line of scrolling (viewer)", qx.scroll);
+  if (dlg) {
+    PrintBytes("dialog: first full screen", dlg->first);
+    PrintBytes("dialog: highlight move in the menu", dlg->move);
   } else {
     std::printf("  dialog is not installed: its column is empty\n");
   }
 
-  const auto theirs = [&](double v, int decimals) { return dialog ? Fixed(v, decimals) : std::string("-"); };
-  std::printf("\n  %-40s %10s %10s  %s\n", ("key to screen update (ms, " + std::to_string(o.keys) + " keys)").c_str(),
-              "qx415", "dialog", "target");
-  PrintRow({"to first byte, median", Fixed(latency.first_median, 3), theirs(dialog ? dialog->latency.first_median : 0, 3), "", true});
-  PrintRow({"to first byte, worst", Fixed(latency.first_worst, 3), theirs(dialog ? dialog->latency.first_worst : 0, 3), "", true});
-  PrintRow({"to last byte, median", Fixed(latency.last_median, 3), theirs(dialog ? dialog->latency.last_median : 0, 3),
-            "< 1", mark(latency.last_median < 1)});
-  PrintRow({"to last byte, worst", Fixed(latency.last_worst, 3), theirs(dialog ? dialog->latency.last_worst : 0, 3),
-            "< 10", mark(latency.last_worst < 10)});
+  std::printf("\n  %-40s %7s %7s %6s\n", "bytes per update by colour depth", "bytes", "bound", "ratio");
+  for (const DepthFigures& d : depths) {
+    std::printf("  %s\n", d.what);
+    PrintBytes("  first full screen (splash)", d.first);
+    PrintBytes("  highlight move on the bar", d.bar_move);
+    PrintBytes("  open a pull-down", d.pull_open);
+  }
 
-  std::printf("\n  %-40s %10s %10s  %s\n", ("idle CPU over " + std::to_string(o.idle_seconds) + " s (% of a core)").c_str(),
-              "qx415", "dialog", "target");
+  const auto theirs = [&](double v, int decimals) { return dlg ? Fixed(v, decimals) : std::string("-"); };
+  const auto below_dialog = [&](double ours, double dialogs) { return !dlg || ours < dialogs; };
+  std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog",
+              "target");
+  std::printf("  (%d runs of each program, taken in turn)\n", o.runs);
+  const double qx_start = Median(qx_runs.startup_ms), dialog_start = Median(dialog_runs.startup_ms);
+  PrintRow({"median", Fixed(qx_start, 2), theirs(dialog_start, 2), "< dialog",
+            mark(below_dialog(qx_start, dialog_start))});
+  PrintRow(
+      {"worst", Fixed(Worst(qx_runs.startup_ms), 2), theirs(Worst(dialog_runs.startup_ms), 2), "", true});
+
+  std::printf("\n  %-40s %10s %10s  %s\n", "key to screen update (ms)", "qx415", "dialog", "target");
+  std::printf("  (%d runs of %d keys each, taken in turn)\n", o.runs, o.keys);
+  const auto first_all = &Latency::first, last_all = &Latency::last;
+  PrintRow({"to first byte, median", Fixed(Median(qx_runs.All(first_all)), 3),
+            theirs(Median(dialog_runs.All(first_all)), 3), "", true});
+  const double qx_last = Median(qx_runs.All(last_all));
+  PrintRow({"to last byte, median", Fixed(qx_last, 3), theirs(Median(dialog_runs.All(last_all)), 3), "< 1",
+            mark(qx_last < 1)});
+  const double qx_worst = Median(qx_runs.RunWorsts()), dialog_worst = Median(dialog_runs.RunWorsts());
+  PrintRow({"slowest key of a run, median of runs", Fixed(qx_worst, 3), theirs(dialog_worst, 3), "< dialog",
+            mark(below_dialog(qx_worst, dialog_worst))});
+  PrintRow({"slowest key of all runs", Fixed(Worst(qx_runs.RunWorsts()), 3),
+            theirs(Worst(dialog_runs.RunWorsts()), 3), "", true});
+
+  std::printf("\n  %-40s %10s %10s  %s\n",
+              ("wake-ups per second, idle " + std::to_string(o.idle_seconds) + " s").c_str(), "qx415",
+              "dialog", "target");
   const bool proc = HaveProc();
-  const auto idle_met = [&](double percent) { return mark(!proc || percent < 0.2); };
-  PrintRow({"main menu", Fixed(idle_menu.cpu_percent, 3), theirs(dialog ? dialog->idle.cpu_percent : 0, 3), "< 0.2",
-            idle_met(idle_menu.cpu_percent)});
-  PrintRow({"press-any-key prompt", Fixed(idle_prompt.cpu_percent, 3), "-", "< 0.2",
-            idle_met(idle_prompt.cpu_percent)});
-  PrintRow({"file viewer", Fixed(idle_viewer.cpu_percent, 3), "-", "< 0.2",
-            idle_met(idle_viewer.cpu_percent)});
-  PrintRow({"main menu, no mouse (TERM=ansi)", Fixed(idle_plain.cpu_percent, 3), "-", "< 0.2",
-            idle_met(idle_plain.cpu_percent)});
+  const std::vector<std::pair<std::string, const Idle*>> places = {
+      {"main menu", &qx.menu},           {"press-any-key prompt", &qx.prompt},
+      {"file viewer", &qx.viewer},       {"main menu, no mouse (TERM=ansi)", &plain.menu},
+      {"prompt, no mouse", &plain.prompt}, {"file viewer, no mouse", &plain.viewer}};
+  for (const auto& [where, idle] : places)
+    PrintRow({where, Fixed(idle->WakeupsPerSecond(), 2),
+              idle == &qx.menu ? theirs(dlg ? dlg->idle.WakeupsPerSecond() : 0, 2) : "-", "0",
+              mark(!proc || idle->wakeups == 0)});
+  std::printf("\n  %-40s %10s %10s  %s\n", "idle CPU (% of a core)", "qx415", "dialog", "target");
+  for (const auto& [where, idle] : places)
+    PrintRow({where, Fixed(idle->cpu_percent, 4),
+              idle == &qx.menu ? theirs(dlg ? dlg->idle.cpu_percent : 0, 4) : "-", "< 0.01",
+              mark(!proc || idle->cpu_percent < 0.01)});
 
   // Waits that must keep to the wall clock, however long the program idled.
   std::printf("\n  %-40s %10s %10s  %s\n", "waits in wall time (ms)", "qx415", "", "target");
-  PrintRow({"splash screen, 25001 polls", Fixed(splash_ms, 1), "", "2500 +- 50", mark(std::abs(splash_ms - 2500) <= 50)});
-  PrintRow({"closing banner, Pause(3000)", Fixed(banner_ms, 1), "", "3000 +- 50", mark(std::abs(banner_ms - 3000) <= 50)});
+  PrintRow({"splash screen, 25001 polls", Fixed(qx.splash_ms, 1), "", "2500 +- 50",
+            mark(std::abs(qx.splash_ms - 2500) <= 50)});
+  PrintRow({"closing banner, Pause(3000)", Fixed(qx.banner_ms, 1), "", "3000 +- 50",
+            mark(std::abs(qx.banner_ms - 3000) <= 50)});
 
   std::printf("\n  %-40s %10s %10s  %s\n", "other", "qx415", "dialog", "target");
-  PrintRow({"start-up to the full first screen (ms)", Fixed(startup_ms, 1), theirs(dialog ? dialog->startup_ms : 0, 1),
-            "< 30", mark(startup_ms < 30)});
-  PrintRow({"peak memory, 2000-line file (KB)", proc ? std::to_string(peak_kb) : "n/a", "-", "< 8192",
-            mark(!proc || (peak_kb > 0 && peak_kb < 8192))});
-  PrintRow({"headless tour, median of 11 (ms)", Fixed(tour.median_ms, 1), "-", "< 500", mark(tour.median_ms < 500)});
-  std::printf("  %-40s %10s\n", "headless tour, fastest - slowest (ms)",
-              (Fixed(tour.min_ms, 1) + "-" + Fixed(tour.max_ms, 1)).c_str());
-  for (const auto& [where, idle] : {std::pair{"the main menu", idle_menu}, {"the prompt", idle_prompt},
-                                    {"the file viewer", idle_viewer}, {"the main menu without a mouse", idle_plain}})
-    if (idle.bytes > 0) std::printf("  note: qx415 wrote %zu bytes while idle in %s\n", idle.bytes, where);
-  if (!proc) std::printf("  note: this system has no /proc: idle CPU and peak memory are not measured\n");
-  std::printf("\n  %s\n", missed == 0 ? "Every target is met." : (std::to_string(missed) + " target(s) missed.").c_str());
-  std::printf("  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
-              "  cells, the shortest colour change where the look changes. Timings are wall time\n"
-              "  on this machine; CI does not judge them.)\n");
+  PrintRow({"peak memory, 2000-line file (KB)", proc ? std::to_string(qx.peak_kb) : "n/a", "-", "< 8192",
+            mark(!proc || (qx.peak_kb > 0 && qx.peak_kb < 8192))});
+
+  std::printf("\n  %-40s %10s %10s %8s %8s  %s\n", "how the headless runner's cost grows", "CPU ms",
+              "peak KB", "ms x", "KB x", "target");
+  for (const Scaling& s : scaling) {
+    std::printf("  %s (best of %d runs)\n", s.what.c_str(), std::max(o.runs, 5));
+    const HeadlessRun& empty = s.sizes.front().cost;
+    for (size_t i = 0; i < s.sizes.size(); ++i) {
+      const Scaled& z = s.sizes[i];
+      if (i < 2) {  // the empty case and the first size: nothing to grow from
+        std::printf("    %-38s %10.1f %10ld\n", z.label.c_str(), z.cost.ms, z.cost.peak_kb);
+        continue;
+      }
+      const Scaled& before = s.sizes[i - 1];
+      const double work = z.work / before.work;
+      const auto growth = [](double empty, double a, double b) {
+        return a > empty ? (b - empty) / (a - empty) : 0;
+      };
+      const bool linear =
+          !SuperLinear(empty.ms, before.cost.ms, z.cost.ms, work, 1) &&
+          !SuperLinear(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb), work, 256);
+      char target[32];
+      std::snprintf(target, sizeof target, "<= %gx (work)", work);
+      std::printf("    %-38s %10.1f %10ld %7.1fx %7.1fx  %-16s %s\n", z.label.c_str(), z.cost.ms,
+                  z.cost.peak_kb, growth(empty.ms, before.cost.ms, z.cost.ms),
+                  growth(double(empty.peak_kb), double(before.cost.peak_kb), double(z.cost.peak_kb)), target,
+                  mark(linear) ? "met" : "MISSED");
+    }
+  }
+
+  for (const auto& [where, idle] : places)
+    if (idle->bytes > 0)
+      std::printf("  note: qx415 wrote %zu bytes while idle in the %s\n", idle->bytes, where.c_str());
+  if (!proc)
+    std::printf("  note: this system has no /proc: wake-ups, idle CPU and peak memory are not measured\n");
+  std::printf("\n  %s\n",
+              missed == 0 ? "Every target is met." : (std::to_string(missed) + " target(s) missed.").c_str());
+  std::printf(
+      "  (The bound: the changed cells' glyphs in UTF-8, one cursor move per run of changed\n"
+      "  cells, the shortest colour change where the look changes. Wake-ups: the scheduler's\n"
+      "  context switches of the process. ms x, KB x: how much the cost above the empty case\n"
+      "  grew from the size before, against how much the work grew; worse than linear when\n"
+      "  it grew more, beyond 5 %% of the total (1 ms and 256 KB at least).\n"
+      "  Timings are wall time on this machine; CI does not judge them.)\n");
   return 0;
 }

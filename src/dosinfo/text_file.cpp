@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "dosinfo/scratch.h"
+#include "shared/utf8.h"
 #include <qx415/machine/machine.h>
+#include <qx415/shared/cp437.h>
 
 #include "program/module_state.h"
 
@@ -15,6 +17,9 @@ constexpr size_t kMaxLine = 255;
 constexpr uint8_t kCtrlZ = 0x1A;
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kStandIn = '?';  // a character the PC lacks
+constexpr uint32_t kEncodingScanBytes = 1u << 20;
+constexpr uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 int16_t last_error = 0;
 
@@ -69,6 +74,71 @@ bool Peek(TextFile& F, uint8_t& c) {
   return true;
 }
 
+// Moves the file back to its start (DOS function 42h).
+bool Rewind(TextFile& F) {
+  Registers r;
+  r.set_ah(0x42);
+  r.set_al(0);
+  r.bx = F.Handle;
+  r.cx = r.dx = 0;
+  r = Dos(r);
+  if (r.carry()) last_error = static_cast<int16_t>(r.ax);
+  return !r.carry();
+}
+
+// Reads the start of the file to tell whether it is UTF-8 text: valid
+// UTF-8 (a character cut short where the look ends counts) with something
+// beyond ASCII, up to a Ctrl-Z. Then starts the file again, past a
+// byte-order mark. A read that fails here fails again when the lines are
+// read, and is reported then.
+void ChooseEncoding(TextFile& F) {
+  Utf8Reader reader;
+  bool valid = true, beyond_ascii = false;
+  uint32_t seen = 0;
+  bool marked = true;  // the first bytes so far are the byte-order mark's
+  while (valid && seen < kEncodingScanBytes && Refill(F)) {
+    for (; F.BufPos < F.BufEnd; ++F.BufPos) {
+      const uint8_t b = F.Buffer[F.BufPos];
+      if (b == kCtrlZ) {
+        F.NoMoreData = true;
+        break;
+      }
+      if (seen < sizeof kByteOrderMark) marked = marked && b == kByteOrderMark[seen];
+      ++seen;
+      beyond_ascii = beyond_ascii || b >= 0x80;
+      char32_t u = 0;
+      if (reader.Feed(b, u) == Utf8Reader::Result::kInvalid) {
+        valid = false;
+        break;
+      }
+    }
+  }
+  last_error = 0;
+  F.Utf8 = valid && beyond_ascii;
+  F.BufPos = F.BufEnd = 0;
+  F.NoMoreData = false;
+  if (!Rewind(F)) return;
+  if (F.Utf8 && marked && seen >= sizeof kByteOrderMark && Refill(F))
+    F.BufPos = std::min<uint16_t>(sizeof kByteOrderMark, F.BufEnd);
+}
+
+// The code page 437 character for the UTF-8 sequence that `lead` (already
+// taken) begins. A byte that cannot begin one, or that is not followed as
+// UTF-8 must be, is shown as itself and what follows it is left unread.
+uint8_t TakeUtf8(TextFile& F, uint8_t lead) {
+  Utf8Reader reader;
+  char32_t u = 0;
+  if (reader.Feed(lead, u) == Utf8Reader::Result::kInvalid) return lead;
+  while (reader.InTheMiddle()) {
+    uint8_t b = 0;
+    if (!Peek(F, b)) return kStandIn;  // the file ends inside the character
+    if (reader.Feed(b, u) == Utf8Reader::Result::kInvalid) return lead;
+    ++F.BufPos;
+  }
+  const int c = UnicodeToCp437(u);
+  return c < 0 ? kStandIn : static_cast<uint8_t>(c);
+}
+
 }  // namespace
 
 void Assign(TextFile& F, const std::string& Name) {
@@ -89,9 +159,11 @@ void Reset(TextFile& F) {
   r = Dos(r);
   F.BufPos = F.BufEnd = 0;
   F.NoMoreData = false;
+  F.Utf8 = false;
   F.IsOpen = !r.carry();
   F.Handle = F.IsOpen ? r.ax : 0;
   last_error = r.carry() ? static_cast<int16_t>(r.ax) : 0;
+  if (F.IsOpen) ChooseEncoding(F);
 }
 
 void ReadLn(TextFile& F, std::string& S) {
@@ -110,6 +182,7 @@ void ReadLn(TextFile& F, std::string& S) {
       break;
     }
     if (c == kLf) break;
+    if (F.Utf8 && c >= 0x80) c = TakeUtf8(F, c);
     if (S.size() < kMaxLine) S += static_cast<char>(c);
   }
 }

@@ -17,8 +17,12 @@ constexpr size_t kMaxDosPath = 63;  // after "C:\"
 
 }  // namespace
 
+// ASCII only: a command line is host text, and a DOS name's letters
+// beyond ASCII are code page 437's.
 bool IsDosDirectoryPath(const std::string& path) {
   if (path.empty() || path[0] != '\\') return false;
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   const std::string_view rest = std::string_view(path).substr(1);
   if (rest.empty()) return true;
   if (rest.size() > kMaxDosPath) return false;

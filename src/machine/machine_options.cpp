@@ -12,7 +12,7 @@ struct AdapterChoice {
   Adapter adapter;
 };
 constexpr AdapterChoice kAdapters[] = {
-    {"mono", Adapter::kMda}, {"cga", Adapter::kCga},   {"ega", Adapter::kEgaColor},
+    {"mono", Adapter::kMda},  {"cga", Adapter::kCga}, {"ega", Adapter::kEgaColor},
     {"mcga", Adapter::kMcga}, {"vga", Adapter::kVga},
 };
 

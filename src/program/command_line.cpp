@@ -20,7 +20,8 @@ const OptionRule* FindRule(const OptionRules& rules, const std::string& name) {
 }
 
 // Reads the option at args[i], leaving i on its last word.
-bool UseOption(const std::vector<std::string>& args, size_t& i, const OptionRules& rules, std::string& error) {
+bool UseOption(const std::vector<std::string>& args, size_t& i, const OptionRules& rules,
+               std::string& error) {
   const std::string& arg = args[i];
   const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
   const std::string name = arg.substr(0, eq);
@@ -56,7 +57,9 @@ std::string Bracketed(const OptionRule& rule) {
   return "[" + rule.name + " " + (rule.choices.empty() ? rule.arg : rule.choices) + "]";
 }
 
-std::string Label(const OptionRule& rule) { return rule.arg.empty() ? rule.name : rule.name + " " + rule.arg; }
+std::string Label(const OptionRule& rule) {
+  return rule.arg.empty() ? rule.name : rule.name + " " + rule.arg;
+}
 
 }  // namespace
 

@@ -26,6 +26,17 @@ char32_t Cp437ToUnicode(uint8_t c) {
   return kHigh[c - 0x80];
 }
 
+int UnicodeToCp437(char32_t u) {
+  if (u < 0x80) return static_cast<int>(u);
+  if (u == U'\u00A0') return 0xFF;
+  if (u == U'⌂') return 0x7F;
+  for (int c = 1; c < 0x20; ++c)
+    if (kLow[c] == u) return c;
+  for (int c = 0; c < 0x7F; ++c)
+    if (kHigh[c] == u) return 0x80 + c;
+  return -1;
+}
+
 void AppendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);

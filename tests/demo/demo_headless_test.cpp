@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
 
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 
 TEST(DemoHeadless, SplashOnMonoWithAMouse) {
-  const auto run = RunHeadless({"--adapter", "mono", "--mouse"}, "screen");
+  const auto run = SpawnHeadless({"--adapter", "mono", "--mouse"}, "screen");
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_GE(run.dumps.size(), 1u);
   const auto& splash = run.dumps[0];
@@ -21,7 +21,7 @@ TEST(DemoHeadless, SplashOnMonoWithAMouse) {
 }
 
 TEST(DemoHeadless, MenuWithTheBarAndTheHelpLine) {
-  const auto run = RunHeadless({"--attrs"}, "\"x\" screen");
+  const auto run = SpawnHeadless({"--attrs"}, "\"x\" screen");
   ASSERT_GE(run.dumps.size(), 1u);
   const auto& menu = run.dumps[0];
   const std::string gap(8, ' ');
@@ -35,7 +35,7 @@ TEST(DemoHeadless, MenuWithTheBarAndTheHelpLine) {
 }
 
 TEST(DemoHeadless, QuitEndsWithExitCodeZeroOnTheFoundScreenAndNormalCursor) {
-  const auto run = RunHeadless({"--attrs"}, "\"x\" \"q\"");
+  const auto run = SpawnHeadless({"--attrs"}, "\"x\" \"q\"");
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_FALSE(run.dumps.empty());
   const auto& end = run.End();
@@ -46,7 +46,7 @@ TEST(DemoHeadless, QuitEndsWithExitCodeZeroOnTheFoundScreenAndNormalCursor) {
 }
 
 TEST(DemoHeadless, ARunThroughTheToursComesBackToTheBar) {
-  const auto run = RunHeadless(
+  const auto run = SpawnHeadless(
       {"--attrs"},
       "\"x\" \"F\" screen Space \"T\" Space \"S\" \"a\" \"h\" screen Space Esc "
       "\"D\" \"p\" Space \"z\" screen Space Right screen Enter");

@@ -202,6 +202,10 @@ const LinesCase kLinesCases[] = {
     {"TwoHundredShowsTheFirst152", Alphabet(200) + "\r\nend\r\n",
      {Alphabet(76), Alphabet(152).substr(76), "end"}},
     {"TabsAreNotExpanded", "a\tb\r\n", {"a\tb"}},
+    {"Utf8ShowsItsLetters", "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F" "e\r\n", {"Café naïve résumé Straße"}},
+    {"Latin1ShowsItsBytesAsThePcs", "Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF" "e\r\n", {"CafΘ na∩ve rΘsumΘ Stra▀e"}},
+    // 77 characters, 154 bytes: two list lines by characters.
+    {"Utf8LinesAreSplitByCharacters", Repeat('x', 75) + "\xC3\xA9\xC3\xA9\r\n", {Repeat('x', 75) + "é", "é"}},
 };
 
 class ListFileLines : public ListFileTest, public ::testing::WithParamInterface<LinesCase> {};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/e2e_screen.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
@@ -19,7 +19,7 @@ using testing::AttrBlock;
 using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 using testing::TempTree;
 
 // A screen row of the window: its blank frame column, then text from
@@ -65,7 +65,7 @@ TEST(E2eDosPage, ExplanationThenFiguresThenTheMenuAgain) {
   TempTree tree;
   tree.Dir("DOCS");
   tree.File("DOCS/ONE.TXT", "1");
-  const auto run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
                                std::string(testing::kToDosPage) + "screen Right screen Space Space");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 2u) << run.err;
@@ -110,7 +110,7 @@ TEST_P(E2eDosPageFiles, ListsOrdinaryFilesSixToARow) {
   tree.Dir("DOCS/SUBDIR");                  // directories are not listed
   tree.File("DOCS/.hidden", "not listed");  // nor are hidden files
   for (const char* f : c.files) tree.File(std::string("DOCS/") + f, "x");
-  const auto run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
                                std::string(testing::kToDosPage) + "Space screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
@@ -164,7 +164,7 @@ TEST(E2eDosPage, ManyFilesScrollThePage) {
   TempTree tree;
   tree.Dir("DOCS");
   for (int i = 1; i <= 72; ++i) tree.File("DOCS/N" + std::to_string(100 + i) + ".TXT", "x");
-  const auto run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
                                std::string(testing::kToDosPage) + "Space screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
@@ -198,7 +198,7 @@ struct AfterCase {
 
 class E2eDosPageHeap : public ::testing::TestWithParam<AfterCase> {};
 
-int64_t FreeHeapShown(const testing::HeadlessRun& run) {
+int64_t FreeHeapShown(const testing::SpawnedRun& run) {
   const auto screens = run.Screens();
   if (screens.empty()) {
     ADD_FAILURE() << "no screen; " << run.err;
@@ -220,8 +220,8 @@ TEST_P(E2eDosPageHeap, IsWhatItWasAtTheStart) {
   tree.Dir("SUB");
   tree.File("SUB/A.TXT", "A\r\n");
   const std::vector<std::string> options = {"--drive", tree.root()};
-  const auto fresh = RunHeadless(options, std::string(testing::kToDosPage) + "Space screen");
-  const auto after = RunHeadless(
+  const auto fresh = SpawnHeadless(options, std::string(testing::kToDosPage) + "Space screen");
+  const auto after = SpawnHeadless(
       options, std::string(testing::kToDemos) + GetParam().keys + " \"d\" Space screen");
   EXPECT_EQ(FreeHeapShown(after), FreeHeapShown(fresh));
 }

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415::testing {
 

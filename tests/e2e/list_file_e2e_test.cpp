@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e/e2e_screen.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
@@ -18,9 +18,9 @@ using testing::AttrBlock;
 using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::HeadlessRun;
+using testing::SpawnedRun;
 using testing::Repeat;
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 using testing::TempTree;
 
 const std::string kViewerHelp = "Direction Keys to Change Location - Esc or Return to End";
@@ -56,8 +56,8 @@ class E2eListFile : public ::testing::Test {
   }
 
   // The script runs in the List / File Window item.
-  HeadlessRun Run(const std::string& script, const std::string& cwd = "\\DOCS") {
-    return RunHeadless({"--drive", tree.root(), "--cwd", cwd, "--attrs"},
+  SpawnedRun Run(const std::string& script, const std::string& cwd = "\\DOCS") {
+    return SpawnHeadless({"--drive", tree.root(), "--cwd", cwd, "--attrs"},
                        std::string(testing::kToListFile) + script);
   }
 
@@ -247,7 +247,7 @@ TEST_F(E2eListFile, EscInTheFieldOrThePickerEndsQuietly) {
   const auto field = Run("\"abc\" Esc");
   const auto picker = Run("Enter Esc");
   const auto parent = Run("Enter Down Down Down Enter Esc");
-  for (const HeadlessRun* run : {&field, &picker, &parent}) {
+  for (const SpawnedRun* run : {&field, &picker, &parent}) {
     ASSERT_TRUE(run->End().end) << run->err;
     EXPECT_EQ(run->End().rows, field.End().rows);
     EXPECT_EQ(run->End().attrs, field.End().attrs);
@@ -267,7 +267,7 @@ TEST(E2eHostNames, PickerOffersAliasesAndOpensThem) {
   tree.File("z.txt", "Z\r\n");
   tree.Fifo("pipe");
   tree.Symlink("broken", "nowhere");
-  const auto run = RunHeadless({"--drive", tree.root(), "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--attrs"},
                                std::string(testing::kToListFile) + "Enter screen Enter screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 2u) << run.err;
@@ -277,6 +277,41 @@ TEST(E2eHostNames, PickerOffersAliasesAndOpensThem) {
   EXPECT_EQ(screens[0].Text(8, 10, 16), PickerBottom());
   EXPECT_EQ(screens[1].Row(1), ViewerTitleRow("C:\\ALONGN~1.TXT"));
   EXPECT_EQ(screens[1].Text(2, 3, 5), "LONG ");
+}
+
+// A host name in UTF-8 whose letters code page 437 has shows as its 8.3
+// name in those letters; picked, or typed in either case, it opens the
+// host file, whose UTF-8 text shows as its letters.
+class E2eCp437Names : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.File("r\xC3\xA9sum\xC3\xA9.txt", "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F" "e\r\n");
+    tree.File("z.txt", "Z\r\n");
+  }
+  SpawnedRun Run(const std::string& script) {
+    return SpawnHeadless({"--drive", tree.root(), "--attrs"}, std::string(testing::kToListFile) + script);
+  }
+  TempTree tree;
+};
+
+TEST_F(E2eCp437Names, PickedTheNameOpensTheHostFile) {
+  const auto run = Run("Enter screen Enter screen");
+  const auto screens = run.Screens();
+  ASSERT_EQ(screens.size(), 2u) << run.err;
+  EXPECT_EQ(screens[0].Text(6, 10, 16), "║ RÉSUMÉ  .TXT ║");
+  EXPECT_EQ(screens[0].Text(7, 10, 16), PickerRow("Z       .TXT"));
+  const std::string title = "C:\\RÉSUMÉ  .TXT";  // 15 characters
+  EXPECT_EQ(screens[1].Row(1), Blanks(2) + "LIST DEMO" + Blanks(80 - 2 - 9 - 2 - 15) + title + Blanks(2));
+  EXPECT_EQ(screens[1].Text(2, 3, 24), "Café naïve résumé Straße");
+}
+
+TEST_F(E2eCp437Names, TypedTheNameOpensTheHostFile) {
+  for (const char* typed : {"RÉSUMÉ.TXT", "résumé.txt"}) {
+    const auto run = Run("\"" + std::string(typed) + "\" Enter screen");
+    const auto screens = run.Screens();
+    ASSERT_EQ(screens.size(), 1u) << typed << ": " << run.err;
+    EXPECT_EQ(screens[0].Text(2, 3, 24), "Café naïve résumé Straße") << typed;
+  }
 }
 
 // DOS names directories in at most 67 characters. From a directory whose
@@ -293,8 +328,8 @@ class E2eDeepPicker : public ::testing::Test {
     tree.File(std::string(kDeep) + "/HX.TXT", "HX\r\n");
     tree.File(std::string(kDeep) + "/OTHER.TXT", "OTHER\r\n");
   }
-  HeadlessRun Run(const std::string& script) {
-    return RunHeadless({"--drive", tree.root(), "--cwd",
+  SpawnedRun Run(const std::string& script) {
+    return SpawnHeadless({"--drive", tree.root(), "--cwd",
                         "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG",
                         "--attrs"},
                        std::string(testing::kToListFile) + script);
@@ -353,7 +388,7 @@ TEST_P(E2eViewerContent, ShowsTheLinesAndEndsOnTheLast) {
   const ContentCase& c = GetParam();
   TempTree tree;
   tree.File("TEXT.TXT", c.content);
-  const auto run = RunHeadless({"--drive", tree.root(), "--attrs"},
+  const auto run = SpawnHeadless({"--drive", tree.root(), "--attrs"},
                                std::string(testing::kToListFile) + "\"text.txt\" Enter End screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;

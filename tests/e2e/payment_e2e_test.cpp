@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e/e2e_screen.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
@@ -17,17 +17,17 @@ using testing::AttrBlock;
 using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::HeadlessRun;
+using testing::SpawnedRun;
 using testing::Repeat;
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 
 // The payment window: rows 5 to 18, columns 7 to 38; window column c is
 // screen column 7 + c. Fields end in window column 29 (screen 36), the
 // payment stands in screen columns 28 to 36 of row 10.
 constexpr int kPaymentRow = 10;
 
-HeadlessRun RunPayment(const std::string& script) {
-  return RunHeadless({"--attrs"}, std::string(testing::kToPayment) + script);
+SpawnedRun RunPayment(const std::string& script) {
+  return SpawnHeadless({"--attrs"}, std::string(testing::kToPayment) + script);
 }
 
 // A row of the payment window's interior from window column 1.

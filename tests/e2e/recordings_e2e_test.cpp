@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontends/terminal/pty_child.h"
+#include "support/pty_child.h"
 #include "support/gif_reader.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 #include "support/vt_screen.h"
 
 namespace qx415 {
 namespace {
 
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 using testing::TempTree;
 
 constexpr const char* kScript = "wait:3000 screen Right Right Right Enter wait:300 screen";
@@ -30,8 +30,8 @@ bool FileExists(const std::string& path) {
 
 TEST(E2eRecordings, GoWithTheDumpsAndPicturesAndChangeNone) {
   TempTree dir;
-  const auto plain = RunHeadless({"--attrs"}, kScript);
-  const auto recorded = RunHeadless({"--attrs", "--png", dir.Path("png"), "--gif", dir.Path("run.gif"), "--cast",
+  const auto plain = SpawnHeadless({"--attrs"}, kScript);
+  const auto recorded = SpawnHeadless({"--attrs", "--png", dir.Path("png"), "--gif", dir.Path("run.gif"), "--cast",
                                      dir.Path("run.cast"), "--cast-keys", "--max-wait", "500"},
                                     kScript);
   EXPECT_EQ(recorded.exit_code, 0) << recorded.err;
@@ -55,7 +55,7 @@ TEST(E2eRecordings, GoWithTheDumpsAndPicturesAndChangeNone) {
 // it runs through the tour to the program's own end.
 TEST(E2eRecordings, TheToursScriptRunsToTheEnd) {
   TempTree dir;
-  const auto run = RunHeadless({"--gif", dir.Path("tour.gif"), "--cast", dir.Path("tour.cast"), "--max-wait", "2000",
+  const auto run = SpawnHeadless({"--gif", dir.Path("tour.gif"), "--cast", dir.Path("tour.cast"), "--max-wait", "2000",
                                 std::string(QX415_SOURCE_DIR) + "/docs/tour.script"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -68,7 +68,7 @@ TEST(E2eRecordings, TheToursScriptRunsToTheEnd) {
 }
 
 TEST(E2eRecordings, AFileThatCannotBeWrittenFailsTheRun) {
-  const auto run = RunHeadless({"--gif", "/dev/full"}, "Enter");
+  const auto run = SpawnHeadless({"--gif", "/dev/full"}, "Enter");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
 }
@@ -77,7 +77,7 @@ TEST(E2eRecordings, TheCastPlaysInAsciinema) {
   if (std::system("command -v asciinema > /dev/null 2>&1") != 0) GTEST_SKIP() << "asciinema is not installed";
   TempTree dir;
   const std::string cast = dir.Path("run.cast");
-  const auto run = RunHeadless({"--cast", cast, "--max-wait", "100"}, kScript);
+  const auto run = SpawnHeadless({"--cast", cast, "--max-wait", "100"}, kScript);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string config = dir.Path("config");
   testing::PtyChild player(25, 80, [&] {
@@ -90,8 +90,7 @@ TEST(E2eRecordings, TheCastPlaysInAsciinema) {
   ASSERT_TRUE(player.WaitExit(20'000)) << "asciinema play did not end";
   EXPECT_EQ(player.exit_code(), 0) << player.output();
   EXPECT_EQ(player.output().find("Traceback"), std::string::npos) << player.output();
-  testing::VtScreen vt(25, 80);
-  vt.Feed(player.output());
+  const testing::VtScreen& vt = player.screen();
   EXPECT_TRUE(vt.Contains("Zoom Windows")) << "the pull-down, as the run left it";
   EXPECT_TRUE(vt.Contains("Use arrow keys to change selection"));
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/e2e_screen.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
@@ -19,7 +19,7 @@ using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
 using testing::Repeat;
-using testing::RunHeadless;
+using testing::SpawnHeadless;
 
 // A row of the splash window (columns 20 to 59) with `text` from `col`.
 std::string SplashRow(const std::string& text, int col, int len) {
@@ -39,7 +39,7 @@ class E2eSplash : public ::testing::TestWithParam<SplashCase> {};
 
 TEST_P(E2eSplash, NamesTheProductAdapterModeAndMouse) {
   const SplashCase& c = GetParam();
-  const auto run = RunHeadless(c.options, "screen");
+  const auto run = SpawnHeadless(c.options, "screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SplashCase>& info) { return std::string(info.param.label); });
 
 TEST(E2eSplashColours, FrameInteriorAndShadowOnTheDesktop) {
-  const auto run = RunHeadless({"--attrs"}, "screen");
+  const auto run = SpawnHeadless({"--attrs"}, "screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
@@ -118,7 +118,7 @@ const BarItem kBar[] = {{9, 6}, {23, 6}, {37, 7}, {52, 5}, {65, 4}};
 
 TEST_P(E2eSplashKey, NeverReachesTheBar) {
   const SplashKeyCase& c = GetParam();
-  const auto run = RunHeadless({"--attrs"}, std::string(c.keys) + " screen");
+  const auto run = SpawnHeadless({"--attrs"}, std::string(c.keys) + " screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
@@ -181,7 +181,7 @@ TEST_P(E2eLeave, GivesBackTheScreenFoundAtTheStart) {
   const LeaveCase& c = GetParam();
   std::vector<std::string> options = c.options;
   options.push_back("--attrs");
-  const auto run = RunHeadless(options, c.keys);
+  const auto run = SpawnHeadless(options, c.keys);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(run.Screens().empty());
   const HeadlessDump& end = run.End();

@@ -42,7 +42,10 @@ TEST(Planets, MessagesAndVersionNamePlanets) {
   } cases[] = {
       {{"--headless", "--bogus"}, 2, "", "planets: unknown option --bogus (--help lists them)\n"},
       {{"--adapter", "x"}, 2, "", "planets: --adapter x: choose mono, cga, ega, mcga or vga\n"},
-      {{"--headless", "--version"}, 0, std::string("planets 1.0\nQX415 library ") + QX415_PROJECT_VERSION + "\n", ""},
+      {{"--headless", "--version"},
+       0,
+       std::string("planets 1.0\nQX415 library ") + QX415_PROJECT_VERSION + "\n",
+       ""},
       {{"--version"}, 0, std::string("planets 1.0\nQX415 library ") + QX415_PROJECT_VERSION + "\n", ""},
   };
   for (const auto& c : cases) {

@@ -68,8 +68,8 @@ class GoodMachineLines : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodMachineLines, MakeTheSameProfileInBothPrograms) {
   const GoodCase& c = GetParam();
-  for (const auto& [program, outcome] : {std::pair{"qx415-headless", Headless(c.args)},
-                                         std::pair{"qx415", Terminal(c.args)}}) {
+  for (const auto& [program, outcome] :
+       {std::pair{"qx415-headless", Headless(c.args)}, std::pair{"qx415", Terminal(c.args)}}) {
     ASSERT_TRUE(outcome.profile) << program << ": " << outcome.error;
     EXPECT_EQ(outcome.profile->adapter, c.adapter) << program;
     EXPECT_EQ(outcome.profile->startup_mode, c.mode) << program;
@@ -104,8 +104,8 @@ class BadMachineLines : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadMachineLines, GiveBothProgramsTheSameOneLineMessage) {
   const BadCase& c = GetParam();
-  for (const auto& [program, outcome] : {std::pair{"qx415-headless", Headless(c.args)},
-                                         std::pair{"qx415", Terminal(c.args)}}) {
+  for (const auto& [program, outcome] :
+       {std::pair{"qx415-headless", Headless(c.args)}, std::pair{"qx415", Terminal(c.args)}}) {
     EXPECT_FALSE(outcome.profile) << program;
     EXPECT_EQ(outcome.error, c.message) << program;
   }
@@ -195,8 +195,8 @@ TEST(MachineLines, TheTerminalsDefaultsGiveWayToTheOptions) {
     std::string error;
     ASSERT_TRUE(ParseTerminalOptions(c.args, o, line, error)) << error;
     const Profile p = ProfileForTerminal(c.caps, c.term, c.no_colour, o.machine);
-    const std::string what = std::string(c.term) + (c.no_colour ? " NO_COLOR" : "") + " " +
-                             (c.args.empty() ? "" : c.args[0]);
+    const std::string what =
+        std::string(c.term) + (c.no_colour ? " NO_COLOR" : "") + " " + (c.args.empty() ? "" : c.args[0]);
     EXPECT_EQ(p.adapter, c.adapter) << what;
     EXPECT_EQ(p.startup_mode, c.mode) << what;
     EXPECT_EQ(p.mouse, c.mouse) << what;

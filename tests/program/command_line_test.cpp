@@ -59,15 +59,15 @@ TEST_P(GoodLines, GiveEachOptionItsValueAndKeepTheOperands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GoodLines,
-    ::testing::Values(LineCase{S{}, 0, S{}, S{}},
-                      LineCase{S{"--flag", "--flag"}, 2, S{}, S{}},
+    ::testing::Values(LineCase{S{}, 0, S{}, S{}}, LineCase{S{"--flag", "--flag"}, 2, S{}, S{}},
                       LineCase{S{"--value", "x", "--value=y"}, 0, S{"x", "y"}, S{}},
                       // A value may look like an option or hold a blank or an equals sign.
                       LineCase{S{"--value", "--flag"}, 0, S{"--flag"}, S{}},
                       LineCase{S{"--value=a=b", "--value", "two words"}, 0, S{"a=b", "two words"}, S{}},
                       LineCase{S{"one", "--flag", "two"}, 1, S{}, S{"one", "two"}},
                       LineCase{S{"-"}, 0, S{}, S{"-"}},
-                      LineCase{S{"--flag", "--", "--flag", "--value", "--"}, 1, S{}, S{"--flag", "--value", "--"}}));
+                      LineCase{S{"--flag", "--", "--flag", "--value", "--"}, 1, S{},
+                               S{"--flag", "--value", "--"}}));
 
 struct BadLineCase {
   S args;
@@ -104,7 +104,7 @@ TEST(HelpAndVersion, WinOverEverythingElseOnTheLine) {
     S args;
     bool help, version;
   } cases[] = {
-      {S{"--bogus", "--help"}, true, false},      {S{"-h"}, true, false},
+      {S{"--bogus", "--help"}, true, false},           {S{"-h"}, true, false},
       {S{"--value", "bad", "--version"}, false, true}, {S{"--version", "--help"}, true, false},
       {S{"--help", "--version"}, true, false},
   };
@@ -182,7 +182,8 @@ TEST(Wrapped, FillsLinesUpTo79Columns) {
 }
 
 TEST(VersionText, NamesTheProgramItsVersionAndTheLibrarys) {
-  EXPECT_EQ(VersionText({"planets", "1.2", ""}), std::string("planets 1.2\nQX415 library ") + LibraryVersion() + "\n");
+  EXPECT_EQ(VersionText({"planets", "1.2", ""}),
+            std::string("planets 1.2\nQX415 library ") + LibraryVersion() + "\n");
   EXPECT_EQ(VersionText({"tool", "", ""}), std::string("tool\nQX415 library ") + LibraryVersion() + "\n");
   EXPECT_STREQ(LibraryVersion(), QX415_PROJECT_VERSION);
 }

@@ -102,7 +102,7 @@ TEST_F(DosPageTest, ListsOnlyTheOrdinaryFilesAndOpensNothingElse) {
     EXPECT_EQ(Interior(5), " FILES in THIS DIRECTORY ARE:");
     // Seven files in DOS-name order: six on a row, one on the next.
     EXPECT_EQ(Interior(7),
-              "A       .TXT CAF~1   .TXT CTL~1   .TXT LINK    .TXT MYNOTE~1.TXT RO      .TXT");
+              "A       .TXT CAFÉ    .TXT CTL~1   .TXT LINK    .TXT MYNOTE~1.TXT RO      .TXT");
     EXPECT_EQ(Interior(8), "TABHER~1");
     EXPECT_EQ(Interior(9), "");
     EXPECT_EQ(Interior(10), " THE CURRENT DOS VERSION IS 6.22");

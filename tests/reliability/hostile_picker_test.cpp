@@ -194,7 +194,9 @@ TEST_F(PickerThousands, CrowdsWhoseAliasesMeetTakeTheNextFreeNumbers) {
 
 // --------------------------------------------------------- odd host names
 
-TEST_F(PickerTest, NamesWithBlanksUtf8AndControlCharactersGetAliases) {
+// Names in UTF-8 whose letters code page 437 has keep them (in capitals);
+// the others get aliases.
+TEST_F(PickerTest, NamesWithBlanksOtherUtf8AndControlCharactersGetAliases) {
   tree.File("docs/my notes.txt", "notes\r\n");
   tree.File("docs/caf\xC3\xA9.txt");
   tree.File("docs/\x01" "ctl.txt");
@@ -208,9 +210,9 @@ TEST_F(PickerTest, NamesWithBlanksUtf8AndControlCharactersGetAliases) {
       Pick("screen Down Down Down Enter", {[&] {
              EXPECT_EQ(TopWindow().Height, 12);
              EXPECT_EQ(Entries(), (std::vector<std::string>{
-                                      "AB~1    .TXT", "CAF~1   .TXT", "CTL~1   .TXT",
+                                      "AB~1    .TXT", "CAFÉ    .TXT", "CTL~1   .TXT",
                                       "MYNOTE~1.TXT", "NEWLIN~1.TXT", "TABHER~1", "WHAT~1  .TXT",
-                                      "~1      .TXT", "..\\", "DONNES~1\\"}));
+                                      "~1      .TXT", "..\\", "DONNÉES\\"}));
            }});
   EXPECT_EQ(picked, "C:\\DOCS\\MYNOTE~1.TXT");
   EXPECT_TRUE(FileExists(picked));

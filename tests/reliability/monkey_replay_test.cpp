@@ -10,7 +10,7 @@
 #include <qx415/program/program_run.h>
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415::monkey {
 namespace {
@@ -60,7 +60,7 @@ TEST(MonkeyReplay, TheHeadlessProgramShowsTheScreenTheStreamReachedInProcess) {
 
   std::vector<std::string> args = HeadlessArgs(s.setup, drive.root());
   args.push_back("--attrs");
-  const testing::HeadlessRun run = testing::RunHeadless(args, ReplayScript(s, result, drive.root()));
+  const testing::SpawnedRun run = testing::SpawnHeadless(args, ReplayScript(s, result, drive.root()));
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const std::vector<testing::HeadlessDump> screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u);

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::HeadlessRun;
-using testing::RunHeadless;
+using testing::SpawnedRun;
+using testing::SpawnHeadless;
 using testing::TempTree;
 
 uint64_t Fnv1a(const std::string& bytes) {
@@ -127,7 +127,7 @@ TEST(NothingWritten, ATourOfEveryDemonstrationLeavesTheDriveAsItWas) {
   TempTree tree;
   MakeFixture(tree);
   const std::string before = Fingerprint(tree);
-  const HeadlessRun run = RunHeadless({"--drive", tree.root(), "--cwd", "\\DOCS"}, TourScript());
+  const SpawnedRun run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS"}, TourScript());
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), std::size(kTour));

@@ -14,7 +14,9 @@
 
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
-#include "reliability/terminal_faults_pty.h"
+#include "reliability/job_control_session.h"
+#include "support/pseudo_terminal.h"
+#include "support/signal_names.h"
 
 #ifdef QX415_PROGRAM_qx415
 
@@ -32,11 +34,11 @@ constexpr int kPromptEndMs = 1500;
 // ---- What the program shows at each moment (worked out from the layout
 // of the demonstration's windows, not from a run).
 
-bool SplashShown(const VtScreen& v) { return v.Has("QX415") && v.Has("monitor in video mode"); }
+bool SplashShown(const VtScreen& v) { return v.Contains("QX415") && v.Contains("monitor in video mode"); }
 
 bool MenuShown(const VtScreen& v) {
-  return v.RowHas(1, "Frames") && v.RowHas(1, "Demos") && v.RowHas(25, kHelpLine) &&
-         !v.Has("monitor in video mode");
+  return v.RowContains(1, "Frames") && v.RowContains(1, "Demos") && v.RowContains(25, kHelpLine) &&
+         !v.Contains("monitor in video mode");
 }
 
 // The zoom of the second window (rows 5-14, columns 5-54) has drawn at
@@ -57,16 +59,16 @@ bool ZoomUnderWay(const VtScreen& v) {
 bool SecondZoomWindowUp(const VtScreen& v) {
   constexpr int kGreen = 34, kBrightYellow = 227;  // xterm-256color's palette entries nearest the PC's
   const auto frame = [&](int r, int c, char32_t ch) {
-    const VtCell& cell = v.At(r, c);
-    return cell.ch == ch && cell.fg == kBrightYellow && cell.bg == kGreen;
+    const Cell& cell = v.At(r, c);
+    return cell.ch == ch && cell.look.fg == kBrightYellow && cell.look.bg == kGreen;
   };
   return frame(5, 5, U'╔') && frame(5, 54, U'╗') && frame(14, 5, U'╚') && frame(14, 54, U'╝') &&
-         frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' && v.At(10, 30).bg == kGreen &&
+         frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' && v.At(10, 30).look.bg == kGreen &&
          v.At(8, 72).ch == U'╗' && v.At(17, 8).ch == U'╚' && v.At(17, 72).ch == U'╝' &&
-         v.At(8, 8).ch == U' ' && v.RowHas(1, "Demos") && v.RowHas(25, kHelpLine) && !v.Has(kNotice);
+         v.At(8, 8).ch == U' ' && v.RowContains(1, "Demos") && v.RowContains(25, kHelpLine) && !v.Contains(kNotice);
 }
 
-bool PromptShown(const VtScreen& v) { return v.RowHas(25, kPrompt); }
+bool PromptShown(const VtScreen& v) { return v.RowContains(25, kPrompt); }
 
 // ---- Getting the program to a moment. Each waits for the screen, never
 // for a fixed time.
@@ -142,7 +144,7 @@ void ExpectTerminalGivenBack(const PtySession& s) {
   EXPECT_FALSE(v.mouse_reporting());
   EXPECT_TRUE(v.cursor_visible());
   EXPECT_TRUE(v.autowrap());
-  EXPECT_FALSE(v.keypad_application());
+  EXPECT_FALSE(v.application_cursor());
 }
 
 int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
@@ -152,7 +154,7 @@ int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
 struct EndCase {
   Moment moment;
   int signal;
-  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.moment.name << "/" << sigabbrev_np(c.signal); }
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.moment.name << "/" << testing::SignalName(c.signal); }
 };
 
 std::vector<EndCase> EndCases() {
@@ -178,7 +180,7 @@ TEST_P(EndSignals, EndWithTheirStatusAndGiveTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, EndSignals, ::testing::ValuesIn(EndCases()), [](const auto& info) {
-  return std::string(info.param.moment.name) + "_" + sigabbrev_np(info.param.signal);
+  return std::string(info.param.moment.name) + "_" + testing::SignalName(info.param.signal);
 });
 
 // ---- The terminal itself goes away.
@@ -337,7 +339,7 @@ TEST_P(StalledEndings, EndWithoutWaitingForTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledEndings, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& info) { return testing::SignalName(info.param); });
 
 // ---- Stop and continue.
 
@@ -352,8 +354,8 @@ struct StopCase {
   friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
-bool PullDownShown(const VtScreen& v) { return v.Has("Pop Windows"); }
-bool PoppedCaptionShown(const VtScreen& v) { return v.Has("Windows can be popped") && v.RowHas(25, kHelpLine); }
+bool PullDownShown(const VtScreen& v) { return v.Contains("Pop Windows"); }
+bool PoppedCaptionShown(const VtScreen& v) { return v.Contains("Windows can be popped") && v.RowContains(25, kHelpLine); }
 bool ZoomGoesOn(const VtScreen& v) { return ZoomUnderWay(v) || SecondZoomWindowUp(v); }
 
 const StopCase kStopCases[] = {

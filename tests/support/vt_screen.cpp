@@ -98,15 +98,46 @@ size_t Digits(int n) { return std::to_string(n).size(); }
 VtScreen::VtScreen(int rows, int cols)
     : rows_(rows), cols_(cols), cells_(size_t(rows) * size_t(cols)), bottom_(rows - 1) {}
 
-std::string VtScreen::RowText(int row) const {
+void VtScreen::Resize(int rows, int cols) {
+  std::vector<Cell> cells(size_t(rows) * size_t(cols));
+  for (int r = 0; r < std::min(rows, rows_); ++r)
+    for (int c = 0; c < std::min(cols, cols_); ++c) cells[size_t(r) * size_t(cols) + size_t(c)] = cells_[Index(r, c)];
+  cells_ = std::move(cells);
+  main_screen_.clear();
+  rows_ = rows;
+  cols_ = cols;
+  top_ = 0;
+  bottom_ = rows - 1;
+  row_ = std::min(row_, rows - 1);
+  col_ = std::min(col_, cols - 1);
+  wrap_pending_ = false;
+}
+
+std::string VtScreen::Text(int row, int col, int len) const {
   std::string out;
-  for (int c = 0; c < cols_; ++c) qx415::AppendUtf8(out, At(row, c).ch);
+  for (int c = col; c < col + len && c <= cols_; ++c) qx415::AppendUtf8(out, At(row, c).ch);
   return out;
 }
 
-bool VtScreen::Contains(const std::string& utf8) const {
-  for (int r = 0; r < rows_; ++r)
-    if (RowText(r).find(utf8) != std::string::npos) return true;
+bool VtScreen::RowContains(int row, std::string_view utf8) const {
+  return Row(row).find(utf8) != std::string::npos;
+}
+
+bool VtScreen::Contains(std::string_view utf8) const {
+  for (int r = 1; r <= rows_; ++r)
+    if (RowContains(r, utf8)) return true;
+  return false;
+}
+
+bool VtScreen::Mode(int mode) const {
+  for (const auto& [m, on] : modes_)
+    if (m == mode) return on;
+  return mode == 25;  // a terminal starts with the cursor shown
+}
+
+bool VtScreen::mouse_reporting() const {
+  for (int m : {9, 1000, 1002, 1003, 1005, 1006, 1015})
+    if (Mode(m)) return true;
   return false;
 }
 
@@ -219,8 +250,11 @@ void VtScreen::Sgr(const std::vector<int>& p) {
 }
 
 void VtScreen::PrivateMode(int mode, bool on) {
+  bool known = false;
+  for (auto& [m, value] : modes_)
+    if (m == mode) value = on, known = true;
+  if (!known) modes_.emplace_back(mode, on);
   switch (mode) {
-    case 1: app_cursor_ = on; break;
     case 7: autowrap_ = on; break;
     case 47:
     case 1047:
@@ -242,6 +276,19 @@ void VtScreen::PrivateMode(int mode, bool on) {
       }
       break;
     default: break;
+  }
+}
+
+void VtScreen::EraseDisplay(int how) {
+  if (how == 0) {
+    EraseCells(row_, col_, cols_);
+    for (int r = row_ + 1; r < rows_; ++r) EraseCells(r, 0, cols_);
+  } else if (how == 1) {
+    for (int r = 0; r < row_; ++r) EraseCells(r, 0, cols_);
+    EraseCells(row_, 0, col_ + 1);
+  } else {
+    for (int r = 0; r < rows_; ++r) EraseCells(r, 0, cols_);
+    if (how == 2 || how == 3) ++clears_;
   }
 }
 
@@ -286,19 +333,7 @@ void VtScreen::Csi(const std::string& seq, char final) {
       EraseCells(row_, mode == 0 ? col_ : 0, mode == 1 ? col_ + 1 : cols_);
       break;
     }
-    case 'J': {
-      const int mode = p.empty() ? 0 : p[0];
-      if (mode == 0) {
-        EraseCells(row_, col_, cols_);
-        for (int r = row_ + 1; r < rows_; ++r) EraseCells(r, 0, cols_);
-      } else if (mode == 1) {
-        for (int r = 0; r < row_; ++r) EraseCells(r, 0, cols_);
-        EraseCells(row_, 0, col_ + 1);
-      } else {
-        for (int r = 0; r < rows_; ++r) EraseCells(r, 0, cols_);
-      }
-      break;
-    }
+    case 'J': EraseDisplay(p.empty() ? 0 : p[0]); break;
     case 'X': EraseCells(row_, col_, col_ + n); break;
     case '@':
       for (int c = cols_ - 1; c >= col_; --c)
@@ -371,98 +406,98 @@ void VtScreen::Escape(char final, const std::string& intermediates) {
   }
 }
 
-void VtScreen::Feed(const std::string& bytes) {
-  for (unsigned char b : bytes) {
-    if (b == 0x18 || b == 0x1A) {  // CAN and SUB end any sequence
-      state_ = State::kGround;
-      continue;
-    }
-    switch (state_) {
-      case State::kGround:
-        if (utf8_left_ > 0) {
-          if ((b & 0xC0) == 0x80) {
-            utf8_ = (utf8_ << 6) | (b & 0x3F);
-            if (--utf8_left_ == 0) Put(utf8_);
-            continue;
-          }
-          utf8_left_ = 0;  // a broken sequence: take this byte afresh
-          Put(U'\uFFFD');
-        }
-        if (b == 0x1B) {
-          state_ = State::kEscape;
-          seq_.clear();
-        } else if (b == '\r') {
-          col_ = 0;
-          wrap_pending_ = false;
-        } else if (b == '\n' || b == '\v' || b == '\f') {
-          LineFeed();
-        } else if (b == '\b') {
-          wrap_pending_ = false;
-          if (col_ > 0) --col_;
-        } else if (b == '\t') {
-          col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8);
-        } else if (b == 0x0E) {
-          shifted_out_ = true;
-        } else if (b == 0x0F) {
-          shifted_out_ = false;
-        } else if (b < 0x20 || b == 0x7F) {
-          // bell and other controls show nothing
-        } else if (b < 0x80) {
-          Put(b);
-        } else if (b >= 0xF0) {
-          utf8_ = b & 0x07;
-          utf8_left_ = 3;
-        } else if (b >= 0xE0) {
-          utf8_ = b & 0x0F;
-          utf8_left_ = 2;
-        } else if (b >= 0xC0) {
-          utf8_ = b & 0x1F;
-          utf8_left_ = 1;
-        }
-        break;
-      case State::kEscape:
-        if (seq_.empty() && b == '[') {
-          state_ = State::kCsi;
-        } else if (seq_.empty() && (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_')) {
-          state_ = State::kString;
-        } else if (b >= 0x20 && b <= 0x2F) {
-          seq_ += static_cast<char>(b);
-        } else {
-          Escape(static_cast<char>(b), seq_);
-          state_ = State::kGround;
-        }
-        break;
-      case State::kCsi:
-        if (b >= 0x40 && b <= 0x7E) {
-          Csi(seq_, static_cast<char>(b));
-          state_ = State::kGround;
-        } else {
-          seq_ += static_cast<char>(b);
-        }
-        break;
-      case State::kString:
-        if (b == 0x07) state_ = State::kGround;
-        else if (b == 0x1B) state_ = State::kStringEscape;
-        break;
-      case State::kStringEscape:
-        state_ = b == '\\' ? State::kGround : State::kString;
-        break;
+void VtScreen::Feed(std::string_view bytes) {
+  for (char b : bytes) Byte(static_cast<uint8_t>(b));
+}
+
+void VtScreen::Byte(uint8_t b) {
+  if (b == 0x18 || b == 0x1A) {  // CAN and SUB end any sequence
+    state_ = State::kGround;
+    utf8_ = Utf8Reader{};
+    return;
+  }
+  if (b == 0x1B && (state_ == State::kEscape || state_ == State::kCsi)) {  // a new sequence ends the one before
+    state_ = State::kEscape;
+    seq_.clear();
+    return;
+  }
+  switch (state_) {
+    case State::kGround: Ground(b); break;
+    case State::kEscape:
+      if (seq_.empty() && b == '[') {
+        state_ = State::kCsi;
+      } else if (seq_.empty() && (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_')) {
+        state_ = State::kString;
+      } else if (b >= 0x20 && b <= 0x2F) {
+        seq_ += static_cast<char>(b);
+      } else {
+        Escape(static_cast<char>(b), seq_);
+        state_ = State::kGround;
+      }
+      break;
+    case State::kCsi:
+      if (b >= 0x40 && b <= 0x7E) {
+        Csi(seq_, static_cast<char>(b));
+        state_ = State::kGround;
+      } else {
+        seq_ += static_cast<char>(b);
+      }
+      break;
+    case State::kString:
+      if (b == 0x07) state_ = State::kGround;
+      else if (b == 0x1B) state_ = State::kStringEscape;
+      break;
+    case State::kStringEscape: state_ = b == '\\' ? State::kGround : State::kString; break;
+  }
+}
+
+void VtScreen::Ground(uint8_t b) {
+  if (b >= 0x80 || utf8_.InTheMiddle()) {
+    const bool broken_off = utf8_.InTheMiddle();
+    char32_t u = 0;
+    switch (utf8_.Feed(b, u)) {
+      case Utf8Reader::Result::kMore: return;
+      case Utf8Reader::Result::kChar: Put(u); return;
+      case Utf8Reader::Result::kInvalid:
+        Put(U'\uFFFD');
+        if (broken_off) Ground(b);  // the byte that broke a character is taken afresh
+        return;
     }
   }
+  if (b == 0x1B) {
+    state_ = State::kEscape;
+    seq_.clear();
+  } else if (b == '\r') {
+    col_ = 0;
+    wrap_pending_ = false;
+  } else if (b == '\n' || b == '\v' || b == '\f') {
+    LineFeed();
+  } else if (b == '\b') {
+    wrap_pending_ = false;
+    if (col_ > 0) --col_;
+  } else if (b == '\t') {
+    col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8);
+  } else if (b == 0x0E) {
+    shifted_out_ = true;
+  } else if (b == 0x0F) {
+    shifted_out_ = false;
+  } else if (b >= 0x20 && b != 0x7F) {
+    Put(b);
+  }  // bell and other controls show nothing
 }
 
 size_t LowerBound(const VtScreen& before, const VtScreen& after) {
   size_t bytes = 0;
   Look pen = before.pen();
-  for (int r = 0; r < after.rows(); ++r) {
+  for (int r = 1; r <= after.rows(); ++r) {
     bool in_run = false;
-    for (int c = 0; c < after.cols(); ++c) {
+    for (int c = 1; c <= after.cols(); ++c) {
       const Cell& now = after.At(r, c);
       if (now == before.At(r, c)) {
         in_run = false;
         continue;
       }
-      if (!in_run) bytes += 4 + Digits(r + 1) + Digits(c + 1);  // ESC [ r ; c H
+      if (!in_run) bytes += 4 + Digits(r) + Digits(c);  // ESC [ r ; c H
       in_run = true;
       bytes += SgrLength(pen, now.look);
       pen = now.look;

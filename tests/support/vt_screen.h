@@ -1,19 +1,27 @@
 #pragma once
-// A small terminal emulator for the benchmark and the tests: it follows what a program
-// writes to an xterm (text, cursor moves, erases, insertions, scrolling,
-// colours, the line-drawing set, the modes the key encoding depends on) on
-// a grid of cells, so that the cells that changed between two moments can
-// be counted and the screen's text checked.
+// A small terminal emulator for the tests and the benchmark: it follows
+// what a program writes to an xterm (text, cursor moves, erases,
+// insertions, scrolling, colours to 24 bits, the line-drawing set) on a
+// grid of cells, and keeps the modes a program turns on and must turn off
+// again (alternate screen, mouse reports, cursor visibility, keypad,
+// wrap). Fed with the bytes the program wrote, in any pieces.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "shared/utf8.h"
 
 namespace qx415::testing {
 
+// A 24-bit colour as Look holds it, apart from the palette's numbers.
+constexpr int Rgb(int r, int g, int b) { return 1 << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF); }
+
 // How a cell looks apart from its character.
 struct Look {
-  int fg = -1, bg = -1;  // -1 the terminal's default, else 0-255
+  int fg = -1, bg = -1;  // -1 the terminal's default, else 0-255 or Rgb()
   bool bold = false, dim = false, italic = false, underline = false, blink = false,
        reverse = false, invisible = false;
   friend bool operator==(const Look&, const Look&) = default;
@@ -28,27 +36,48 @@ struct Cell {
 class VtScreen {
  public:
   VtScreen(int rows, int cols);
-  void Feed(const std::string& bytes);
+  void Feed(std::string_view bytes);
+  // The window changes size: what fits stays, the rest is cut off.
+  void Resize(int rows, int cols);
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
-  const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
-  std::string RowText(int row) const;  // UTF-8
-  bool Contains(const std::string& utf8) const;
-  // Keypad transmit mode (DECCKM): cursor keys are sent as ESC O x.
-  bool application_cursor() const { return app_cursor_; }
+  // Rows and columns count from 1, as the program's screen does.
+  const Cell& At(int row, int col) const { return cells_[Index(row - 1, col - 1)]; }
+  std::string Text(int row, int col, int len) const;  // UTF-8
+  std::string Row(int row) const { return Text(row, 1, cols_); }
+  bool RowContains(int row, std::string_view utf8) const;
+  bool Contains(std::string_view utf8) const;
+  int cursor_row() const { return row_ + 1; }
+  int cursor_col() const { return col_ + 1; }
   // The pen that the next character would be drawn with.
   const Look& pen() const { return pen_; }
 
+  bool alt_screen() const { return alternate_; }
+  bool cursor_visible() const { return Mode(25); }
+  bool autowrap() const { return autowrap_; }
+  // Keypad transmit mode (DECCKM): cursor keys are sent as ESC O x.
+  bool application_cursor() const { return Mode(1); }
+  // Any mouse report mode: X10, normal, button or any motion tracking,
+  // or the SGR or UTF-8 encodings.
+  bool mouse_reporting() const;
+  int clears() const { return clears_; }  // whole-screen erases seen
+
  private:
+  enum class State { kGround, kEscape, kCsi, kString, kStringEscape };
+
   size_t Index(int row, int col) const { return size_t(row) * size_t(cols_) + size_t(col); }
+  bool Mode(int mode) const;
   Cell Blank() const;
+  void Byte(uint8_t b);
+  void Ground(uint8_t b);
   void Put(char32_t u);
   void LineFeed();
   void ReverseLineFeed();
   void ScrollUp(int top, int bottom, int n);
   void ScrollDown(int top, int bottom, int n);
   void EraseCells(int row, int from, int to);
+  void EraseDisplay(int how);
   void Escape(char final, const std::string& intermediates);
   void Csi(const std::string& seq, char final);
   void PrivateMode(int mode, bool on);
@@ -63,7 +92,7 @@ class VtScreen {
   bool autowrap_ = true;
   bool insert_mode_ = false;
   bool alternate_ = false;
-  bool app_cursor_ = false;
+  std::vector<std::pair<int, bool>> modes_;  // private modes as last set
   bool g0_line_drawing_ = false, g1_line_drawing_ = false, shifted_out_ = false;
   char32_t last_graphic_ = U' ';
   struct Saved {
@@ -72,12 +101,11 @@ class VtScreen {
     bool g0_line_drawing = false;
   } saved_;
   std::vector<Cell> main_screen_;  // kept while the alternate screen shows
+  int clears_ = 0;
 
-  enum class State { kGround, kEscape, kCsi, kString, kStringEscape };
   State state_ = State::kGround;
   std::string seq_;
-  char32_t utf8_ = 0;
-  int utf8_left_ = 0;
+  Utf8Reader utf8_;
 };
 
 // The fewest bytes that could turn `before` into `after` on an xterm: the

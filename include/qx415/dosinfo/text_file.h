@@ -5,6 +5,13 @@
 // feed on its own also ends a line, as host text files end their lines
 // that way. A longer line than 255 gives its first 255 characters and the
 // rest up to the line end is skipped. Ctrl-Z ends the data.
+//
+// Host text files are UTF-8: a file that is valid UTF-8 and not plain
+// ASCII (judged on its first megabyte) is read as such and handed over in
+// code page 437, one character a byte, a byte-order mark at its start
+// dropped; a character the PC lacks, or one the end of the file cuts
+// short, becomes "?". Any other file is read byte for byte. Lengths count
+// characters as they are handed over.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +24,7 @@ struct TextFile {
   uint16_t Handle = 0;
   bool IsOpen = false;
   bool NoMoreData = false;  // the file is used up, or a read failed
+  bool Utf8 = false;        // the file is read as UTF-8
   uint16_t BufPos = 0;
   uint16_t BufEnd = 0;
   std::array<uint8_t, 512> Buffer{};

@@ -14,5 +14,10 @@ std::string Cp437ToUtf8(uint8_t c);
 std::string Cp437StringToUtf8(const std::string& s);
 // Appends the UTF-8 form of code point u.
 void AppendUtf8(std::string& out, char32_t u);
+// The code page 437 byte for Unicode character u, or -1 when the PC has
+// none: ASCII as itself (controls included), the rest by their glyphs
+// (01h-1Fh and 7Fh for the symbols shown there, FFh for the no-break
+// space).
+int UnicodeToCp437(char32_t u);
 
 }  // namespace qx415

@@ -108,9 +108,8 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   Profile profile = ProfileForTerminal(caps, term, no_colour, options.machine);
   if (!SetUpDrive(profile, options, name)) return kExitUsage;
   std::string colour_problem;
-  const ColourDepth depth =
-      ColourDepthFor(caps, term, std::getenv("COLORTERM"), ColourSetting(options, std::getenv("QX415_COLORS")),
-                     colour_problem);
+  const char* setting = ColourSetting(options, std::getenv("QX415_COLORS"));
+  const ColourDepth depth = ColourDepthFor(caps, term, std::getenv("COLORTERM"), setting, colour_problem);
   if (!colour_problem.empty()) Complain(name, colour_problem);
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);

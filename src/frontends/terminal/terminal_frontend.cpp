@@ -103,10 +103,15 @@ void TerminalFrontEnd::Service(Machine& m) {
   }
 }
 
-// Nothing for the program to take yet.
+// Nothing for the program to take yet: keys held while the size notice
+// shows are not the program's yet.
 bool TerminalFrontEnd::NothingPending(const Machine& m) const {
-  return !m.KeyBuffered() && !m.MouseEventUnseen() && !router_.HasBacklog();
+  return !m.KeyBuffered() && !m.MouseEventUnseen() && !(router_.HasBacklog() && !Holding());
 }
+
+// While the terminal is too small for the screen the program's keys wait,
+// so that nothing acts unseen.
+bool TerminalFrontEnd::Holding() const { return renderer_.ShowsNotice(); }
 
 // The program waits for input and does nothing else: the process sleeps
 // on the terminal until input or a signal comes, or until the escape
@@ -165,11 +170,35 @@ bool TerminalFrontEnd::Pump(Machine& m) {
 
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
   const bool num_lock = (m.Bda(bda::kKeyboardFlags) & bda::kNumLock) != 0;
-  for (const InputEvent& e : decoder_.Take(port_.WallNow(), num_lock)) router_.Add(e);
+  for (const InputEvent& e : decoder_.Take(port_.WallNow(), num_lock)) {
+    if (Holding())
+      Hold(m, e);
+    else
+      router_.Add(e);
+  }
   DeliverBacklog(m);
 }
 
+// Input while the size notice shows: keys wait their turn, Ctrl+C and
+// Ctrl+Z act at once, and the mouse, which points at a notice, is let go.
+void TerminalFrontEnd::Hold(Machine& m, const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::kKey:
+      router_.Add(e);
+      return;
+    case InputEvent::Kind::kMouse:
+      router_.ForgetPointer();
+      return;
+    case InputEvent::Kind::kBreak:
+      m.Halt(kBreakStatus);
+    case InputEvent::Kind::kSuspend:
+      Suspend(m);
+      return;
+  }
+}
+
 void TerminalFrontEnd::DeliverBacklog(Machine& m) {
+  if (Holding()) return;
   switch (router_.Flush(m)) {
     case InputAction::kNone:
       return;

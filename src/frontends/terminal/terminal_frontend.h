@@ -51,6 +51,8 @@ class TerminalFrontEnd : public FrontEnd {
   bool SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64_t show_from);
   void BringClockLevel(Machine& m);
   bool Pump(Machine& m);
+  bool Holding() const;
+  void Hold(Machine& m, const InputEvent& e);
   void DeliverDecoded(Machine& m);
   void DeliverBacklog(Machine& m);
   uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t show_from = 0);

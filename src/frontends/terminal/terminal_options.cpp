@@ -12,7 +12,8 @@ OptionRules TerminalRules(TerminalOptions& o) {
   rules.push_back({"--colors", "D", "auto|theme|8|16|256|truecolor",
                    "colour depth: auto, 8, 16, 256, truecolor or theme (its own 16)",
                    [&o](const std::string& v) -> std::optional<std::string> {
-                     if (v != "auto" && !ColourDepthNamed(v)) return "choose auto, theme, 8, 16, 256 or truecolor";
+                     if (v != "auto" && !ColourDepthNamed(v))
+                       return "choose auto, theme, 8, 16, 256 or truecolor";
                      o.colours = v;
                      return std::nullopt;
                    }});

@@ -55,7 +55,8 @@ TermCaps CapsOfCurrentTerminal() {
   c.xenl = Flag("xenl");
   c.kmous = !Str("kmous").empty();
   // RGB may be a flag, a number or a string (bits per colour); Tc is tmux's flag.
-  c.direct_colour = Flag("RGB") || tigetnum("RGB") > 0 || !Str("RGB").empty() || Flag("Tc");
+  c.rgb_setaf = Flag("RGB") || tigetnum("RGB") > 0 || !Str("RGB").empty();
+  c.direct_colour = c.rgb_setaf || Flag("Tc");
   const std::string acsc = Str("acsc");
   if (!c.smacs.empty()) c.acs = AcsTable(acsc);
   return c;

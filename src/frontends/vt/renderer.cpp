@@ -392,7 +392,8 @@ void Renderer::SetColours(const Pen& p, const Pen& base, std::string& out) const
 
 std::string Renderer::Colour(bool foreground, int colour) const {
   const int needs = depth_ == ColourDepth::k256 ? 256 : colour >= 8 ? 16 : 8;
-  if (caps_.colors >= needs) return Param(foreground ? caps_.setaf : caps_.setab, colour);
+  const bool takes_palette = !(caps_.rgb_setaf && colour >= 8);  // not a 24-bit value there
+  if (caps_.colors >= needs && takes_palette) return Param(foreground ? caps_.setaf : caps_.setab, colour);
   const char* const sgr = foreground ? "\x1b[38;5;" : "\x1b[48;5;";
   if (needs == 256) return sgr + std::to_string(colour) + "m";
   return "\x1b[" + std::to_string((foreground ? 90 : 100) + colour - 8) + "m";

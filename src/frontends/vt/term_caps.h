@@ -20,6 +20,7 @@ struct TermCaps {
   bool am = false, xenl = false;
   bool kmous = false;
   bool direct_colour = false;  // terminfo's RGB or Tc: 24-bit colour
+  bool rgb_setaf = false;      // terminfo's RGB: setaf and setab take 24-bit values from 8 up
   // acs[c] is what the terminal prints for VT100 line-drawing character c
   // while in the alternate character set; 0 where it has none.
   std::array<char, 128> acs{};

@@ -1,6 +1,10 @@
 #include "machine/dos/dos_names.h"
 
+#include <array>
 #include <cstring>
+
+#include "shared/utf8.h"
+#include <qx415/shared/cp437.h>
 
 namespace qx415::dos {
 
@@ -8,17 +12,30 @@ namespace {
 
 constexpr std::string_view kNameSigns = "!#$%&'()-@^_`{}~";
 
+// Code page 437's letters 80h-A5h in upper case; 0 for the signs among
+// them (9Bh-9Fh: ¢ £ ¥ ₧ ƒ), which are no letters.
+constexpr std::array<uint8_t, 0x26> kUpperOfHigh = {
+    0x80, 0x9A, 0x90, 'A',  0x8E, 'A',  0x8F, 0x80, 'E',  'E',  'E', 'I', 'I', 'I', 0x8E, 0x8F,  // 80h
+    0x90, 0x92, 0x92, 'O',  0x99, 'O',  'U',  'U',  'Y',  0x99, 0x9A, 0,  0,   0,   0,    0,     // 90h
+    'A',  'I',  'O',  'U',  0xA5, 0xA5,                                                          // A0h
+};
+constexpr uint8_t kSharpS = 0xE1;
+
+bool IsCp437Letter(uint8_t c) {
+  return (c >= 0x80 && c < 0x80 + kUpperOfHigh.size() && kUpperOfHigh[c - 0x80] != 0) || c == kSharpS;
+}
+
 // Fills one field of `out` from `part`; false on a refused character.
 bool FitField(std::string_view part, bool wildcards, char* field, size_t len) {
   std::memset(field, ' ', len);
   size_t n = 0;
   for (const char raw : part) {
-    const char c = UpperAscii(raw);
+    const char c = UpperDos(raw);
     if (c == '*' && wildcards) {
       while (n < len) field[n++] = '?';
       continue;  // further characters are ignored but must still be valid
     }
-    const bool ok = IsNameChar(c) || c == ' ' || (c == '?' && wildcards);
+    const bool ok = IsDosNameChar(c) || c == ' ' || (c == '?' && wildcards);
     if (!ok) return false;
     if (n < len) field[n++] = c;
   }
@@ -44,6 +61,11 @@ bool IsNameChar(char c) {
   return kNameSigns.find(c) != std::string_view::npos;
 }
 
+bool IsDosNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return IsNameChar(c) || (IsCp437Letter(u) && UpperDos(c) == c);
+}
+
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string UpperAscii(std::string_view s) {
@@ -52,8 +74,43 @@ std::string UpperAscii(std::string_view s) {
   return out;
 }
 
+char UpperDos(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80 && u < 0x80 + kUpperOfHigh.size() && kUpperOfHigh[u - 0x80] != 0)
+    return static_cast<char>(kUpperOfHigh[u - 0x80]);
+  return UpperAscii(c);
+}
+
+std::string UpperDos(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperDos(c);
+  return out;
+}
+
+std::optional<std::string> Cp437HostName(std::string_view host_name) {
+  std::string out;
+  Utf8Reader reader;
+  for (const char raw : host_name) {
+    char32_t u = 0;
+    const Utf8Reader::Result r = reader.Feed(static_cast<uint8_t>(raw), u);
+    if (r == Utf8Reader::Result::kInvalid) return std::nullopt;
+    if (r == Utf8Reader::Result::kMore) continue;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+      continue;
+    }
+    const int c = UnicodeToCp437(u);
+    if (c < 0 || !IsCp437Letter(static_cast<uint8_t>(c))) return std::nullopt;
+    out += static_cast<char>(c);
+  }
+  if (reader.InTheMiddle()) return std::nullopt;
+  return out;
+}
+
 std::optional<std::string> ValidDosName(std::string_view host_name) {
-  const std::string name = UpperAscii(host_name);
+  const std::optional<std::string> cp437 = Cp437HostName(host_name);
+  if (!cp437) return std::nullopt;
+  const std::string name = UpperDos(*cp437);
   const size_t dot = name.find('.');
   const std::string_view base = std::string_view(name).substr(0, dot);
   const std::string_view ext =
@@ -62,9 +119,9 @@ std::optional<std::string> ValidDosName(std::string_view host_name) {
   if (dot != std::string::npos && ext.empty())
     return std::nullopt;  // "NAME." is no host name DOS has
   for (const char c : base)
-    if (!IsNameChar(c)) return std::nullopt;
+    if (!IsDosNameChar(c)) return std::nullopt;
   for (const char c : ext)
-    if (!IsNameChar(c)) return std::nullopt;
+    if (!IsDosNameChar(c)) return std::nullopt;
   return name;
 }
 

@@ -19,16 +19,27 @@ using FcbName = std::array<char, 11>;
 constexpr size_t kNameLen = 8;
 constexpr size_t kExtLen = 3;
 
-// A character DOS accepts in a name (letters, digits and a few signs).
-// Only the ASCII ones count: host bytes above 7Fh would not show as
-// their host characters in code page 437.
+// An ASCII character DOS accepts in a name (letters, digits and a few
+// signs): what aliases are made of.
 bool IsNameChar(char c);
+// A character of an upper-cased DOS name: those, and code page 437's
+// capitals (Ç Ä Å É Æ Ö Ü Ñ) and ß.
+bool IsDosNameChar(char c);
 
 char UpperAscii(char c);
 std::string UpperAscii(std::string_view s);
+// Upper case in code page 437: ASCII, and the accented letters to their
+// capitals, to the plain capital where code page 437 has none (á to A).
+char UpperDos(char c);
+std::string UpperDos(std::string_view s);
 
-// The host name upper-cased when that is a valid 8.3 name ("readme.txt"
-// gives "README.TXT"); nullopt for anything else.
+// A host name (UTF-8) in code page 437, when every character beyond ASCII
+// is one of its letters ("résumé" gives "r\x82sum\x82"); nullopt else.
+std::optional<std::string> Cp437HostName(std::string_view host_name);
+
+// The host name in code page 437 and upper case when that is a valid 8.3
+// name ("readme.txt" gives "README.TXT", "résumé.txt" "RÉSUMÉ.TXT");
+// nullopt for anything else.
 std::optional<std::string> ValidDosName(std::string_view host_name);
 
 // The 11-character form of a DOS name ("README.TXT", ".", "..").

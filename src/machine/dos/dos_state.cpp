@@ -141,6 +141,20 @@ uint16_t DosState::ReadFile(uint16_t handle, uint8_t* buffer, uint16_t count, ui
   return error::kNone;
 }
 
+uint16_t DosState::SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position) {
+  position = 0;
+  if (handle >= kHandles || files_[handle] < 0) return error::kInvalidHandle;
+  if (origin > 2) return error::kInvalidFunction;
+  const int fd = files_[handle];
+  const off_t base = origin == 0 ? 0 : lseek(fd, 0, origin == 1 ? SEEK_CUR : SEEK_END);
+  if (base < 0) return error::kAccessDenied;
+  const int64_t target = int64_t{base} + offset;
+  if (target < 0 || target > int64_t{UINT32_MAX}) return error::kInvalidFunction;
+  if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) return error::kAccessDenied;
+  position = static_cast<uint32_t>(target);
+  return error::kNone;
+}
+
 uint16_t DosState::CloseFile(uint16_t handle) {
   if (handle >= kHandles || files_[handle] < 0) return error::kInvalidHandle;
   close(files_[handle]);

@@ -53,6 +53,10 @@ class DosState {
   uint16_t OpenFile(std::string_view path, uint8_t mode, uint16_t& handle);
   uint16_t ReadFile(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& done);
   uint16_t CloseFile(uint16_t handle);
+  // Moves the file pointer `offset` bytes from the start (origin 0), the
+  // current position (1) or the end (2); `position` gets the new one. A
+  // position before the start or past 4 GB is refused.
+  uint16_t SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position);
 
   // Drive number 0 = default, 1 = A:, ...; false for a drive there is not.
   bool DiskFree(uint8_t drive_number, dos::DiskFigures& out) const;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -43,10 +44,12 @@ void DosStamp(time_t t, uint16_t& time, uint16_t& date) {
   date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
 }
 
-// Root passes every access test; for it the permission bits decide.
+// Root passes every access test; for it the permission bits decide. The
+// program never changes its user, so that is asked once, not per file.
 bool UserCannotWrite(int dir_fd, const char* name, const struct stat& st) {
   if (faccessat(dir_fd, name, W_OK, AT_EACCESS) != 0) return true;
-  return geteuid() == 0 && (st.st_mode & 0222) == 0;
+  static const bool root = geteuid() == 0;
+  return root && (st.st_mode & 0222) == 0;
 }
 
 // Attributes, size and time of one host entry, found without opening it.
@@ -83,6 +86,30 @@ DirEntry DotEntry(const char* dots, const struct stat& st) {
   return e;
 }
 
+// A DOS name as it is shown ("NAME.EXT"), padded with NULs: these sort as
+// the shown names do, without making a string of each.
+std::array<char, kNameLen + 1 + kExtLen> ShownOrder(const FcbName& name) {
+  std::array<char, kNameLen + 1 + kExtLen> key{};
+  size_t n = 0;
+  auto field = [&](size_t from, size_t len) {
+    size_t end = from + len;
+    while (end > from && name[end - 1] == ' ') --end;
+    for (size_t i = from; i < end; ++i) key[n++] = name[i];
+    return end > from;
+  };
+  field(0, kNameLen);
+  const size_t dot = n;
+  key[n++] = '.';
+  if (!field(kNameLen, kExtLen)) key[dot] = '\0';
+  return key;
+}
+
+// A directory, or a link that leads to one.
+bool IsHostDirectory(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string RealRoot(const std::string& root) {
   if (root.empty()) return root;
   char* real = realpath(root.c_str(), nullptr);
@@ -107,13 +134,13 @@ bool HostDrive::FindDir(const DirPath& dirs, std::string& host_dir) {
   if (!configured()) return dirs.empty();
   host_dir = root_;
   std::vector<DirEntry> entries;
-  for (size_t i = 0; i < dirs.size(); ++i) {
-    if (!ListHost(host_dir, i == 0, entries)) return false;
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
-      return e.name == dirs[i] && (e.attr & attr::kDirectory) && !e.host_name.empty();
-    });
+  for (const FcbName& dir : dirs) {
+    if (!ListNames(host_dir, entries)) return false;
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.name == dir; });
     if (it == entries.end()) return false;
     host_dir = JoinHost(host_dir, it->host_name);
+    if (!IsHostDirectory(host_dir)) return false;
   }
   return true;
 }
@@ -139,9 +166,8 @@ bool HostDrive::ListHost(const std::string& host_dir, bool is_root, std::vector<
     entries.push_back(DescribeEntry(fd, name));
   }
   GiveNames(host_dir, entries);
-  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    return DisplayName(a.name) < DisplayName(b.name);
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return ShownOrder(a.name) < ShownOrder(b.name); });
   if (!is_root) {
     struct stat st {};
     fstat(fd, &st);
@@ -149,6 +175,19 @@ bool HostDrive::ListHost(const std::string& host_dir, bool is_root, std::vector<
     out.push_back(DotEntry("..", st));
   }
   out.insert(out.end(), entries.begin(), entries.end());
+  return true;
+}
+
+bool HostDrive::ListNames(const std::string& host_dir, std::vector<DirEntry>& out) {
+  out.clear();
+  DirHandle dir(opendir(host_dir.c_str()));
+  if (!dir) return false;
+  while (const dirent* d = readdir(dir.get())) {
+    const std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    out.emplace_back().host_name = name;
+  }
+  GiveNames(host_dir, out);
   return true;
 }
 
@@ -235,13 +274,13 @@ DriveMapping MapWorkingDirectory(const std::string& host_cwd) {
     const std::string comp = host_cwd.substr(i, j - i);
     i = j + 1;
     if (comp.empty() || comp == ".") continue;
-    if (comp == ".." || !probe.ListHost(host_dir, dirs.empty(), entries)) return own_drive;
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
-      return e.host_name == comp && (e.attr & attr::kDirectory);
-    });
+    if (comp == ".." || !probe.ListNames(host_dir, entries)) return own_drive;
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.host_name == comp; });
     if (it == entries.end()) return own_drive;
     dirs.push_back(it->name);
     host_dir = HostDrive::JoinHost(host_dir, comp);
+    if (!IsHostDirectory(host_dir)) return own_drive;
   }
   const std::string dos_dir = JoinDirPath(dirs);
   if (dos_dir.size() > kMaxDirLen) return own_drive;

@@ -61,6 +61,9 @@ class HostDrive {
   // given, receives the directory's host path.
   bool List(const DirPath& dirs, std::vector<DirEntry>& out, std::string* host_dir = nullptr);
   bool ListHost(const std::string& host_dir, bool is_root, std::vector<DirEntry>& out);
+  // The host directory's entries with their host and DOS names only, the
+  // same names a listing gives; enough to find a path, and much cheaper.
+  bool ListNames(const std::string& host_dir, std::vector<DirEntry>& out);
 
   DiskFigures Disk() const;
 

@@ -168,6 +168,13 @@ void Machine::DosInterrupt(Registers& r) {
       WriteBytes(memory_, r.ds, r.dx, buffer.data(), done);
       return Answer(r, e, done);
     }
+    case 0x42: {  // move the file pointer of BX by CX:DX from origin AL; DX:AX the new one
+      uint32_t position = 0;
+      const auto offset = static_cast<int32_t>(uint32_t{r.cx} << 16 | r.dx);
+      const uint16_t e = d.SeekFile(r.bx, r.al(), offset, position);
+      if (!e) r.dx = static_cast<uint16_t>(position >> 16);
+      return Answer(r, e, static_cast<uint16_t>(position));
+    }
     case 0x47: {  // current directory of drive DL into DS:SI
       std::string dir;
       if (!d.CurrentDirOf(r.dl(), dir)) return Fail(r, error::kInvalidDrive);

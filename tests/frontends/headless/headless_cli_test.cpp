@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
 
-using testing::HeadlessRun;
-using testing::RunHeadless;
+using testing::SpawnedRun;
+using testing::SpawnHeadless;
 using S = std::vector<std::string>;
 
 class TempDir {
@@ -48,7 +48,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
   for (const S& args : {S{"--help"}, S{"--mouse", "-h", "--bogus"}, S{"--version", "--help"}}) {
-    const HeadlessRun run = RunHeadless(args, "Foo");
+    const SpawnedRun run = SpawnHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
                             "                      [--no-mouse] [--drive DIR] [--cwd PATH] [--attrs]\n",
@@ -60,7 +60,7 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
 }
 
 TEST(HeadlessCli, HelpListsEveryOptionAndTheScriptWordsIn79Columns) {
-  const HeadlessRun run = RunHeadless({"--help"});
+  const SpawnedRun run = SpawnHeadless({"--help"});
   for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
   for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
                              "--attrs", "--png DIR", "--help", "--version"})
@@ -70,10 +70,10 @@ TEST(HeadlessCli, HelpListsEveryOptionAndTheScriptWordsIn79Columns) {
 }
 
 TEST(HeadlessCli, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
-  const std::string expected =
-      std::string("qx415-headless ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n";
+  const std::string expected = std::string("qx415-headless ") + QX415_PROJECT_VERSION + "\nQX415 library " +
+                               QX415_PROJECT_VERSION + "\n";
   for (const S& args : {S{"--version"}, S{"--bogus", "--version"}, S{"--version", "a.txt", "b.txt"}}) {
-    const HeadlessRun run = RunHeadless(args, "Foo");
+    const SpawnedRun run = SpawnHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
@@ -88,7 +88,7 @@ struct ScriptErrorCase {
 class HeadlessScriptError : public ::testing::TestWithParam<ScriptErrorCase> {};
 
 TEST_P(HeadlessScriptError, IsOneLineNamingLineAndWordAndNothingRuns) {
-  const HeadlessRun run = RunHeadless({}, GetParam().script);
+  const SpawnedRun run = SpawnHeadless({}, GetParam().script);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, std::string("qx415-headless: ") + GetParam().message + "\n");
   EXPECT_EQ(run.out, "") << "no screen may be written for a bad script";
@@ -106,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HeadlessCli, ReadsTheScriptFileRatherThanStandardInput) {
   TempDir dir;
   const std::string file = dir.Write("run.txt", "screen  # the first screen\r\nscreen\r\nEsc Esc\r\n");
-  const HeadlessRun run = RunHeadless({file}, "Foo");
+  const SpawnedRun run = SpawnHeadless({file}, "Foo");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.Screens().size(), 2u);
   EXPECT_TRUE(run.End().end);
 }
 
 TEST(HeadlessCli, ReadsStandardInputForADash) {
-  const HeadlessRun run = RunHeadless({"-"}, "screen Esc Esc");
+  const SpawnedRun run = SpawnHeadless({"-"}, "screen Esc Esc");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.Screens().size(), 1u);
 }
@@ -124,7 +124,7 @@ TEST(HeadlessCli, AnUnreadableScriptIsOneLineAndStatusTwo) {
     std::string path, reason;
   } cases[] = {{dir.path() + "/missing.txt", "No such file or directory"}, {dir.path(), "Is a directory"}};
   for (const auto& c : cases) {
-    const HeadlessRun run = RunHeadless({c.path}, "screen");
+    const SpawnedRun run = SpawnHeadless({c.path}, "screen");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "qx415-headless: cannot read the script " + c.path + ": " + c.reason + "\n");
     EXPECT_EQ(run.out, "");
@@ -142,7 +142,7 @@ TEST_P(HeadlessDumps, AreAsWideAsTheScreenOfTheMode) {
   S options = GetParam().options;
   for (const bool attrs : {false, true}) {
     if (attrs) options.push_back("--attrs");
-    const HeadlessRun run = RunHeadless(options, "screen Esc Esc");
+    const SpawnedRun run = SpawnHeadless(options, "screen Esc Esc");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     EXPECT_EQ(run.dumps[0].header.rfind("--- screen 1 cursor=", 0), 0u) << run.dumps[0].header;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeadlessCli, TheProgramEndingByItselfGivesItsStatusAndTheEndDump) {
   // Two Esc end the program whether or not a splash takes the first.
-  const HeadlessRun run = RunHeadless({}, "Esc Esc");
+  const SpawnedRun run = SpawnHeadless({}, "Esc Esc");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
   ASSERT_EQ(run.dumps.size(), 1u);
@@ -178,7 +178,7 @@ TEST(HeadlessCli, TheProgramEndingByItselfGivesItsStatusAndTheEndDump) {
 }
 
 TEST(HeadlessCli, AnEmptyScriptEndsAtTheFirstPoll) {
-  const HeadlessRun run = RunHeadless({}, "# nothing\n");
+  const SpawnedRun run = SpawnHeadless({}, "# nothing\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
   ASSERT_EQ(run.dumps.size(), 1u);
@@ -188,7 +188,7 @@ TEST(HeadlessCli, AnEmptyScriptEndsAtTheFirstPoll) {
 TEST(HeadlessCli, WritesEveryScreenInOrder) {
   std::string script;
   for (int i = 0; i < 300; ++i) script += "screen\n";
-  const HeadlessRun run = RunHeadless({"--attrs"}, script + "Esc Esc");
+  const SpawnedRun run = SpawnHeadless({"--attrs"}, script + "Esc Esc");
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.dumps.size(), 301u);
   for (int i = 0; i < 300; ++i) EXPECT_EQ(run.dumps[static_cast<size_t>(i)].number, i + 1);
@@ -197,7 +197,7 @@ TEST(HeadlessCli, WritesEveryScreenInOrder) {
 
 TEST(HeadlessCli, RunsWithAHostDirectoryAsDriveC) {
   TempDir dir;
-  const HeadlessRun run = RunHeadless({"--drive", dir.path(), "--cwd", "\\"}, "Esc Esc");
+  const SpawnedRun run = SpawnHeadless({"--drive", dir.path(), "--cwd", "\\"}, "Esc Esc");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
 }
@@ -212,7 +212,7 @@ std::string FileStart(const std::string& path, size_t n) {
 TEST(HeadlessCli, PngDrawsEveryDumpIntoTheDirectory) {
   TempDir dir;
   const std::string pictures = dir.path() + "/pictures";  // made when missing
-  const HeadlessRun run = RunHeadless({"--png", pictures}, "screen screen Esc Esc");
+  const SpawnedRun run = SpawnHeadless({"--png", pictures}, "screen screen Esc Esc");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.dumps.size(), 3u) << "the text dumps are written as well";
   for (const char* name : {"screen-0001.png", "screen-0002.png", "end.png"})
@@ -223,7 +223,7 @@ TEST(HeadlessCli, PngDrawsEveryDumpIntoTheDirectory) {
 TEST(HeadlessCli, PngIntoAFileIsRefused) {
   TempDir dir;
   const std::string file = dir.Write("plain.txt", "x");
-  const HeadlessRun run = RunHeadless({"--png", file}, "screen Esc Esc");
+  const SpawnedRun run = SpawnHeadless({"--png", file}, "screen Esc Esc");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, "qx415-headless: --png " + file + ": not a directory\n");
   EXPECT_EQ(run.out, "");

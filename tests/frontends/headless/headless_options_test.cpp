@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
@@ -159,7 +159,7 @@ class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, AreRefusedWithOneLineAndStatusTwo) {
   const BadCase& c = GetParam();
-  const testing::HeadlessRun run = testing::RunHeadless(c.args, "screen Esc Esc");
+  const testing::SpawnedRun run = testing::SpawnHeadless(c.args, "screen Esc Esc");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.err, "qx415-headless: " + c.message + "\n");
   EXPECT_EQ(run.out, "");

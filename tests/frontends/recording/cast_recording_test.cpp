@@ -80,7 +80,9 @@ Cast ReadCast(const std::string& path) {
     e.data = value->items[2].text;
     EXPECT_TRUE(e.kind == "o" || e.kind == "i") << "line " << n;
     EXPECT_FALSE(e.data.empty()) << "line " << n;
-    if (!cast.events.empty()) EXPECT_GE(e.at_us, cast.events.back().at_us) << "line " << n;
+    if (!cast.events.empty()) {
+      EXPECT_GE(e.at_us, cast.events.back().at_us) << "line " << n;
+    }
     cast.events.push_back(e);
   }
   return cast;
@@ -198,7 +200,7 @@ TEST(CastRecording, ReplayedOnATerminalGivesTheDumpsScreens) {
     const testing::Moment& moment = moments[i];
     const testing::VtScreen vt = Replay(cast, moment.at_us);
     for (int row = 0; row < 25; ++row)
-      EXPECT_EQ(vt.RowText(row), moment.rows[size_t(row)]) << "screen " << i + 1 << ", row " << row + 1;
+      EXPECT_EQ(vt.Row(row + 1), moment.rows[size_t(row)]) << "screen " << i + 1 << ", row " << row + 1;
     // Each attribute has one look and no two share one: colours are sent
     // wherever they change.
     std::map<uint8_t, testing::Look> look_of;
@@ -206,7 +208,7 @@ TEST(CastRecording, ReplayedOnATerminalGivesTheDumpsScreens) {
     for (int row = 0; row < 25; ++row)
       for (int col = 0; col < 80; ++col) {
         const auto attr = static_cast<uint8_t>(moment.cells[size_t(row * 80 + col) * 2 + 1]);
-        const testing::Look& look = vt.At(row, col).look;
+        const testing::Look& look = vt.At(row + 1, col + 1).look;
         const auto [it, added] = look_of.emplace(attr, look);
         EXPECT_TRUE(it->second == look) << "screen " << i + 1 << ", row " << row + 1 << ", column " << col + 1;
         const std::string key = std::to_string(look.fg) + "/" + std::to_string(look.bg) + "/" +

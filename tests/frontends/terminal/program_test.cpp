@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/pty_child.h"
-#include "reliability/terminal_faults_vt.h"
+#include "support/pty_child.h"
+#include "support/signal_names.h"
 #include "support/run_command.h"
 
 #ifdef QX415_PROGRAM_qx415
@@ -59,6 +59,8 @@ class Session : public testing::PtyChild {
           argv.push_back(nullptr);
           execv(QX415_PROGRAM_qx415, argv.data());
         }) {}
+
+  void Send(std::string_view bytes) { ASSERT_TRUE(PtyChild::Send(bytes)) << "the terminal did not take every byte"; }
 };
 
 // What the terminal must look like once the program is gone.
@@ -67,7 +69,7 @@ class Session : public testing::PtyChild {
 void ExpectTerminalRestored(const Session& s, char echoed = 0) {
   std::string out = s.output();
   while (echoed && !out.empty() && out.back() == echoed) out.pop_back();
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_TRUE(s.SettingsAsBefore());
   EXPECT_EQ(out.rfind(kAltScreenOn, 0), 0u) << "the alternate screen comes first";
   ASSERT_GE(out.size(), kRmcup.size());
   EXPECT_EQ(out.substr(out.size() - kRmcup.size()), kRmcup) << "the user's screen comes back last";
@@ -76,8 +78,6 @@ void ExpectTerminalRestored(const Session& s, char echoed = 0) {
   EXPECT_GT(out.rfind(kMouseOff), out.rfind(kMouseOn));
   EXPECT_GT(out.rfind(kCursorShown), out.rfind(kCursorHidden));
 }
-
-int ExitCode(const Session& s) { return WIFEXITED(s.status()) ? WEXITSTATUS(s.status()) : -1; }
 
 TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
   Session s;
@@ -92,7 +92,7 @@ TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
   }
   if (!ended) ended = s.WaitExit(6000);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(ExitCode(s), 0);
+  EXPECT_EQ(s.exit_code(), 0);
   ExpectTerminalRestored(s, 'q');
 }
 
@@ -116,7 +116,7 @@ TEST_P(Endings, StatusAndRestoredTerminal) {
   else
     s.Send(e.bytes);
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), e.status);
+  EXPECT_EQ(s.exit_code(), e.status);
   ExpectTerminalRestored(s);
 }
 
@@ -140,7 +140,7 @@ TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
   EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), 130);
+  EXPECT_EQ(s.exit_code(), 130);
   ExpectTerminalRestored(s);
 }
 
@@ -159,14 +159,14 @@ TEST_P(Crashes, RestoreTheTerminalAndReRaise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Crashes, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGQUIT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& info) { return testing::SignalName(info.param); });
 
 TEST(TerminalProgram, UnknownTerminalTypeIsReportedAndNothingIsTouched) {
   Session s("no-such-terminal");
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), 1);
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(s.exit_code(), 1);
+  EXPECT_TRUE(s.SettingsAsBefore());
   EXPECT_EQ(s.output().find("\x1b"), std::string::npos);
   EXPECT_NE(s.output().find("unknown terminal type \"no-such-terminal\""), std::string::npos) << s.output();
 }
@@ -222,38 +222,40 @@ TEST_P(ProgramPalette, BarAndWindowColours) {
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
   s.Send(" ");  // past the splash
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  faults::VtScreen vt;
-  vt.Feed(s.output());
+  const testing::VtScreen& vt = s.screen();
   const size_t titles = vt.Row(1).find("Titles");
   ASSERT_NE(titles, std::string::npos) << vt.Row(1);
   const int col = int(titles) + 1;
-  EXPECT_EQ(vt.At(1, col).fg, c.hot_fg);
-  EXPECT_EQ(vt.At(1, col).bg, c.hot_bg);
-  EXPECT_EQ(vt.At(1, col + 1).fg, c.letters_fg);  // "itles", black
-  EXPECT_EQ(vt.At(1, col + 1).bg, c.hot_bg);
-  EXPECT_EQ(vt.At(3, 2).fg, c.inside_fg);
-  EXPECT_EQ(vt.At(3, 2).bg, c.inside_bg);
+  EXPECT_EQ(vt.At(1, col).look.fg, c.hot_fg);
+  EXPECT_EQ(vt.At(1, col).look.bg, c.hot_bg);
+  EXPECT_EQ(vt.At(1, col + 1).look.fg, c.letters_fg);  // "itles", black
+  EXPECT_EQ(vt.At(1, col + 1).look.bg, c.hot_bg);
+  EXPECT_EQ(vt.At(3, 2).look.fg, c.inside_fg);
+  EXPECT_EQ(vt.At(3, 2).look.bg, c.inside_bg);
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
 }
 INSTANTIATE_TEST_SUITE_P(
     Settings, ProgramPalette,
     ::testing::Values(
-        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, faults::Rgb(255, 255, 255),
-                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170),
-                   faults::Rgb(0, 0, 170)},
+        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, testing::Rgb(255, 255, 255),
+                   testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 0), testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 170)},
         PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
         PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
         // --colors forces the depth whatever the terminal claims, and wins
         // over QX415_COLORS and NO_COLOR.
-        PaletteRun{"--colors truecolor", {}, faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170),
-                   faults::Rgb(0, 0, 0), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "truecolor"}},
-        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19, {"--colors=256"}},
+        PaletteRun{"--colors truecolor", {}, testing::Rgb(255, 255, 255), testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 0), testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 170),
+                   {"--colors", "truecolor"}},
+        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19,
+                   {"--colors=256"}},
         PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
         PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
-                   faults::Rgb(255, 255, 255), faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 0),
-                   faults::Rgb(170, 170, 170), faults::Rgb(0, 0, 170), {"--colors", "auto"}},
-        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19, {"--colors", "256"}}));
+                   testing::Rgb(255, 255, 255), testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 0),
+                   testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 170), {"--colors", "auto"}},
+        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19,
+                   {"--colors", "256"}}));
 
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
@@ -301,12 +303,11 @@ TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
-  faults::VtScreen vt;
-  vt.Feed(s.output());
-  EXPECT_TRUE(vt.RowHas(1, "Frames")) << "the program's screen stays";
+  const testing::VtScreen& vt = s.screen();
+  EXPECT_TRUE(vt.RowContains(1, "Frames")) << "the program's screen stays";
   EXPECT_EQ(vt.cursor_row(), 26);
   EXPECT_EQ(vt.cursor_col(), 1);
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_TRUE(s.SettingsAsBefore());
 }
 
 TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
@@ -330,8 +331,10 @@ TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
 // wrote.
 int RunWithoutTerminal(const std::vector<std::string>& args, std::string& out, std::string& err,
                        const std::string& argv0 = "qx415") {
-  const testing::CommandRun run =
-      testing::RunCommand(QX415_PROGRAM_qx415, args, argv0, {{"TERM", "xterm-256color"}});
+  testing::CommandOptions options;
+  options.argv0 = argv0;
+  options.env = {{"TERM", "xterm-256color"}};
+  const testing::CommandRun run = testing::RunCommand(QX415_PROGRAM_qx415, args, options);
   out = run.out;
   err = run.err;
   return run.exit_code;
@@ -361,12 +364,13 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
     std::string out, err;
     EXPECT_EQ(RunWithoutTerminal(args, out, err), 0);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("Usage: qx415 [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n", 0), 0u)
+        << out;
     const std::vector<std::string> lines = Lines(out);
     EXPECT_LE(lines.size(), 24u) << out;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
-    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
-                               "--colors D", "--help", "--version"})
+    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR",
+                               "--cwd PATH", "--colors D", "--help", "--version"})
       EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR", "COLORTERM", "QX415_COLORS"})
       EXPECT_NE(out.find(words), std::string::npos) << words;
@@ -376,7 +380,8 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
 TEST(TerminalProgram, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
   std::string out, err;
   EXPECT_EQ(RunWithoutTerminal({"--version"}, out, err), 0);
-  EXPECT_EQ(out, std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
+  EXPECT_EQ(out,
+            std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
   EXPECT_EQ(err, "");
 }
 
@@ -402,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--mode"}, "option --mode needs a value"},
                       BadLine{{"--no-mouse=yes"}, "option --no-mouse takes no value"},
                       BadLine{{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
-                      BadLine{{"--cwd", "not a path"}, "--cwd not a path: not a DOS directory path such as \\DOCS"},
+                      BadLine{{"--cwd", "not a path"},
+                              "--cwd not a path: not a DOS directory path such as \\DOCS"},
                       BadLine{{"--colors", "24"}, "--colors 24: choose auto, theme, 8, 16, 256 or truecolor"},
                       BadLine{{"--colors"}, "option --colors needs a value"},
                       BadLine{{"file.txt"}, "unexpected argument file.txt (--help lists the options)"}));
@@ -441,8 +447,8 @@ TEST_P(TerminalMachines, StartAsTheOptionsSay) {
   EXPECT_EQ(s.output().find(kMouseOn) != std::string::npos, mouse) << "mouse reports asked for";
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(ExitCode(s), 130);
-  EXPECT_TRUE(s.TermiosRestored());
+  EXPECT_EQ(s.exit_code(), 130);
+  EXPECT_TRUE(s.SettingsAsBefore());
   EXPECT_GT(s.output().rfind(kAltScreenOff), s.output().rfind(kAltScreenOn));
 }
 
@@ -450,8 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, TerminalMachines,
     ::testing::Values(
         MachineCase{"none", {}, "VGA monitor in video mode  3", "Mouse present and active.", true},
-        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7", "Mouse present and active.",
-                    false},
+        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7",
+                    "Mouse present and active.", false},
         MachineCase{"cga_no_mouse", {"--no-mouse", "--adapter=cga"}, "CGA monitor in video mode  3",
                     "No mouse present", true}),
     [](const auto& info) { return std::string(info.param.name); });

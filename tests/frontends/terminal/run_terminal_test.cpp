@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontends/terminal/pty_child.h"
+#include "support/pty_child.h"
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
@@ -86,7 +86,7 @@ TEST_P(RunOnTerminalEnd, GivesTheTerminalBack) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.WaitExit(10000)) << "the program did not end";
   EXPECT_EQ(child.exit_code(), c.exit_code);
-  EXPECT_TRUE(child.TermiosRestored());
+  EXPECT_TRUE(child.SettingsAsBefore());
   const size_t screen_off = child.output().rfind(kAltScreenOff);
   ASSERT_NE(screen_off, std::string::npos) << "the alternate screen was not left";
   if (*c.message) {
@@ -116,7 +116,8 @@ TEST(RunOnTerminalOptions, WithMainsArgumentsAreNamedByArgvZero) {
   char* bogus_argv[] = {name, bogus, nullptr};
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunOnTerminal(2, version_argv, ReturnsWithAWindowOpen), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("mytool\nQX415 library ") + LibraryVersion() + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            std::string("mytool\nQX415 library ") + LibraryVersion() + "\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunOnTerminal(2, bogus_argv, ReturnsWithAWindowOpen), 2);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -131,7 +132,8 @@ TEST(RunOnTerminalOptions, TheProgramInfoNamesUsageAndVersion) {
   EXPECT_EQ(help.rfind("Usage: planets --terminal [--adapter ", 0), 0u) << help;
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunOnTerminal({"--version"}, ReturnsWithAWindowOpen, info), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("planets 1.0\nQX415 library ") + LibraryVersion() + "\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            std::string("planets 1.0\nQX415 library ") + LibraryVersion() + "\n");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class FakeTerminal : public TerminalPort {
   uint64_t now = 5 * kSecond;
   uint64_t time_up = 600 * kSecond;
   int sleeps = 0;  // calls of WaitInput that found no input
+  int suspends = 0;
   std::vector<Written> written;
   std::vector<Sleep> asked;  // every call of WaitInput
 
@@ -65,7 +66,8 @@ class FakeTerminal : public TerminalPort {
   bool WaitInput(uint64_t timeout_us) override {
     asked.push_back({now, timeout_us});
     if (Ready()) return true;
-    const uint64_t wake = std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
+    const uint64_t wake =
+        std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
     if (wake == kNever || wake >= time_up) throw TimeIsUp{};
     now = wake;
     if (Ready()) return true;
@@ -89,7 +91,7 @@ class FakeTerminal : public TerminalPort {
     }
     return news;
   }
-  void Suspend() override {}
+  void Suspend() override { ++suspends; }
   void Reclaim() override {}
   uint64_t WallNow() const override { return now; }
 
@@ -209,8 +211,9 @@ TEST_F(OnTheTerminal, KeyWaitSleepsOnlyUntilAHeldBackUpdateAndShowsBlinkingText)
   const std::optional<uint64_t> blink_at = term_.WhenShown("BLINKS");
   ASSERT_TRUE(blink_at);
   EXPECT_EQ(*blink_at, first_at + PresentationGate::kFrameUs);
-  const auto written = std::find_if(term_.written.begin(), term_.written.end(),
-                                    [](const FakeTerminal::Written& w) { return w.bytes.find("BLINKS") != std::string::npos; });
+  const auto written = std::find_if(
+      term_.written.begin(), term_.written.end(),
+      [](const FakeTerminal::Written& w) { return w.bytes.find("BLINKS") != std::string::npos; });
   EXPECT_NE(written->bytes.find(caps_.blink), std::string::npos) << "the blink attribute is sent";
   const std::vector<FakeTerminal::Sleep> asked = term_.AskedSince(second_at);
   ASSERT_EQ(asked.size(), 2u);
@@ -238,6 +241,60 @@ TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
   EXPECT_EQ(term_.written.size(), 3u);
   for (const FakeTerminal::Sleep& s : term_.AskedSince(wall0))
     EXPECT_EQ(s.timeout, TerminalPort::kNoTimeout) << "a sleep at " << s.at - wall0 << " us";
+}
+
+// Keys typed while the terminal is too small wait until there is room
+// for the screen again, and then act in the order typed; nothing acts
+// unseen meanwhile.
+TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
+  Boot(true);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.TypeAfter(2 * kSecond, "ab");
+  term_.TypeAfter(3 * kSecond, "\x1b[<0;10;5M\x1b[<0;10;5m");  // a click on the notice
+  term_.TypeAfter(3 * kSecond + 100 * kMs, "c");
+  term_.ResizeAfter(6 * kSecond, 25, 80);
+  for (int polls = 0; polls < 100000 && term_.now < wall0 + 5 * kSecond; ++polls)
+    ASSERT_FALSE(KeyWaiting()) << "a key reached the program " << (term_.now - wall0) / kMs << " ms in";
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(term_.now, wall0 + 6 * kSecond);
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_EQ(ReadKey(), 'c') << "the click on the notice does nothing";
+  EXPECT_EQ(term_.now, wall0 + 6 * kSecond);
+  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.");
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(*notice, wall0 + 1 * kSecond);
+}
+
+// Ctrl+C acts at once, notice or not, and what was held dies with it.
+TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
+  Boot(false);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.TypeAfter(2 * kSecond, "x\x03");
+  try {
+    ReadKey();
+    ADD_FAILURE() << "a key came through";
+  } catch (const ProgramHalted& h) {
+    EXPECT_EQ(h.code, 130);
+  }
+  EXPECT_EQ(term_.now, wall0 + 2 * kSecond);
+  EXPECT_FALSE(machine().KeyBuffered());
+}
+
+// Ctrl+Z too: the program is suspended at once; keys held before and
+// after it still wait for room.
+TEST_F(OnTheTerminal, CtrlZWhileTheNoticeShowsSuspendsAtOnce) {
+  Boot(false);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.TypeAfter(2 * kSecond, "x\x1ay");
+  term_.ResizeAfter(4 * kSecond, 25, 80);
+  for (int polls = 0; polls < 100000 && term_.now < wall0 + 3 * kSecond; ++polls) ASSERT_FALSE(KeyWaiting());
+  EXPECT_EQ(term_.suspends, 1);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_GE(term_.now, wall0 + 4 * kSecond);
+  EXPECT_EQ(ReadKey(), 'y');
 }
 
 struct EscWait {

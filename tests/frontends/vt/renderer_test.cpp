@@ -255,6 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteCase{"256 chosen where terminfo has 8", "xterm", ColourDepth::k256,
                     "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"}));
 
+// A terminfo entry with RGB (xterm-direct) takes 24-bit values in setaf
+// and setab from 8 up: palette colours past 7 are sent as ECMA-48's.
+TEST(Renderer, PaletteColoursOnADirectColourEntry) {
+  TermCaps caps = Caps("xterm-256color");
+  caps.colors = 0x1000000;
+  caps.rgb_setaf = caps.direct_colour = true;
+  caps.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m";
+  caps.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m";
+  ScreenFrame f = Frame(1, 1);
+  f.at(0, 0) = {'T', 0x7F};  // white on light grey
+  Renderer theme(caps, true, ColourDepth::kTheme16);
+  EXPECT_EQ(Shown(theme.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[97m\x1b[47mT" + kCivis));
+  Renderer palette(caps, true, ColourDepth::k256);
+  EXPECT_EQ(Shown(palette.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[38;5;231m\x1b[48;5;248mT" + kCivis));
+}
+
 // Only what changes is sent, at 24 bits as elsewhere.
 TEST(Renderer, TrueColourSendsOnlyTheColourThatChanged) {
   Renderer r(Caps("xterm-256color"), true, ColourDepth::kTrueColour);

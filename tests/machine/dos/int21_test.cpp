@@ -159,6 +159,57 @@ TEST_F(Int21, ReadsWrapInsideTheirSegment) {
   EXPECT_EQ(r.ax, 6);
 }
 
+// Function 42h moves the file pointer; reads go on from there.
+TEST_F(Int21, TheFilePointerMovesFromTheStartTheCurrentPositionOrTheEnd) {
+  Registers r = WithPath(0x3D, "a.txt");  // "abcd"
+  ASSERT_FALSE(r.carry());
+  const uint16_t handle = r.ax;
+  auto seek = [&](uint8_t origin, int32_t offset) {
+    Registers s = Call(0x42, origin);
+    s.bx = handle;
+    s.cx = static_cast<uint16_t>(uint32_t(offset) >> 16);
+    s.dx = static_cast<uint16_t>(offset);
+    return Do(s);
+  };
+  auto read_one = [&] {
+    Registers s = Call(0x3F);
+    s.bx = handle;
+    s.cx = 1;
+    s = Do(s);
+    return s.ax == 1 ? static_cast<char>(mem().Byte(kSeg, kPathOff)) : '\0';
+  };
+  EXPECT_EQ(read_one(), 'a');
+  EXPECT_EQ(read_one(), 'b');
+  r = seek(1, -1);
+  ASSERT_FALSE(r.carry());
+  EXPECT_EQ(r.ax, 1);
+  EXPECT_EQ(r.dx, 0);
+  EXPECT_EQ(read_one(), 'b');
+  r = seek(2, -1);
+  EXPECT_EQ(r.ax, 3);
+  EXPECT_EQ(read_one(), 'd');
+  r = seek(0, 0x12345);  // past the end: reads find nothing
+  EXPECT_FALSE(r.carry());
+  EXPECT_EQ(r.dx, 0x0001);
+  EXPECT_EQ(r.ax, 0x2345);
+  EXPECT_EQ(read_one(), '\0');
+  EXPECT_EQ(seek(0, 0).ax, 0);
+  EXPECT_EQ(read_one(), 'a');
+
+  r = seek(1, -5);  // before the start
+  EXPECT_TRUE(r.carry());
+  EXPECT_EQ(r.ax, 1);
+  r = seek(3, 0);  // no such origin
+  EXPECT_TRUE(r.carry());
+  EXPECT_EQ(r.ax, 1);
+  EXPECT_EQ(read_one(), 'b') << "a refused move leaves the pointer";
+  Registers bad = Call(0x42, 0);
+  bad.bx = 19;  // a handle that is not open
+  bad = Do(bad);
+  EXPECT_TRUE(bad.carry());
+  EXPECT_EQ(bad.ax, 6);
+}
+
 TEST_F(Int21, APathWithoutItsEndWithinDosLimitIsRefused) {
   PutString(kPathOff, std::string(200, 'A'));
   const Registers r = Do(Call(0x3D));

@@ -1,21 +1,9 @@
-#include "support/headless_runner.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/spawn_headless.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace qx415::testing {
 
@@ -91,68 +79,6 @@ std::string CheckDump(const HeadlessDump& d) {
   return "";
 }
 
-void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
-
-struct Pipe {
-  int read = -1, write = -1;
-  bool Open() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-    read = fds[0];
-    write = fds[1];
-    return true;
-  }
-  static void Close(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-};
-
-// Feeds `input` to the child's standard input while collecting its output,
-// until both output pipes close or the hang limit passes.
-bool Exchange(int& in_fd, int& out_fd, int& err_fd, std::string_view input, std::string& out,
-              std::string& err) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangLimitMs);
-  size_t written = 0;
-  if (input.empty()) Pipe::Close(in_fd);
-  char buf[1 << 16];
-  while (out_fd >= 0 || err_fd >= 0) {
-    pollfd fds[3];
-    int n = 0;
-    auto watch = [&](int fd, short events) {
-      if (fd >= 0) fds[n++] = pollfd{fd, events, 0};
-    };
-    watch(in_fd, POLLOUT);
-    watch(out_fd, POLLIN);
-    watch(err_fd, POLLIN);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    if (poll(fds, n, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
-    for (int i = 0; i < n; ++i) {
-      if (fds[i].revents == 0) continue;
-      const int fd = fds[i].fd;
-      if (fd == in_fd) {
-        const ssize_t k = write(in_fd, input.data() + written, input.size() - written);
-        if (k > 0) written += static_cast<size_t>(k);
-        if (k < 0 && errno != EAGAIN) written = input.size();  // the child stopped reading
-        if (written == input.size()) Pipe::Close(in_fd);
-      } else {
-        const ssize_t k = read(fd, buf, sizeof buf);
-        if (k > 0) {
-          (fd == out_fd ? out : err).append(buf, static_cast<size_t>(k));
-        } else if (k == 0 || errno != EAGAIN) {
-          Pipe::Close(fd == out_fd ? out_fd : err_fd);
-        }
-      }
-    }
-  }
-  Pipe::Close(in_fd);
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> Utf8Cells(std::string_view row) {
@@ -210,7 +136,7 @@ int HeadlessDump::FindRow(std::string_view text) const {
   return 0;
 }
 
-const HeadlessDump& HeadlessRun::End() const {
+const HeadlessDump& SpawnedRun::End() const {
   static const HeadlessDump none;
   if (dumps.empty() || !dumps.back().end) {
     ADD_FAILURE() << "the run wrote no end dump; standard error: " << err;
@@ -219,7 +145,7 @@ const HeadlessDump& HeadlessRun::End() const {
   return dumps.back();
 }
 
-std::vector<HeadlessDump> HeadlessRun::Screens() const {
+std::vector<HeadlessDump> SpawnedRun::Screens() const {
   std::vector<HeadlessDump> screens;
   for (const HeadlessDump& d : dumps)
     if (!d.end) screens.push_back(d);
@@ -255,70 +181,17 @@ std::vector<HeadlessDump> SplitDumps(std::string_view out, bool attrs, std::stri
   return dumps;
 }
 
-HeadlessRun RunHeadless(const std::vector<std::string>& options, std::string_view script) {
-  HeadlessRun run;
+SpawnedRun SpawnHeadless(const std::vector<std::string>& options, std::string_view script) {
+  SpawnedRun run;
   if (!*kProgram) {
     ADD_FAILURE() << "qx415-headless was not built";
     return run;
   }
-  std::vector<std::string> words{kProgram};
-  words.insert(words.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  // Our end of the script pipe must not raise SIGPIPE in the test process
-  // when the program exits without reading its script; the program itself
-  // gets the default back.
-  static const bool pipe_signal_ignored = [] { return signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
-  (void)pipe_signal_ignored;
-  Pipe in, out, err;
-  if (!in.Open() || !out.Open() || !err.Open()) {
-    ADD_FAILURE() << "no pipes: " << std::strerror(errno);
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.read, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-  posix_spawn_file_actions_adddup2(&actions, err.write, 2);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, kProgram, &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  Pipe::Close(in.read);
-  Pipe::Close(out.write);
-  Pipe::Close(err.write);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << kProgram << ": " << std::strerror(spawned);
-    Pipe::Close(in.write);
-    Pipe::Close(out.read);
-    Pipe::Close(err.read);
-    return run;
-  }
-
-  SetNonBlocking(in.write);
-  SetNonBlocking(out.read);
-  SetNonBlocking(err.read);
-  const bool finished = Exchange(in.write, out.read, err.read, script, run.out, run.err);
-  if (!finished) {
-    kill(pid, SIGKILL);
-    ADD_FAILURE() << "qx415-headless did not finish within " << kHangLimitMs << " ms";
-  }
-  Pipe::Close(in.write);
-  Pipe::Close(out.read);
-  Pipe::Close(err.read);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  CommandOptions command;
+  command.input = script;
+  command.limit_ms = kHangLimitMs;
+  static_cast<CommandRun&>(run) = RunCommand(kProgram, options, command);
+  if (!run.finished) ADD_FAILURE() << "qx415-headless did not finish within " << kHangLimitMs << " ms";
 
   auto given = [&](const char* option) {
     return std::find(options.begin(), options.end(), option) != options.end();

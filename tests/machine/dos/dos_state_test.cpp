@@ -85,6 +85,16 @@ TEST_F(DosServices, RootListsEveryEntryInOrderOfItsDosName) {
   EXPECT_EQ(end, error::kNoMoreFiles);
 }
 
+// Shown names, not the padded fields of an FCB, give the order: "A!"
+// comes before "A.B" although a blank (the padded name) sorts before "!".
+TEST_F(DosServices, EntriesComeInTheOrderOfTheirShownNames) {
+  tree.Dir("order");
+  for (const char* name : {"ab", "a.z", "a!", "a", "a.b", "a!.b"}) tree.File(std::string("order/") + name);
+  const std::vector<Found> expected = {{"A", 0x20},   {"A!", 0x20},  {"A!.B", 0x20},
+                                       {"A.B", 0x20}, {"A.Z", 0x20}, {"AB", 0x20}};
+  EXPECT_EQ(SearchAll("C:\\ORDER\\*.*", 0x20), expected);
+}
+
 TEST_F(DosServices, TwoNamesEqualApartFromCaseGetOneAliasKeptForTheRun) {
   EXPECT_EQ(SearchAll("NOTES*.*", 0x20),
             (std::vector<Found>{{"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20}}));

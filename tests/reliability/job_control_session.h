@@ -3,8 +3,9 @@
 // shell starts a foreground job: a small shell process leads the session
 // and runs the program in a process group of its own, so that a stop
 // (SIGTSTP, Ctrl+Z) really stops it, and reports its stops, continues and
-// end. The test side is the terminal: it reads the master into a VtScreen,
-// types, resizes, signals, or stops reading for a while.
+// end. The test side is the terminal (a PtyChild whose child is the
+// shell): it reads the master into a VtScreen, types, resizes, signals,
+// or stops reading for a while.
 //
 // Nothing here may hang: every wait is a poll() with a time-out, a
 // watchdog (SIGALRM) kills the program and the shell if a test runs far
@@ -33,34 +34,17 @@
 #include <string_view>
 #include <vector>
 
-#include "reliability/terminal_faults_vt.h"
-#include "support/pseudo_terminal.h"
+#include "support/pty_child.h"
 
 namespace qx415::faults {
 
-using Clock = std::chrono::steady_clock;
+using testing::Cell;
+using testing::SameSettings;
+using testing::VtScreen;
+using Clock = testing::PtyChild::Clock;
+using testing::PtyChild;
 
-inline int MsSince(Clock::time_point t) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
-}
-
-// The line discipline, where the settings hold one (Linux).
-template <typename Termios>
-bool SameLineDiscipline(const Termios& a, const Termios& b) {
-  if constexpr (requires { a.c_line; })
-    return a.c_line == b.c_line;
-  else
-    return true;
-}
-
-// Settings compared the way `stty -g` shows them: every flag word, the
-// line discipline, all control characters and the speeds.
-inline bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && SameLineDiscipline(a, b) &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
-         cfgetospeed(&a) == cfgetospeed(&b);
-}
+inline int MsSince(Clock::time_point t) { return PtyChild::MsSince(t); }
 
 // Kills the program's process group and the shell when a test overruns.
 namespace watchdog {
@@ -101,50 +85,14 @@ class PtySession {
  public:
   static constexpr int kWatchdogSeconds = 25;
 
-  explicit PtySession(int rows = 30, int cols = 100) {
-    watchdog::Arm(kWatchdogSeconds);
-    const winsize ws = Size(rows, cols);
-    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    UseUnusualSettings();
-    tcgetattr(slave_, &before_);
-    slave_flags_ = fcntl(slave_, F_GETFL);
-    int report[2];
-    if (pipe(report) != 0) return;
-    fcntl(report[0], F_SETFD, FD_CLOEXEC);
-    fcntl(report[1], F_SETFD, FD_CLOEXEC);
-    // Everything the child needs is made before fork: it only calls
-    // async-signal-safe functions.
-    env_ = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"};
-    std::vector<char*> envp;
-    for (std::string& e : env_) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char name[] = "qx415";
-    char* argv[] = {name, nullptr};
-    shell_ = fork();
-    if (shell_ == 0) {
-      close(master_);  // or the terminal could never be hung up
-      close(report[0]);
-      RunShell(slave_, report[1], argv, envp.data());
-    }
-    close(report[1]);
-    reports_ = report[0];
-    fcntl(reports_, F_SETFL, O_NONBLOCK);
-    watchdog::shell = shell_;
-    WaitFor([this] { return pid_ > 0; }, 5000, false);
-  }
+  explicit PtySession(int rows = 30, int cols = 100) : PtySession(rows, cols, Pipe()) {}
 
   ~PtySession() {
-    if (shell_ > 0 && !shell_reaped_) {
+    if (child_.started() && !child_.reaped()) {
       if (pid_ > 0 && !ended_) kill(-pid_, SIGKILL);
       if (pid_ > 0 && stopped_) kill(-pid_, SIGCONT);
       WaitFor([this] { return ended_; }, 2000, false);
-      kill(shell_, SIGKILL);
-      waitpid(shell_, nullptr, 0);
     }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
     if (reports_ >= 0) close(reports_);
     if (watchdog::expired) ADD_FAILURE() << "the watchdog killed the program after " << kWatchdogSeconds << " s";
     watchdog::Disarm();
@@ -154,8 +102,8 @@ class PtySession {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  const std::string& output() const { return output_; }
-  const VtScreen& screen() const { return screen_; }
+  const std::string& output() const { return child_.output(); }
+  const VtScreen& screen() const { return child_.screen(); }
   bool watchdog_expired() const { return watchdog::expired != 0; }
 
   // Reads output (unless `read_output` is false) and the shell's reports
@@ -174,10 +122,10 @@ class PtySession {
   // Waits for the screen the program has drawn to satisfy `seen`.
   template <class Seen>
   bool WaitScreen(Seen seen, int max_ms = 5000) {
-    return WaitFor([&] { return seen(screen_); }, max_ms);
+    return WaitFor([&] { return seen(child_.screen()); }, max_ms);
   }
   bool WaitText(std::string_view text, int max_ms = 5000) {
-    return WaitScreen([&](const VtScreen& s) { return s.Has(text); }, max_ms);
+    return WaitScreen([&](const VtScreen& s) { return s.Contains(text); }, max_ms);
   }
 
   // Keeps reading output for `ms`, as a terminal does while the test paces
@@ -191,41 +139,32 @@ class PtySession {
   }
 
   // Reads what output is there now, without waiting for more.
-  void Drain() {
-    while (ReadOutput(0)) {
-    }
-  }
+  void Drain() { child_.Drain(); }
 
   void Send(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) send_failed_ = true;
+    if (!child_.Send(bytes)) send_failed_ = true;
   }
   bool send_failed() const { return send_failed_; }
 
   // The terminal window changes size: the kernel sends SIGWINCH when the
   // size is new.
-  void Resize(int rows, int cols) {
-    const winsize ws = Size(rows, cols);
-    ioctl(master_, TIOCSWINSZ, &ws);
-  }
+  void Resize(int rows, int cols) { child_.Resize(rows, cols); }
   void Signal(int sig) {
     if (pid_ > 0) kill(pid_, sig);
   }
   // The terminal goes away: the program's side is hung up.
-  void CloseTerminal() {
-    close(master_);
-    master_ = -1;
-  }
+  void CloseTerminal() { child_.CloseTerminal(); }
 
   bool WaitStopped(int max_ms) { return WaitFor([this] { return stopped_; }, max_ms); }
   bool WaitContinued(int max_ms) { return WaitFor([this] { return !stopped_ && continues_ > 0; }, max_ms); }
   // Waits for the program to end, then takes the rest of its output.
   bool WaitExit(int max_ms, bool read_output = true) {
     if (!WaitFor([this] { return ended_; }, max_ms, read_output)) return false;
-    for (const auto start = Clock::now(); !shell_reaped_ && MsSince(start) < 2000;) {
-      if (waitpid(shell_, nullptr, WNOHANG) == shell_) shell_reaped_ = true;
+    for (const auto start = Clock::now(); !child_.reaped() && MsSince(start) < 2000;) {
+      if (waitpid(child_.pid(), nullptr, WNOHANG) == child_.pid()) child_.Reaped();
       else poll(nullptr, 0, 5);
     }
-    if (master_ >= 0 && shell_reaped_) ReadToTheEnd();
+    if (child_.master() >= 0 && child_.reaped()) child_.ReadToTheEnd(2000);
     return true;
   }
   bool ended() const { return ended_; }
@@ -235,16 +174,12 @@ class PtySession {
   // The exit code, or -1 when a signal ended it.
   int exit_code() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
 
-  const termios& settings_before() const { return before_; }
+  const termios& settings_before() const { return child_.settings_before(); }
   // The terminal's settings now, or as the program left them at its end.
-  bool SettingsAsBefore() const {
-    termios now{};
-    if (slave_ < 0) return settings_at_end_ && SameSettings(before_, end_settings_);
-    return tcgetattr(slave_, &now) == 0 && SameSettings(before_, now);
-  }
+  bool SettingsAsBefore() const { return child_.SettingsAsBefore(); }
   // The file status flags of the terminal's open file (shared with the
   // shell that started the program) are as they were.
-  bool FileFlagsAsBefore() const { return (slave_ < 0 ? end_flags_ : fcntl(slave_, F_GETFL)) == slave_flags_; }
+  bool FileFlagsAsBefore() const { return child_.FileFlagsAsBefore(); }
 
   // Whether BlockedWriting() can tell: Linux shows the system call a
   // process is in; other systems give no portable way to see it.
@@ -269,18 +204,43 @@ class PtySession {
   }
 
  private:
-  static winsize Size(int rows, int cols) {
-    winsize ws{};
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ws.ws_col = static_cast<unsigned short>(cols);
-    return ws;
+  struct Pipe {
+    int read = -1, write = -1;
+    Pipe() {
+      int fds[2];
+      if (pipe(fds) != 0) return;
+      fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+      fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+      read = fds[0];
+      write = fds[1];
+    }
+  };
+
+  // Everything the shell needs is made before the fork: it only calls
+  // async-signal-safe functions.
+  PtySession(int rows, int cols, Pipe report)
+      : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
+        envp_{env_[0].data(), env_[1].data(), env_[2].data(), nullptr},
+        child_(
+            rows, cols,
+            [this, report] {
+              close(report.read);
+              RunShell(report.write, argv_, envp_.data());
+            },
+            UseUnusualSettings) {
+    if (report.write >= 0) close(report.write);
+    reports_ = report.read;
+    if (reports_ < 0 || !child_.started()) return;
+    fcntl(reports_, F_SETFL, O_NONBLOCK);
+    watchdog::shell = child_.pid();
+    WaitFor([this] { return pid_ > 0; }, 5000, false);
   }
 
   // Settings a user might well have, other than the pseudo-terminal's
   // defaults, so that a program that "restores" sane defaults is caught.
-  void UseUnusualSettings() {
+  static void UseUnusualSettings(int slave) {
     termios t{};
-    if (tcgetattr(slave_, &t) != 0) return;
+    if (tcgetattr(slave, &t) != 0) return;
     t.c_iflag |= IXANY;
     t.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
     t.c_cc[VERASE] = 0x08;
@@ -288,7 +248,7 @@ class PtySession {
     t.c_cc[VTIME] = 7;
     cfsetispeed(&t, B19200);
     cfsetospeed(&t, B19200);
-    tcsetattr(slave_, TCSANOW, &t);
+    tcsetattr(slave, TCSANOW, &t);
   }
 
   static void Report(int fd, JobReport::Kind kind, int value) {
@@ -300,10 +260,10 @@ class PtySession {
   static void OnShellHangup(int) {}
 
   // The child: a session leader with the pseudo-terminal as its
-  // controlling terminal that runs the program as its foreground job.
-  [[noreturn]] static void RunShell(int slave, int report, char* const* argv, char* const* envp) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+  // controlling terminal (and standard streams) that runs the program as
+  // its foreground job.
+  [[noreturn]] static void RunShell(int report, char* const* argv, char* const* envp) {
+    constexpr int kTerminal = 0;
     // A hang-up is for the program to notice; the shell stays to report.
     struct sigaction sa {};
     sa.sa_handler = OnShellHangup;
@@ -324,14 +284,11 @@ class PtySession {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      dup2(slave, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
       execve(QX415_PROGRAM_qx415, argv, envp);
       _exit(127);
     }
     setpgid(job, job);
-    tcsetpgrp(slave, job);
+    tcsetpgrp(kTerminal, job);
     Report(report, JobReport::kStarted, job);
     close(go[0]);
     const ssize_t ignored = write(go[1], "g", 1);
@@ -354,44 +311,12 @@ class PtySession {
     }
   }
 
-  // Once nobody else has the terminal open: notes how it was left, closes
-  // the last slave descriptor and reads the master until it says that
-  // nothing more can come (EIO), so no byte written before the end is
-  // missed.
-  void ReadToTheEnd() {
-    settings_at_end_ = tcgetattr(slave_, &end_settings_) == 0;
-    end_flags_ = fcntl(slave_, F_GETFL);
-    close(slave_);
-    slave_ = -1;
-    const auto start = Clock::now();
-    while (MsSince(start) < 2000) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char buf[16384];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) return;
-      output_.append(buf, size_t(n));
-      screen_.Feed(std::string_view(buf, size_t(n)));
-    }
-  }
-
   // One poll over the output and the reports.
   void Pump(int timeout_ms, bool read_output) {
-    pollfd fds[2] = {{reports_, POLLIN, 0}, {read_output ? master_ : -1, POLLIN, 0}};
+    pollfd fds[2] = {{reports_, POLLIN, 0}, {read_output ? child_.master() : -1, POLLIN, 0}};
     if (poll(fds, 2, timeout_ms) <= 0) return;
     if (fds[0].revents) TakeReports();
-    if (fds[1].revents) ReadOutput(0);
-  }
-
-  bool ReadOutput(int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (master_ < 0 || poll(&p, 1, timeout_ms) <= 0) return false;
-    char buf[16384];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, size_t(n));
-    screen_.Feed(std::string_view(buf, size_t(n)));
-    return true;
+    if (fds[1].revents) child_.Read(0);
   }
 
   void TakeReports() {
@@ -418,16 +343,18 @@ class PtySession {
     }
   }
 
-  int master_ = -1, slave_ = -1, reports_ = -1;
-  pid_t shell_ = -1, pid_ = -1;
-  bool shell_reaped_ = false, ended_ = false, stopped_ = false, send_failed_ = false;
-  int continues_ = 0, stop_signal_ = 0, status_ = 0;
-  termios before_{}, end_settings_{};
-  bool settings_at_end_ = false;
-  int slave_flags_ = 0, end_flags_ = -1;
+  struct ArmedWatchdog {
+    ArmedWatchdog() { watchdog::Arm(kWatchdogSeconds); }
+  } watchdog_;  // first: it also watches the start
   std::vector<std::string> env_;
-  std::string output_;
-  VtScreen screen_;
+  std::vector<char*> envp_;
+  char name_[6] = "qx415";
+  char* argv_[2] = {name_, nullptr};
+  int reports_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false, stopped_ = false, send_failed_ = false;
+  int continues_ = 0, stop_signal_ = 0, status_ = 0;
+  PtyChild child_;  // last: its child is gone before the rest
 };
 
 }  // namespace qx415::faults

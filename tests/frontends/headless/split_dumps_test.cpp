@@ -1,6 +1,6 @@
 // The test helper that splits qx415-headless output into dumps.
 
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #pragma once
-// Runs the built qx415-headless program for end-to-end tests: options and
-// a script in, the exit status, standard output and error and the screen
-// dumps out.
+// Starts the built qx415-headless program as a process of its own, for
+// end-to-end tests: options and a script in, the exit status, standard
+// output and error and the screen dumps out. (The library's RunHeadless
+// runs a program in this process instead.)
 //
-//   auto run = RunHeadless({"--mouse"}, "wait:1000 screen Esc");
+//   auto run = SpawnHeadless({"--mouse"}, "wait:1000 screen Esc");
 //   EXPECT_EQ(run.exit_code, 0);
 //   EXPECT_EQ(run.dumps[0].Row(7), "...");      // rows count from 1
 //   EXPECT_EQ(run.End().Attr(1, 9), 0x07);
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/run_command.h"
 
 namespace qx415::testing {
 
@@ -35,10 +38,8 @@ struct HeadlessDump {
   int FindRow(std::string_view text) const;
 };
 
-struct HeadlessRun {
-  int exit_code = -1;  // the exit status; -1 when the program did not exit by itself
-  std::string out;     // standard output as written
-  std::string err;     // standard error as written
+// The exit status and standard output and error as written, and the dumps.
+struct SpawnedRun : CommandRun {
   std::vector<HeadlessDump> dumps;
 
   // The last dump, which a finished run heads "end".
@@ -52,7 +53,7 @@ struct HeadlessRun {
 // rows when the options hold --attrs (and not at all with --help or
 // --version). A
 // malformed dump fails the test.
-HeadlessRun RunHeadless(const std::vector<std::string>& options, std::string_view script = "");
+SpawnedRun SpawnHeadless(const std::vector<std::string>& options, std::string_view script = "");
 
 // Splits the runner's output into dumps; on malformed output returns what
 // is wrong in `problem` (empty when all is well).

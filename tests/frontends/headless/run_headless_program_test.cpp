@@ -10,7 +10,7 @@
 #include <qx415/machine/machine.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
-#include "support/headless_runner.h"
+#include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"runtime_error", RunsOutOfHeap, "", 203}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HeadlessRun, NumbersTheScreensAndEndsWithTheLastOne) {
+TEST(RunHeadlessProgram, NumbersTheScreensAndEndsWithTheLastOne) {
   const ProgramRun run = RunProgram(EchoesUntilQ, "screen \"a\" screen screen \"b\" \"q\"");
   ASSERT_EQ(run.dumps.size(), 4u);
   EXPECT_EQ(run.dumps[0].header, "--- screen 1 cursor=2,1 shape=normal ---");
@@ -163,13 +163,13 @@ TEST(HeadlessRun, NumbersTheScreensAndEndsWithTheLastOne) {
   EXPECT_EQ(run.dumps[3].Width(), 80);
 }
 
-TEST(HeadlessRun, TheExitChainRunsBeforeTheLastDump) {
+TEST(RunHeadlessProgram, TheExitChainRunsBeforeTheLastDump) {
   const ProgramRun run = RunProgram(EndsThroughTheExitChain, "Enter");
   EXPECT_EQ(run.result.exit_code, 0);
   EXPECT_EQ(run.dumps.back().Text(1, 1, 7), "goodbye");
 }
 
-TEST(HeadlessRun, AttrsAddARowOfAttributesToEachRow) {
+TEST(RunHeadlessProgram, AttrsAddARowOfAttributesToEachRow) {
   HeadlessOptions options;
   options.attrs = true;
   options.profile = Profile::Mono();
@@ -186,7 +186,7 @@ TEST(HeadlessRun, AttrsAddARowOfAttributesToEachRow) {
 
 // Each key test spends 100 us, and a wait counts from the test that
 // reaches it: the screen after wait:250 shows the test made at 250000 us.
-TEST(HeadlessRun, WaitsPassInMachineTime) {
+TEST(RunHeadlessProgram, WaitsPassInMachineTime) {
   const ProgramRun run = RunProgram(ShowsItsClock, "screen wait:250 screen wait:1 screen \"q\"");
   ASSERT_EQ(run.dumps.size(), 4u);
   EXPECT_EQ(run.dumps[0].Text(1, 1, 7), "0      ");
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SplashWait,
                                            SplashCase{"wait:2501", "none 25000"},
                                            SplashCase{"wait:3000", "none 25000"}));
 
-TEST(HeadlessRun, AStalledProgramEndsWithStatusThreeAndSaysWhy) {
+TEST(RunHeadlessProgram, AStalledProgramEndsWithStatusThreeAndSaysWhy) {
   HeadlessOptions options;
   options.profile = Profile::Vga().WithMouse();
   const ProgramRun run = RunProgram(NeverReadsTheMouse, "screen\n\nclick:left", options);
@@ -227,7 +227,7 @@ TEST(HeadlessRun, AStalledProgramEndsWithStatusThreeAndSaysWhy) {
   EXPECT_TRUE(run.dumps.back().end);
 }
 
-TEST(HeadlessRun, ABrokenRunStillWritesItsLastDump) {
+TEST(RunHeadlessProgram, ABrokenRunStillWritesItsLastDump) {
   const ProgramRun run = RunProgram(BreaksDown, "");
   EXPECT_EQ(run.result.exit_code, kExitFailed);
   EXPECT_EQ(run.result.message, "the run broke down: out of sorts");
