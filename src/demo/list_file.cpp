@@ -59,13 +59,6 @@ void ShowError(const char* Message) {
   CloseWindow();
 }
 
-struct FileLines {
-  LineTable Lines{};
-  uint16_t Count = 0;
-  bool CutShort = false;  // the table or the heap could take no more
-  bool ReadFailed = false;
-};
-
 // A line longer than the list's width shows as two list lines; anything
 // past twice the width is not shown.
 void AddFileLine(FileLines& F, const std::string& Line) {
@@ -75,18 +68,6 @@ void AddFileLine(FileLines& F, const std::string& Line) {
              !AddLine(F.Lines, F.Count, Line.substr(kMaxLineLength, kMaxLineLength))) {
     F.CutShort = true;
   }
-}
-
-// Reads the open file into F, one heap block per list line.
-void ReadLines(TextFile& File, FileLines& F) {
-  do {
-    std::string line;
-    ReadLn(File, line);
-    if (IOResult() != 0)
-      F.ReadFailed = true;
-    else
-      AddFileLine(F, line);
-  } while (!F.CutShort && !Eof(File));
 }
 
 void ShowLines(const FileLines& F, const std::string& Title) {
@@ -99,6 +80,17 @@ void ShowLines(const FileLines& F, const std::string& Title) {
 }
 
 }  // namespace
+
+void ReadFileLines(TextFile& File, FileLines& F) {
+  do {
+    std::string line;
+    ReadLn(File, line);
+    if (IOResult() != 0)
+      F.ReadFailed = true;
+    else
+      AddFileLine(F, line);
+  } while (!F.CutShort && !Eof(File));
+}
 
 void ShowListFile() {
   std::string name;
@@ -113,7 +105,7 @@ void ShowListFile() {
   if (IOResult() != 0) return ShowError(kFileUnreadable);
   Mark(HeapMark);
   FileLines lines;
-  ReadLines(file, lines);
+  ReadFileLines(file, lines);
   Close(file);
   IOResult();
   // A file read only in part is not shown as if it were whole.

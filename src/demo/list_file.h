@@ -2,6 +2,11 @@
 // The List / File Window demonstration: asks for a text file (or offers
 // the directory picker), reads it and shows it in a full-screen list.
 
+#include <cstdint>
+
+#include <qx415/dosinfo/text_file.h>
+#include <qx415/lists/line_table.h>
+
 namespace qx415 {
 
 // Bottom titles of the viewer.
@@ -12,6 +17,18 @@ inline constexpr const char* kViewerCutShort =
 // Texts of the error window.
 inline constexpr const char* kFileNotFound = "FILE NOT FOUND - PROCEDURE ABORTED!";
 inline constexpr const char* kFileUnreadable = "CANNOT READ FILE - PROCEDURE ABORTED!";
+
+// A text file as the viewer shows it: one heap block per list line.
+struct FileLines {
+  LineTable Lines{};
+  uint16_t Count = 0;
+  bool CutShort = false;  // the table or the heap could take no more
+  bool ReadFailed = false;
+};
+
+// Reads the open file into F until its end, or until the table or the
+// heap can take no more lines.
+void ReadFileLines(TextFile& File, FileLines& F);
 
 void ShowListFile();
 

@@ -131,7 +131,7 @@ uint8_t TakeUtf8(TextFile& F, uint8_t lead) {
   if (reader.Feed(lead, u) == Utf8Reader::Result::kInvalid) return lead;
   while (reader.InTheMiddle()) {
     uint8_t b = 0;
-    if (!Peek(F, b)) return kStandIn;  // the file ends inside the character
+    if (!Peek(F, b) || b == kCtrlZ) return kStandIn;  // the data ends inside the character
     if (reader.Feed(b, u) == Utf8Reader::Result::kInvalid) return lead;
     ++F.BufPos;
   }

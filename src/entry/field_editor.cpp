@@ -180,15 +180,16 @@ std::string LeftCells(const std::string& cells, size_t& last) {
   return out;
 }
 
-// Reads a left numeric text; false when it is unreadable or out of the
-// field's limits (both excluded). An empty text is zero.
+// Reads a left numeric text; false when it is unreadable, out of the
+// field's limits (both excluded) or, formatted, wider than the field (0.9
+// in three columns with two decimals shows as 0.90). An empty text is zero.
 bool AcceptNumber(const std::string& text, int width, int16_t decimals, double& v) {
   v = 0;
   if (text.empty()) return true;
   if (ReadNumber(text, v) != 0) return false;
   const double above = Power(10, static_cast<int16_t>(width - decimals - 1));
   const double below = -Power(10, static_cast<int16_t>(width - decimals - 2));
-  return v < above && v > below;
+  return v < above && v > below && static_cast<int>(FormatNumber(v, width, decimals).size()) <= width;
 }
 
 }  // namespace
@@ -244,7 +245,9 @@ void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t 
     ExitCode = code;
     break;
   }
-  WriteFieldText(Col, Row, shown);
+  // Zero in more decimals than the field has room for is shown as far as
+  // it fits: nothing is written beyond the field.
+  WriteFieldText(Col, Row, shown.substr(0, f.width));
   if (InsertMode) {
     InsertMode = false;
     CursorNormal();

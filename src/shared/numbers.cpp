@@ -94,15 +94,15 @@ int ReadInteger(const std::string& s, int16_t& value) {
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   int digits = 0;
   int32_t v = 0;
+  // The digit that takes the value beyond 16 bits stops the reading.
+  const int32_t limit = negative ? 32768 : 32767;
   while (i < n && IsDigit(s[i])) {
     v = v * 10 + (s[i] - '0');
-    if (v > 32768) return i + 1;
+    if (v > limit) return i + 1;
     ++i, ++digits;
   }
   if (digits == 0 || i < n) return i + 1;
-  if (negative) v = -v;
-  if (v > 32767) return i;
-  value = static_cast<int16_t>(v);
+  value = static_cast<int16_t>(negative ? -v : v);
   return 0;
 }
 

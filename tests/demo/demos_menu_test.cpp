@@ -109,13 +109,13 @@ TEST_F(WindowSequence, ZoomShowsTheCaptionAtOnceThenFourGrowingWindows) {
 TEST_F(WindowSequence, PopLeavesTheScreenAsItFoundIt) {
   RunItem("\"p\"");
   EXPECT_EQ(run.screens[2].windows, 2);
-  EXPECT_TRUE(run.screens[2].cells == run.screens[0].cells);
+  EXPECT_TRUE(run.screens[2].Cells() == run.screens[0].Cells());
 }
 
 TEST_F(WindowSequence, ZoomLeavesTheScreenAsItFoundIt) {
   RunItem("Enter", "Down");
   EXPECT_EQ(run.screens[2].windows, 2);
-  EXPECT_TRUE(run.screens[2].cells == run.screens[0].cells);
+  EXPECT_TRUE(run.screens[2].Cells() == run.screens[0].Cells());
 }
 
 struct HotLetterCase {
@@ -175,7 +175,7 @@ TEST_P(DemosItemLeaves, TheScreenAsItFoundIt) {
   EXPECT_FALSE(run.Run(std::string("\"x\" \"D\" ") + c.reach + " screen " + c.run + " screen"));
   ASSERT_EQ(run.screens.size(), 2u);
   EXPECT_EQ(run.screens[1].windows, 2);
-  EXPECT_TRUE(run.screens[1].cells == run.screens[0].cells);
+  EXPECT_TRUE(run.screens[1].Cells() == run.screens[0].Cells());
 }
 
 const ItemCase kItemCases[] = {

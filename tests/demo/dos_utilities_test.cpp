@@ -11,6 +11,7 @@
 #include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -40,9 +41,7 @@ class DosUtilitiesTest : public ::testing::Test {
     tree.Dir("work");
     tree.Dir("work/sub");
     for (int i = 1; i <= files; ++i) tree.File("work/" + FileName(i), "data");
-    m = std::make_unique<TestMachine>(profile.WithDrive(tree.root(), "\\WORK"));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(profile.WithDrive(tree.root(), "\\WORK"));
   }
 
   // Runs until the script is used up at a prompt.
@@ -195,9 +194,7 @@ TEST_F(DosUtilitiesTest, ALongListScrollsTheHeadingsAway) {
 
 TEST_F(DosUtilitiesTest, TheRootShowsOneBackslash) {
   tree.File("top.txt", "x");
-  m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root()));
-  ConsoleStartup();
-  InitWindows();
+  m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root()));
   RunUntilScriptEnds("Space");
   EXPECT_EQ(Interior(3), " THE CURRENT DIRECTORY PATH IS C:\\");
   EXPECT_EQ(Interior(7), "TOP     .TXT");

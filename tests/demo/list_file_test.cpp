@@ -11,6 +11,7 @@
 #include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -36,9 +37,7 @@ class ListFileTest : public ::testing::Test {
     tree.Dir("docs");
     tree.File("docs/readme.txt", "First line\r\nSecond line\r\n");
     tree.File("docs/notes.doc", "notes\r\n");
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
   }
 
   void File(const std::string& name, const std::string& bytes) { tree.File("docs/" + name, bytes); }
@@ -77,7 +76,7 @@ TEST_F(ListFileTest, ThePromptWindowAsksForAName) {
   EXPECT_EQ(m->Attr(14, 30), 0x1F);
   EXPECT_EQ(m->Attr(14, 49), 0x1F);
   EXPECT_EQ(m->Attr(14, 50), 0x70);
-  EXPECT_FALSE(m->machine().Screen().CursorHidden());
+  EXPECT_FALSE(m->machine().Screen().IsCursorHidden());
 }
 
 TEST_F(ListFileTest, EscInTheFieldEndsQuietly) {
@@ -87,7 +86,7 @@ TEST_F(ListFileTest, EscInTheFieldEndsQuietly) {
   EXPECT_EQ(m->Cells(), screen);
   EXPECT_EQ(WinCount, 0);
   EXPECT_FALSE(UpperCaseInput);
-  EXPECT_TRUE(m->machine().Screen().CursorHidden());
+  EXPECT_TRUE(m->machine().Screen().IsCursorHidden());
 }
 
 TEST_F(ListFileTest, ATypedNameIsShownWithItsFullPathAndTheFieldBlanks) {

@@ -48,7 +48,7 @@ TEST_P(ProgramEnd, BannerOverTheFoundScreenThenTheFoundScreenAndNormalCursor) {
   EXPECT_EQ(banner.Text(3, 1, 14), "C:\\QX415>qx415");
   EXPECT_EQ(banner.Row(1), found.Row(1));  // no bar: the found screen
 
-  EXPECT_TRUE(run.m.Cells() == found.cells);
+  EXPECT_TRUE(run.m.Cells() == found.Cells());
   EXPECT_EQ(WinCount, 0);
   const ScreenInfo screen = run.m.machine().Screen();
   EXPECT_EQ(screen.cursor_start, c.cursor_start);

@@ -8,7 +8,7 @@
 #include <qx415/entry/calculator.h>
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -20,64 +20,22 @@ namespace {
 // (4); the payment line is row 10, columns 28-36.
 constexpr int kPaymentRow = 10, kPaymentCol = 28;
 
-struct Shot {
-  std::vector<std::string> rows;  // screen rows 1-25
-  std::vector<std::string> attrs;
-  int cursor_row, cursor_col;     // 1-based
-  bool cursor_hidden;
-};
-
-class PaymentTest : public ::testing::Test {
+class PaymentTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
-    ConsoleStartup();
-    InitWindows();
     ResetCalc();
-    m.frontend().on_screen = [this](Machine& mc) {
-      Shot s;
-      for (int r = 1; r <= 25; ++r) {
-        s.rows.push_back(m.Row(r));
-        s.attrs.push_back(m.Attrs(r));
-      }
-      const ScreenInfo info = mc.Screen();
-      s.cursor_row = info.cursor_row + 1;
-      s.cursor_col = info.cursor_col + 1;
-      s.cursor_hidden = info.CursorHidden();
-      shots.push_back(s);
-    };
+    m.frontend().on_screen = [this](Machine&) { shots.push_back(m.View()); };
   }
   void Run(const std::string& keys) {
     m.Script(keys);
     ShowPayment();
   }
   // Part of a row of a recorded screen.
-  std::string At(size_t shot, int row, int col, int len) const {
-    return Slice(shots.at(shot).rows.at(row - 1), col, len);
-  }
-  // Cuts columns out of a row of UTF-8 text.
-  static std::string Slice(const std::string& row, int col, int len) {
-    std::string out;
-    int c = 1;
-    for (size_t i = 0; i < row.size();) {
-      size_t n = 1;
-      const auto b = static_cast<unsigned char>(row[i]);
-      if (b >= 0xF0) n = 4;
-      else if (b >= 0xE0) n = 3;
-      else if (b >= 0xC0) n = 2;
-      if (c >= col && c < col + len) out += row.substr(i, n);
-      i += n;
-      ++c;
-    }
-    return out;
-  }
+  std::string At(size_t shot, int row, int col, int len) const { return shots.at(shot).Text(row, col, len); }
   // The attribute of one cell of a recorded screen.
-  uint8_t AttrAt(size_t shot, int row, int col) const {
-    const std::string& hex = shots.at(shot).attrs.at(row - 1);
-    return static_cast<uint8_t>(std::stoi(hex.substr((col - 1) * 2, 2), nullptr, 16));
-  }
+  uint8_t AttrAt(size_t shot, int row, int col) const { return shots.at(shot).Attr(row, col); }
 
-  testing::TestMachine m;
-  std::vector<Shot> shots;
+  std::vector<testing::ScreenView> shots;
 };
 
 struct LoanCase {
@@ -121,9 +79,9 @@ TEST_F(PaymentTest, DrawsItsWindowAndStartsInAnEmptyFirstField) {
   EXPECT_EQ(AttrAt(0, 7, 28), 0x03);
   EXPECT_EQ(AttrAt(0, 7, 36), 0x03);
   EXPECT_EQ(AttrAt(0, 8, 31), 0x30);
-  EXPECT_EQ(shots[0].cursor_row, 7);
-  EXPECT_EQ(shots[0].cursor_col, 28);
-  EXPECT_FALSE(shots[0].cursor_hidden);
+  EXPECT_EQ(shots[0].cursor_row(), 7);
+  EXPECT_EQ(shots[0].cursor_col(), 28);
+  EXPECT_FALSE(shots[0].cursor_hidden());
 }
 
 TEST_F(PaymentTest, EscRestoresTheScreenAndHidesTheCursor) {
@@ -131,7 +89,7 @@ TEST_F(PaymentTest, EscRestoresTheScreenAndHidesTheCursor) {
   Run("\"123\" Enter Esc");
   EXPECT_EQ(m.Cells(), before);
   EXPECT_EQ(WinCount, 0);
-  EXPECT_TRUE(m.machine().Screen().CursorHidden());
+  EXPECT_TRUE(m.machine().Screen().IsCursorHidden());
 }
 
 TEST_F(PaymentTest, F2WithEmptyFieldsShowsTheMessageAndResumes) {
@@ -142,13 +100,13 @@ TEST_F(PaymentTest, F2WithEmptyFieldsShowsTheMessageAndResumes) {
   EXPECT_EQ(At(0, 15, 50, 20), "FOR ALL THREE FIELDS");
   EXPECT_EQ(At(0, 16, 47, 26), "Press any key to continue ");
   EXPECT_EQ(AttrAt(0, 14, 49), 0x4F);
-  EXPECT_TRUE(shots[0].cursor_hidden);
+  EXPECT_TRUE(shots[0].cursor_hidden());
   // Closed again: the payment line is as it was and the first field is edited.
   EXPECT_EQ(At(1, 14, 49, 22), std::string(22, ' '));
   EXPECT_EQ(At(1, kPaymentRow, kPaymentCol, 9), std::string(9, ' '));
-  EXPECT_EQ(shots[1].cursor_row, 7);
-  EXPECT_EQ(shots[1].cursor_col, 28);
-  EXPECT_FALSE(shots[1].cursor_hidden);
+  EXPECT_EQ(shots[1].cursor_row(), 7);
+  EXPECT_EQ(shots[1].cursor_col(), 28);
+  EXPECT_FALSE(shots[1].cursor_hidden());
 }
 
 TEST_F(PaymentTest, MessageLeavesAnEarlierPaymentAlone) {
@@ -191,7 +149,7 @@ TEST_P(PaymentHelpTest, F1OpensTheHelpBesideTheField) {
   EXPECT_EQ(AttrAt(0, c.top + 7, 43), 0x2F);
   // Closed: the payment window's right frame is back and the same field edited.
   EXPECT_EQ(At(1, c.top, 38, 1), "║");
-  EXPECT_EQ(shots[1].cursor_row, c.top);
+  EXPECT_EQ(shots[1].cursor_row(), c.top);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,12 +169,12 @@ TEST_F(PaymentTest, F5OpensTheCalculatorBesideTheWindowAndReturnsToTheField) {
   EXPECT_EQ(At(0, 18, 49, 26), "╚═════[ Esc - Exit ]═════╝");
   EXPECT_EQ(AttrAt(0, 5, 49), 0x5F);
   EXPECT_EQ(AttrAt(0, 18, 74), 0x5F);
-  EXPECT_TRUE(shots[0].cursor_hidden);
+  EXPECT_TRUE(shots[0].cursor_hidden());
   // Back in the third field with the calculator gone.
   EXPECT_EQ(At(1, 5, 49, 26), std::string(26, ' '));
-  EXPECT_EQ(shots[1].cursor_row, 9);
-  EXPECT_EQ(shots[1].cursor_col, 33);
-  EXPECT_FALSE(shots[1].cursor_hidden);
+  EXPECT_EQ(shots[1].cursor_row(), 9);
+  EXPECT_EQ(shots[1].cursor_col(), 33);
+  EXPECT_FALSE(shots[1].cursor_hidden());
   EXPECT_EQ(CalcAccum, 12);  // kept for the next F5
 }
 

@@ -7,7 +7,7 @@
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -21,15 +21,12 @@ const std::string kPromptRow = std::string(13, ' ') + std::string(13, ' ') +
                                "Press any key to continue..." + std::string(12, ' ') +
                                std::string(14, ' ');
 
-class PressAnyKeyTest : public ::testing::Test {
+class PressAnyKeyTest : public testing::ToolkitTest {
  protected:
-  explicit PressAnyKeyTest(const Profile& profile = Profile::Vga().WithMouse()) : m(profile) {
-    ConsoleStartup();
-    InitWindows();
+  explicit PressAnyKeyTest(const Profile& profile = Profile::Vga().WithMouse()) : ToolkitTest(profile) {
     PutStr(25, 1, kHelpLine, 0x30);
     m.frontend().on_screen = [this](Machine&) { at_screen = testing::TakeSnapshot(m); };
   }
-  testing::TestMachine m;
   testing::Snapshot at_screen;
 };
 

@@ -88,7 +88,7 @@ TEST_F(ShowFramesTest, LastBandWholeAndShadowsOnTheLeft) {
 
 TEST_F(ShowFramesTest, AllClosedAfterTheKeyAndTheBarWaitsOnFrames) {
   EXPECT_EQ(after().windows, 1);
-  EXPECT_TRUE(after().cells == before().cells);
+  EXPECT_TRUE(after().Cells() == before().Cells());
   EXPECT_EQ(after().Attr(1, 9), 0x07);
 }
 

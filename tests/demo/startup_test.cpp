@@ -170,7 +170,7 @@ TEST(MenuStart, HandOverState) {
   EXPECT_EQ(tw.Left, 2);
   EXPECT_EQ(tw.Right, 79);
   EXPECT_EQ(ConsoleAttr, 0x70);
-  EXPECT_TRUE(run.m.machine().Screen().CursorHidden());
+  EXPECT_TRUE(run.m.machine().Screen().IsCursorHidden());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,20 @@ TEST_F(TextFileTest, Utf8TextComesAsCodePage437) {
     tree.File("t.txt", c.content);
     EXPECT_EQ(ReadAll("C:\\T.TXT"), c.lines) << c.title;
   }
+}
+
+// Found by fuzzing: a character that a Ctrl-Z cut short came as the glyph
+// of its first byte (F3h); the end of the data cuts it as the end of the
+// file does.
+TEST_F(TextFileTest, CharacterThatCtrlZCutsShortIsAStandIn) {
+  std::ifstream in(std::string(QX415_SOURCE_DIR) + "/tests/dosinfo/reproducers/utf8-cut-by-ctrl-z.txt",
+                   std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.substr(0, 10), ")b\n\rk:ae\xF3\x99");
+  tree.File("t.txt", bytes);
+  EXPECT_EQ(ReadAll("T.TXT"), (std::vector<std::string>{")b", "", "k:ae?"}));
+  tree.File("t.txt", "Caf\xC3\x1A");
+  EXPECT_EQ(ReadAll("T.TXT"), (std::vector<std::string>{"Caf?"}));
 }
 
 // The text layer reads UTF-8; DOS itself hands out a file's bytes.

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_screen.h"
+#include "e2e/demo_keys.h"
 #include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
-using testing::AttrBlock;
-using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
 using testing::SpawnHeadless;
@@ -73,20 +71,20 @@ TEST(E2eDosPage, ExplanationThenFiguresThenTheMenuAgain) {
     for (int row = 1; row <= 4; ++row) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
     for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Row(5 + i), PageRow(kExplanation[i])) << 5 + i;
     for (int row = 11; row <= 24; ++row) EXPECT_EQ(s.Row(row), Blanks(80)) << row;
-    EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
+    EXPECT_TRUE(s.AttrBlock(1, 1, 24, 80, 0x17));
     EXPECT_EQ(s.Row(25), kPrompt);
-    EXPECT_TRUE(AttrRun(s, 25, 1, 13, 0x30));
-    EXPECT_TRUE(AttrRun(s, 25, 14, 53, 0x3F));
-    EXPECT_TRUE(AttrRun(s, 25, 67, 14, 0x30));
+    EXPECT_TRUE(s.AttrRun(25, 1, 13, 0x30));
+    EXPECT_TRUE(s.AttrRun(25, 14, 53, 0x3F));
+    EXPECT_TRUE(s.AttrRun(25, 67, 14, 0x30));
     EXPECT_EQ(s.shape, "hidden");
   }
   // The second key closes the page: the bar and the Demos pull-down again.
   const HeadlessDump& back = run.End();
   EXPECT_EQ(back.Text(6, 46, 22), "│ DOS Utilities      │");
-  EXPECT_TRUE(AttrRun(back, 6, 48, 18, 0x07));
+  EXPECT_TRUE(back.AttrRun(6, 48, 18, 0x07));
   EXPECT_EQ(back.Text(1, 52, 5), "Demos");
   EXPECT_EQ(back.Text(25, 14, 53), "Use arrow keys to change selection - Return to select");
-  EXPECT_TRUE(AttrRun(back, 25, 1, 80, 0x30));
+  EXPECT_TRUE(back.AttrRun(25, 1, 80, 0x30));
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << row;
 }
 
@@ -139,7 +137,7 @@ TEST_P(E2eDosPageFiles, ListsOrdinaryFilesSixToARow) {
   EXPECT_GT(heap, 0);
   EXPECT_LT(heap, 640 * 1024);
   for (int r = row + 5; r <= 24; ++r) EXPECT_EQ(s.Row(r), Blanks(80)) << "row " << r;
-  EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
+  EXPECT_TRUE(s.AttrBlock(1, 1, 24, 80, 0x17));
   EXPECT_EQ(s.Row(25), kPrompt);
 }
 
@@ -186,7 +184,7 @@ TEST(E2eDosPage, ManyFilesScrollThePage) {
   Figure(s, 22, " AVAILABLE MEMORY     ");
   EXPECT_EQ(s.Row(23), Blanks(80));
   EXPECT_EQ(s.Row(24), Blanks(80));
-  EXPECT_TRUE(AttrBlock(s, 1, 1, 24, 80, 0x17));
+  EXPECT_TRUE(s.AttrBlock(1, 1, 24, 80, 0x17));
 }
 
 // The free heap on the page after another demonstration has run: every

@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_screen.h"
+#include "e2e/demo_keys.h"
 #include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
-using testing::AttrBlock;
-using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
 using testing::SpawnedRun;
@@ -77,18 +75,18 @@ TEST_F(E2eListFile, EmptyNameOpensThePickerWithFilesThenDirectories) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(s.Text(5 + i, 10, 16), expected[i]) << "row " << 5 + i;
   EXPECT_EQ(s.Text(12, 10, 16), Blanks(16));  // nothing below: no " more "
   for (int row = 5; row <= 11; ++row) {
-    EXPECT_TRUE(AttrRun(s, row, 10, 1, 0x71));
-    EXPECT_TRUE(AttrRun(s, row, 25, 1, 0x71));
+    EXPECT_TRUE(s.AttrRun(row, 10, 1, 0x71));
+    EXPECT_TRUE(s.AttrRun(row, 25, 1, 0x71));
   }
-  EXPECT_TRUE(AttrRun(s, 5, 10, 16, 0x71));
-  EXPECT_TRUE(AttrRun(s, 11, 10, 16, 0x71));
-  EXPECT_TRUE(AttrRun(s, 6, 11, 14, 0x17));      // the bar on the first entry
-  EXPECT_TRUE(AttrBlock(s, 7, 11, 4, 14, 0x71));  // the other entries
+  EXPECT_TRUE(s.AttrRun(5, 10, 16, 0x71));
+  EXPECT_TRUE(s.AttrRun(11, 10, 16, 0x71));
+  EXPECT_TRUE(s.AttrRun(6, 11, 14, 0x17));      // the bar on the first entry
+  EXPECT_TRUE(s.AttrBlock(7, 11, 4, 14, 0x71));  // the other entries
   // Shadow on the left: two columns down the side, one row along the bottom.
-  EXPECT_TRUE(AttrBlock(s, 6, 8, 7, 2, 0x07));
-  EXPECT_TRUE(AttrRun(s, 12, 8, 16, 0x07));
-  EXPECT_TRUE(AttrRun(s, 12, 24, 2, 0x17));
-  EXPECT_TRUE(AttrRun(s, 5, 8, 2, 0x17));
+  EXPECT_TRUE(s.AttrBlock(6, 8, 7, 2, 0x07));
+  EXPECT_TRUE(s.AttrRun(12, 8, 16, 0x07));
+  EXPECT_TRUE(s.AttrRun(12, 24, 2, 0x17));
+  EXPECT_TRUE(s.AttrRun(5, 8, 2, 0x17));
   // The Demos pull-down stays under it.
   EXPECT_EQ(s.Text(5, 46, 22), "│ List / File Window │");
   EXPECT_EQ(s.shape, "hidden");
@@ -100,32 +98,32 @@ TEST_F(E2eListFile, PickedFileShowsUnderItsPathWithTheEntrysBlanks) {
   ASSERT_EQ(screens.size(), 2u) << run.err;
   const HeadlessDump& s = screens[0];
   EXPECT_EQ(s.Row(1), ViewerTitleRow("C:\\DOCS\\README  .TXT"));
-  EXPECT_TRUE(AttrRun(s, 1, 1, 80, 0x1F));
+  EXPECT_TRUE(s.AttrRun(1, 1, 80, 0x1F));
   EXPECT_EQ(s.Row(2), Blanks(2) + "Hello" + Blanks(73));
   EXPECT_EQ(s.Row(3), Blanks(2) + "World" + Blanks(73));
   EXPECT_EQ(s.Row(4), Blanks(80));
-  EXPECT_TRUE(AttrRun(s, 2, 1, 1, 0x1F));
-  EXPECT_TRUE(AttrRun(s, 2, 2, 78, 0x70));  // the bar across the interior
-  EXPECT_TRUE(AttrRun(s, 2, 80, 1, 0x1F));
-  EXPECT_TRUE(AttrBlock(s, 3, 2, 22, 78, 0x07));
+  EXPECT_TRUE(s.AttrRun(2, 1, 1, 0x1F));
+  EXPECT_TRUE(s.AttrRun(2, 2, 78, 0x70));  // the bar across the interior
+  EXPECT_TRUE(s.AttrRun(2, 80, 1, 0x1F));
+  EXPECT_TRUE(s.AttrBlock(3, 2, 22, 78, 0x07));
   EXPECT_EQ(s.Row(25), Blanks(12) + kViewerHelp + Blanks(12));
-  EXPECT_TRUE(AttrRun(s, 25, 1, 80, 0x1F));
+  EXPECT_TRUE(s.AttrRun(25, 1, 80, 0x1F));
   for (int row = 2; row <= 24; ++row) {
-    EXPECT_TRUE(AttrRun(s, row, 1, 1, 0x1F));
-    EXPECT_TRUE(AttrRun(s, row, 80, 1, 0x1F));
+    EXPECT_TRUE(s.AttrRun(row, 1, 1, 0x1F));
+    EXPECT_TRUE(s.AttrRun(row, 80, 1, 0x1F));
   }
   // The file ends in CR LF: no empty line after World, so End stops on it.
   const HeadlessDump& end = screens[1];
-  EXPECT_TRUE(AttrRun(end, 2, 2, 78, 0x07));
-  EXPECT_TRUE(AttrRun(end, 3, 2, 78, 0x70));
-  EXPECT_TRUE(AttrRun(end, 4, 2, 78, 0x07));
+  EXPECT_TRUE(end.AttrRun(2, 2, 78, 0x07));
+  EXPECT_TRUE(end.AttrRun(3, 2, 78, 0x70));
+  EXPECT_TRUE(end.AttrRun(4, 2, 78, 0x07));
   // Esc closes the viewer: the Demos pull-down over the desktop again.
   const HeadlessDump& back = run.End();
   EXPECT_EQ(back.Text(5, 46, 22), "│ List / File Window │");
-  EXPECT_TRUE(AttrRun(back, 5, 48, 18, 0x07));
+  EXPECT_TRUE(back.AttrRun(5, 48, 18, 0x07));
   for (int row = 3; row <= 23; ++row)
     EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << "row " << row;
-  EXPECT_TRUE(AttrBlock(back, 3, 2, 21, 42, 0x17));
+  EXPECT_TRUE(back.AttrBlock(3, 2, 21, 42, 0x17));
   EXPECT_EQ(back.Text(25, 14, 53), "Use arrow keys to change selection - Return to select");
 }
 
@@ -140,8 +138,8 @@ TEST_F(E2eListFile, ParentEntryListsTheRootWithoutAParentEntry) {
   EXPECT_EQ(root.Text(8, 10, 16), PickerBottom());
   // The listing of DOCS was closed first: the desktop shows below.
   for (int row = 9; row <= 12; ++row) EXPECT_EQ(root.Text(row, 10, 16), Blanks(16)) << row;
-  EXPECT_TRUE(AttrRun(root, 9, 8, 16, 0x07));
-  EXPECT_TRUE(AttrBlock(root, 10, 8, 3, 18, 0x17));
+  EXPECT_TRUE(root.AttrRun(9, 8, 16, 0x07));
+  EXPECT_TRUE(root.AttrBlock(10, 8, 3, 18, 0x17));
   const HeadlessDump& viewer = screens[1];
   EXPECT_EQ(viewer.Row(1), ViewerTitleRow("C:\\ROOT    .TXT"));
   EXPECT_EQ(viewer.Text(2, 3, 5), "ROOT ");
@@ -159,15 +157,15 @@ TEST_F(E2eListFile, LongListingShowsMoreAndScrolls) {
     EXPECT_EQ(first.Text(5 + i, 10, 16), PickerRow(n + "     .TXT")) << i;
   }
   EXPECT_EQ(first.Text(21, 10, 16), "╚════ more ════╝");
-  EXPECT_TRUE(AttrRun(first, 21, 10, 16, 0x71));
-  EXPECT_TRUE(AttrRun(first, 22, 8, 16, 0x07));
+  EXPECT_TRUE(first.AttrRun(21, 10, 16, 0x71));
+  EXPECT_TRUE(first.AttrRun(22, 8, 16, 0x07));
   // End: the last full page, entries 7 to 21, the bar on the parent.
   const HeadlessDump& end = screens[1];
   EXPECT_EQ(end.Text(6, 10, 16), PickerRow("F07     .TXT"));
   EXPECT_EQ(end.Text(19, 10, 16), PickerRow("F20     .TXT"));
   EXPECT_EQ(end.Text(20, 10, 16), PickerRow("..\\"));
-  EXPECT_TRUE(AttrRun(end, 20, 11, 14, 0x17));
-  EXPECT_TRUE(AttrRun(end, 19, 11, 14, 0x71));
+  EXPECT_TRUE(end.AttrRun(20, 11, 14, 0x17));
+  EXPECT_TRUE(end.AttrRun(19, 11, 14, 0x71));
   EXPECT_EQ(end.Text(21, 10, 16), "╚════ more ════╝");
   const HeadlessDump& viewer = screens[2];
   EXPECT_EQ(viewer.Row(1), ViewerTitleRow("C:\\DOCS\\SUB.TXT\\F20     .TXT"));
@@ -187,16 +185,16 @@ TEST_F(E2eListFile, TypedNameIsUpperCasedAndTitledWithTheFieldsBlanks) {
             "║" + Blanks(9) + "README.TXT" + Blanks(20) + "║");
   EXPECT_EQ(prompt.Text(16, 20, 41),
             "╚" + Repeat("═", 6) + " Press Enter for Directory " + Repeat("═", 6) + "╝");
-  EXPECT_TRUE(AttrRun(prompt, 10, 20, 41, 0x71));
-  EXPECT_TRUE(AttrRun(prompt, 16, 20, 41, 0x71));
-  EXPECT_TRUE(AttrRun(prompt, 12, 21, 39, 0x70));
-  EXPECT_TRUE(AttrRun(prompt, 14, 21, 9, 0x70));
-  EXPECT_TRUE(AttrRun(prompt, 14, 30, 20, 0x1F));  // the field, screen columns 30 to 49
-  EXPECT_TRUE(AttrRun(prompt, 14, 50, 10, 0x70));
-  EXPECT_TRUE(AttrBlock(prompt, 11, 18, 7, 2, 0x07));
-  EXPECT_TRUE(AttrRun(prompt, 17, 18, 40, 0x07));
-  EXPECT_EQ(prompt.cursor_row, 14);
-  EXPECT_EQ(prompt.cursor_col, 40);
+  EXPECT_TRUE(prompt.AttrRun(10, 20, 41, 0x71));
+  EXPECT_TRUE(prompt.AttrRun(16, 20, 41, 0x71));
+  EXPECT_TRUE(prompt.AttrRun(12, 21, 39, 0x70));
+  EXPECT_TRUE(prompt.AttrRun(14, 21, 9, 0x70));
+  EXPECT_TRUE(prompt.AttrRun(14, 30, 20, 0x1F));  // the field, screen columns 30 to 49
+  EXPECT_TRUE(prompt.AttrRun(14, 50, 10, 0x70));
+  EXPECT_TRUE(prompt.AttrBlock(11, 18, 7, 2, 0x07));
+  EXPECT_TRUE(prompt.AttrRun(17, 18, 40, 0x07));
+  EXPECT_EQ(prompt.cursor_row(), 14);
+  EXPECT_EQ(prompt.cursor_col(), 40);
   EXPECT_EQ(prompt.shape, "normal");
   const HeadlessDump& viewer = screens[1];
   EXPECT_EQ(viewer.Row(1), ViewerTitleRow("C:\\DOCS\\README.TXT" + Blanks(10)));
@@ -226,19 +224,19 @@ TEST_F(E2eListFile, MissingFileGetsTheErrorWindowThenTheMenu) {
     EXPECT_EQ(s.Text(12, 20, 40), "║" + Blanks(2) + message + Blanks(1) + "║");
     EXPECT_EQ(s.Text(13, 20, 40), "║" + Blanks(38) + "║");
     EXPECT_EQ(s.Text(14, 20, 40), "╚" + Repeat("═", 38) + "╝");
-    EXPECT_TRUE(AttrBlock(s, 10, 20, 5, 40, 0x4F));
-    EXPECT_TRUE(AttrBlock(s, 11, 18, 5, 2, 0x07));
-    EXPECT_TRUE(AttrRun(s, 15, 18, 40, 0x07));
+    EXPECT_TRUE(s.AttrBlock(10, 20, 5, 40, 0x4F));
+    EXPECT_TRUE(s.AttrBlock(11, 18, 5, 2, 0x07));
+    EXPECT_TRUE(s.AttrRun(15, 18, 40, 0x07));
     EXPECT_EQ(s.Row(25), Blanks(26) + "Press any key to continue..." + Blanks(26));
-    EXPECT_TRUE(AttrRun(s, 25, 1, 13, 0x30));
-    EXPECT_TRUE(AttrRun(s, 25, 14, 53, 0x3F));
-    EXPECT_TRUE(AttrRun(s, 25, 67, 14, 0x30));
+    EXPECT_TRUE(s.AttrRun(25, 1, 13, 0x30));
+    EXPECT_TRUE(s.AttrRun(25, 14, 53, 0x3F));
+    EXPECT_TRUE(s.AttrRun(25, 67, 14, 0x30));
   }
   const HeadlessDump& back = run.End();
   EXPECT_EQ(back.Text(5, 46, 22), "│ List / File Window │");
   for (int row = 10; row <= 15; ++row) EXPECT_EQ(back.Text(row, 18, 42), Blanks(42)) << row;
-  EXPECT_TRUE(AttrBlock(back, 10, 18, 6, 42, 0x17));
-  EXPECT_TRUE(AttrRun(back, 25, 1, 80, 0x30));
+  EXPECT_TRUE(back.AttrBlock(10, 18, 6, 42, 0x17));
+  EXPECT_TRUE(back.AttrRun(25, 1, 80, 0x30));
 }
 
 // Esc in the field and Esc in the picker both end the item without a
@@ -255,7 +253,7 @@ TEST_F(E2eListFile, EscInTheFieldOrThePickerEndsQuietly) {
   const HeadlessDump& back = field.End();
   EXPECT_EQ(back.Text(5, 46, 22), "│ List / File Window │");
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << row;
-  EXPECT_TRUE(AttrBlock(back, 3, 2, 21, 42, 0x17));
+  EXPECT_TRUE(back.AttrBlock(3, 2, 21, 42, 0x17));
   EXPECT_EQ(back.shape, "hidden");
 }
 
@@ -400,7 +398,7 @@ TEST_P(E2eViewerContent, ShowsTheLinesAndEndsOnTheLast) {
     const std::string line = i < count ? c.lines[static_cast<size_t>(i)] : "";
     EXPECT_EQ(s.Row(row), Blanks(2) + line + Blanks(78 - static_cast<int>(line.size())))
         << "row " << row;
-    EXPECT_TRUE(AttrRun(s, row, 2, 78, row == count + 1 ? 0x70 : 0x07));
+    EXPECT_TRUE(s.AttrRun(row, 2, 78, row == count + 1 ? 0x70 : 0x07));
   }
 }
 

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_screen.h"
+#include "e2e/demo_keys.h"
 #include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
 
-using testing::AttrBlock;
-using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
 using testing::SpawnedRun;
@@ -52,19 +50,19 @@ TEST(E2ePayment, StartsWithZerosDrawnAndTheFirstFieldEmpty) {
   EXPECT_EQ(s.Text(14, 7, 32), WindowRow(Blanks(4) + "F5 - Pop-up Calculator"));
   for (int row = 15; row <= 17; ++row) EXPECT_EQ(s.Text(row, 7, 32), WindowRow("")) << row;
   EXPECT_EQ(s.Text(18, 7, 32), "╚" + Repeat("═", 8) + "[ Esc - Exit ]" + Repeat("═", 8) + "╝");
-  EXPECT_TRUE(AttrRun(s, 5, 7, 5, 0x30));
-  EXPECT_TRUE(AttrRun(s, 5, 12, 22, 0x3F));
-  EXPECT_TRUE(AttrRun(s, 5, 34, 5, 0x30));
-  EXPECT_TRUE(AttrRun(s, 18, 16, 14, 0x3F));
-  EXPECT_TRUE(AttrRun(s, 7, 8, 20, 0x30));
-  EXPECT_TRUE(AttrRun(s, 7, 28, 9, 0x03));  // the first field, entered: an empty bar
-  EXPECT_TRUE(AttrRun(s, 7, 37, 2, 0x30));
-  EXPECT_TRUE(AttrBlock(s, 8, 8, 10, 30, 0x30));
+  EXPECT_TRUE(s.AttrRun(5, 7, 5, 0x30));
+  EXPECT_TRUE(s.AttrRun(5, 12, 22, 0x3F));
+  EXPECT_TRUE(s.AttrRun(5, 34, 5, 0x30));
+  EXPECT_TRUE(s.AttrRun(18, 16, 14, 0x3F));
+  EXPECT_TRUE(s.AttrRun(7, 8, 20, 0x30));
+  EXPECT_TRUE(s.AttrRun(7, 28, 9, 0x03));  // the first field, entered: an empty bar
+  EXPECT_TRUE(s.AttrRun(7, 37, 2, 0x30));
+  EXPECT_TRUE(s.AttrBlock(8, 8, 10, 30, 0x30));
   // Shadow on the left side.
-  EXPECT_TRUE(AttrBlock(s, 6, 5, 14, 2, 0x08));
-  EXPECT_TRUE(AttrRun(s, 19, 5, 32, 0x08));
-  EXPECT_EQ(s.cursor_row, 7);
-  EXPECT_EQ(s.cursor_col, 28);
+  EXPECT_TRUE(s.AttrBlock(6, 5, 14, 2, 0x08));
+  EXPECT_TRUE(s.AttrRun(19, 5, 32, 0x08));
+  EXPECT_EQ(s.cursor_row(), 7);
+  EXPECT_EQ(s.cursor_col(), 28);
   EXPECT_EQ(s.shape, "normal");
 }
 
@@ -76,17 +74,17 @@ TEST(E2ePayment, EscLeavesAndTheNextRunStartsEmpty) {
   ASSERT_EQ(screens.size(), 2u) << run.err;
   const HeadlessDump& menu = screens[0];
   EXPECT_EQ(menu.Text(7, 46, 22), "│ Field Input        │");
-  EXPECT_TRUE(AttrRun(menu, 7, 48, 18, 0x07));
+  EXPECT_TRUE(menu.AttrRun(7, 48, 18, 0x07));
   for (int row = 5; row <= 19; ++row) EXPECT_EQ(menu.Text(row, 2, 37), Blanks(37)) << row;
-  EXPECT_TRUE(AttrBlock(menu, 5, 2, 15, 37, 0x17));
+  EXPECT_TRUE(menu.AttrBlock(5, 2, 15, 37, 0x17));
   EXPECT_EQ(menu.shape, "hidden");
   const HeadlessDump& again = screens[1];
   EXPECT_EQ(again.Text(7, 28, 9), Blanks(9));
-  EXPECT_TRUE(AttrRun(again, 7, 28, 9, 0x03));
+  EXPECT_TRUE(again.AttrRun(7, 28, 9, 0x03));
   EXPECT_EQ(again.Text(8, 31, 6), "  0.00");
   EXPECT_EQ(again.Text(9, 33, 4), "   0");
-  EXPECT_EQ(again.cursor_row, 7);
-  EXPECT_EQ(again.cursor_col, 28);
+  EXPECT_EQ(again.cursor_row(), 7);
+  EXPECT_EQ(again.cursor_col(), 28);
 }
 
 struct LoanCase {
@@ -106,11 +104,11 @@ TEST_P(E2ePaymentLoan, F2WritesThePaymentUnderThePrincipal) {
   EXPECT_EQ(s.Text(7, 28, 9), c.principal);
   EXPECT_EQ(s.Text(8, 31, 6), c.rate);
   EXPECT_EQ(s.Text(kPaymentRow, 9, 30), "         Payment:  " + c.payment + " ║");
-  EXPECT_TRUE(AttrRun(s, kPaymentRow, 28, 9, 0x30));
+  EXPECT_TRUE(s.AttrRun(kPaymentRow, 28, 9, 0x30));
   // The form goes on in the last field, where F2 was pressed.
-  EXPECT_EQ(s.cursor_row, 9);
-  EXPECT_EQ(s.cursor_col, 33);
-  EXPECT_TRUE(AttrRun(s, 9, 33, 4, 0x03));
+  EXPECT_EQ(s.cursor_row(), 9);
+  EXPECT_EQ(s.cursor_col(), 33);
+  EXPECT_TRUE(s.AttrRun(9, 33, 4, 0x03));
   EXPECT_EQ(s.shape, "normal");
 }
 
@@ -137,7 +135,7 @@ TEST(E2ePayment, ShorterPaymentReplacesALongerOne) {
   // 999999.99 x (1 + 999.99 / 1200) = 1833324.9817, 1833324.98 to the cent.
   EXPECT_EQ(screens[0].Text(kPaymentRow, 26, 13), "  1833324.98║");
   EXPECT_EQ(screens[1].Text(kPaymentRow, 26, 13), "     888.49 ║");
-  EXPECT_TRUE(AttrRun(screens[1], kPaymentRow, 28, 10, 0x30));
+  EXPECT_TRUE(screens[1].AttrRun(kPaymentRow, 28, 10, 0x30));
 }
 
 // 1000 payments do not fit the field's limit (below 10^3): neither F2 nor
@@ -150,9 +148,9 @@ TEST(E2ePayment, RefusedCountKeepsTheFormInTheField) {
   for (int i = 0; i < 2; ++i) {
     const HeadlessDump& s = screens[static_cast<size_t>(i)];
     EXPECT_EQ(s.Text(9, 33, 4), "1000") << i;
-    EXPECT_TRUE(AttrRun(s, 9, 33, 4, 0x03)) << i;
-    EXPECT_EQ(s.cursor_row, 9);
-    EXPECT_EQ(s.cursor_col, 33);
+    EXPECT_TRUE(s.AttrRun(9, 33, 4, 0x03)) << i;
+    EXPECT_EQ(s.cursor_row(), 9);
+    EXPECT_EQ(s.cursor_col(), 33);
     EXPECT_EQ(s.Text(kPaymentRow, 28, 9), Blanks(9)) << i;
     EXPECT_EQ(s.shape, "normal");
   }
@@ -169,17 +167,17 @@ TEST(E2ePayment, F2WithEmptyFieldsShowsTheMessageAndResumes) {
   EXPECT_EQ(m.Text(15, 44, 32), "│" + Blanks(5) + "FOR ALL THREE FIELDS" + Blanks(5) + "│");
   EXPECT_EQ(m.Text(16, 44, 32), "│" + Blanks(2) + "Press any key to continue " + Blanks(2) + "│");
   EXPECT_EQ(m.Text(17, 44, 32), "└" + Repeat("─", 30) + "┘");
-  EXPECT_TRUE(AttrBlock(m, 13, 44, 5, 32, 0x4F));
-  EXPECT_TRUE(AttrBlock(m, 14, 42, 5, 2, 0x08));
-  EXPECT_TRUE(AttrRun(m, 18, 42, 32, 0x08));
+  EXPECT_TRUE(m.AttrBlock(13, 44, 5, 32, 0x4F));
+  EXPECT_TRUE(m.AttrBlock(14, 42, 5, 2, 0x08));
+  EXPECT_TRUE(m.AttrRun(18, 42, 32, 0x08));
   EXPECT_EQ(m.Text(kPaymentRow, 26, 12), Blanks(12));
   EXPECT_EQ(m.shape, "hidden");
   const HeadlessDump& back = screens[1];
   for (int row = 13; row <= 18; ++row) EXPECT_EQ(back.Text(row, 42, 34), Blanks(34)) << row;
-  EXPECT_TRUE(AttrBlock(back, 13, 42, 6, 34, 0x17));
+  EXPECT_TRUE(back.AttrBlock(13, 42, 6, 34, 0x17));
   EXPECT_EQ(back.Text(kPaymentRow, 26, 12), Blanks(12));
-  EXPECT_EQ(back.cursor_row, 7);
-  EXPECT_EQ(back.cursor_col, 28);
+  EXPECT_EQ(back.cursor_row(), 7);
+  EXPECT_EQ(back.cursor_col(), 28);
   EXPECT_EQ(back.shape, "normal");
 }
 
@@ -206,8 +204,8 @@ TEST_P(E2ePaymentHelp, F1OpensTheFieldsHelpBesideItAndResumesThere) {
   const int before = c.title_col - 39, after = 72 - (c.title_col + len) + 1;
   // The arrow stands for the top-left corner, on the payment window's frame.
   EXPECT_EQ(h.Text(top, 38, 36), "◄" + Repeat("═", before) + c.title + Repeat("═", after) + "╗");
-  EXPECT_TRUE(AttrRun(h, top, 38, 1, 0x20));
-  EXPECT_TRUE(AttrRun(h, top, c.title_col, len, 0x2F));
+  EXPECT_TRUE(h.AttrRun(top, 38, 1, 0x20));
+  EXPECT_TRUE(h.AttrRun(top, c.title_col, len, 0x2F));
   for (int i = 0; i < 6; ++i) {
     const std::string line =
         i < static_cast<int>(c.lines.size()) ? c.lines[static_cast<size_t>(i)] : "";
@@ -217,18 +215,18 @@ TEST_P(E2ePaymentHelp, F1OpensTheFieldsHelpBesideItAndResumesThere) {
   }
   EXPECT_EQ(h.Text(bottom, 38, 36),
             "╚" + Repeat("═", 4) + " Press any key to continue " + Repeat("═", 3) + "╝");
-  EXPECT_TRUE(AttrRun(h, bottom, 43, 27, 0x2F));
-  EXPECT_TRUE(AttrBlock(h, top + 1, 38, 6, 36, 0x20));
-  EXPECT_TRUE(AttrBlock(h, top + 1, 36, 8, 2, 0x08));
-  EXPECT_TRUE(AttrRun(h, bottom + 1, 36, 36, 0x08));
+  EXPECT_TRUE(h.AttrRun(bottom, 43, 27, 0x2F));
+  EXPECT_TRUE(h.AttrBlock(top + 1, 38, 6, 36, 0x20));
+  EXPECT_TRUE(h.AttrBlock(top + 1, 36, 8, 2, 0x08));
+  EXPECT_TRUE(h.AttrRun(bottom + 1, 36, 36, 0x08));
   EXPECT_EQ(h.shape, "hidden");
   // Any key, an arrow too, closes it; the edit goes on in the same field
   // on the screen of before.
   const HeadlessDump& back = screens[2];
   EXPECT_EQ(back.rows, screens[0].rows);
   EXPECT_EQ(back.attrs, screens[0].attrs);
-  EXPECT_EQ(back.cursor_row, c.row);
-  EXPECT_EQ(back.cursor_col, c.field_col);
+  EXPECT_EQ(back.cursor_row(), c.row);
+  EXPECT_EQ(back.cursor_col(), c.field_col);
   EXPECT_EQ(back.shape, "normal");
 }
 
@@ -271,10 +269,10 @@ TEST(E2ePayment, F5PopsTheCalculatorBesideAndReturnsToTheSameField) {
         << "row " << 10 + i;
   EXPECT_EQ(calc.Text(17, 49, 26), "║" + Blanks(24) + "║");
   EXPECT_EQ(calc.Text(18, 49, 26), "╚" + Repeat("═", 5) + "[ Esc - Exit ]" + Repeat("═", 5) + "╝");
-  EXPECT_TRUE(AttrBlock(calc, 5, 49, 14, 26, 0x5F));
-  EXPECT_TRUE(AttrBlock(calc, 6, 47, 14, 2, 0x08));
-  EXPECT_TRUE(AttrRun(calc, 19, 47, 26, 0x08));
-  EXPECT_TRUE(AttrRun(calc, 19, 73, 2, 0x17));
+  EXPECT_TRUE(calc.AttrBlock(5, 49, 14, 26, 0x5F));
+  EXPECT_TRUE(calc.AttrBlock(6, 47, 14, 2, 0x08));
+  EXPECT_TRUE(calc.AttrRun(19, 47, 26, 0x08));
+  EXPECT_TRUE(calc.AttrRun(19, 73, 2, 0x17));
   // The payment window as it was, the rate no longer edited: drawn as a
   // formatted zero.
   for (int row = 5; row <= 19; ++row)
@@ -282,14 +280,14 @@ TEST(E2ePayment, F5PopsTheCalculatorBesideAndReturnsToTheSameField) {
       EXPECT_EQ(calc.Text(row, 1, 46), before.Text(row, 1, 46)) << row;
     }
   EXPECT_EQ(calc.Text(8, 31, 6), "  0.00");
-  EXPECT_TRUE(AttrRun(calc, 8, 31, 6, 0x30));
+  EXPECT_TRUE(calc.AttrRun(8, 31, 6, 0x30));
   EXPECT_EQ(calc.shape, "hidden");
   // Esc: the screen of before the calculator, the edit back in the rate.
   const HeadlessDump& back = screens[2];
   EXPECT_EQ(back.rows, before.rows);
   EXPECT_EQ(back.attrs, before.attrs);
-  EXPECT_EQ(back.cursor_row, 8);
-  EXPECT_EQ(back.cursor_col, 31);
+  EXPECT_EQ(back.cursor_row(), 8);
+  EXPECT_EQ(back.cursor_col(), 31);
   EXPECT_EQ(back.shape, "normal");
   EXPECT_EQ(back.Text(7, 28, 9), "  5000.00");
   // The next F5 goes on with what the calculator held.
@@ -323,11 +321,11 @@ TEST_P(E2ePaymentHuge, KeepsTheProgramRunning) {
   if (first != std::string::npos) {  // a payment, if one is shown, is a plain number
     EXPECT_EQ(figure.find_first_not_of("0123456789.", first), std::string::npos) << figure;
   }
-  EXPECT_EQ(screens[1].cursor_row, 9);
-  EXPECT_EQ(screens[1].cursor_col, 33);
+  EXPECT_EQ(screens[1].cursor_row(), 9);
+  EXPECT_EQ(screens[1].cursor_col(), 33);
   // Esc leaves the item: the Demos pull-down with Field Input current.
   EXPECT_EQ(screens[2].Text(7, 46, 22), "│ Field Input        │");
-  EXPECT_TRUE(AttrRun(screens[2], 7, 48, 18, 0x07));
+  EXPECT_TRUE(screens[2].AttrRun(7, 48, 18, 0x07));
   EXPECT_EQ(run.End().shape, "normal");
   EXPECT_EQ(run.End().Row(1).substr(0, 9), "C:\\>QX415");
 }

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_screen.h"
+#include "e2e/demo_keys.h"
 #include "support/spawn_headless.h"
 
 namespace qx415 {
 namespace {
 
-using testing::AttrBlock;
-using testing::AttrRun;
 using testing::Blanks;
 using testing::HeadlessDump;
 using testing::Repeat;
@@ -82,21 +80,21 @@ TEST(E2eSplashColours, FrameInteriorAndShadowOnTheDesktop) {
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
-  EXPECT_TRUE(AttrRun(s, 5, 20, 40, 0x71));
-  EXPECT_TRUE(AttrRun(s, 15, 20, 40, 0x71));
+  EXPECT_TRUE(s.AttrRun(5, 20, 40, 0x71));
+  EXPECT_TRUE(s.AttrRun(15, 20, 40, 0x71));
   for (int row = 6; row <= 14; ++row) {
-    EXPECT_TRUE(AttrRun(s, row, 20, 1, 0x71));
-    EXPECT_TRUE(AttrRun(s, row, 21, 38, 0x70));
-    EXPECT_TRUE(AttrRun(s, row, 59, 1, 0x71));
+    EXPECT_TRUE(s.AttrRun(row, 20, 1, 0x71));
+    EXPECT_TRUE(s.AttrRun(row, 21, 38, 0x70));
+    EXPECT_TRUE(s.AttrRun(row, 59, 1, 0x71));
   }
   // Shadow on the left, over the desktop box: its characters stay.
-  EXPECT_TRUE(AttrBlock(s, 6, 18, 11, 2, 0x08));
-  EXPECT_TRUE(AttrRun(s, 16, 18, 40, 0x08));
-  EXPECT_TRUE(AttrRun(s, 16, 58, 2, 0x17));
-  EXPECT_TRUE(AttrRun(s, 5, 18, 2, 0x17));
-  EXPECT_TRUE(AttrRun(s, 1, 1, 80, 0x70));
-  EXPECT_TRUE(AttrRun(s, 25, 1, 80, 0x70));
-  EXPECT_TRUE(AttrBlock(s, 2, 1, 4, 17, 0x17));
+  EXPECT_TRUE(s.AttrBlock(6, 18, 11, 2, 0x08));
+  EXPECT_TRUE(s.AttrRun(16, 18, 40, 0x08));
+  EXPECT_TRUE(s.AttrRun(16, 58, 2, 0x17));
+  EXPECT_TRUE(s.AttrRun(5, 18, 2, 0x17));
+  EXPECT_TRUE(s.AttrRun(1, 1, 80, 0x70));
+  EXPECT_TRUE(s.AttrRun(25, 1, 80, 0x70));
+  EXPECT_TRUE(s.AttrBlock(2, 1, 4, 17, 0x17));
 }
 
 // The key that ends the splash is thrown away whole, an extended key's
@@ -127,24 +125,24 @@ TEST_P(E2eSplashKey, NeverReachesTheBar) {
                           "Quit" + Blanks(12));
   int col = 1;
   for (const BarItem& item : kBar) {
-    EXPECT_TRUE(AttrRun(s, 1, col, item.col - col, 0x70));
+    EXPECT_TRUE(s.AttrRun(1, col, item.col - col, 0x70));
     if (item.col == c.current_col) {
-      EXPECT_TRUE(AttrRun(s, 1, item.col, item.len, 0x07));
+      EXPECT_TRUE(s.AttrRun(1, item.col, item.len, 0x07));
     } else {
-      EXPECT_TRUE(AttrRun(s, 1, item.col, 1, 0x7F));  // the hot letter
-      EXPECT_TRUE(AttrRun(s, 1, item.col + 1, item.len - 1, 0x70));
+      EXPECT_TRUE(s.AttrRun(1, item.col, 1, 0x7F));  // the hot letter
+      EXPECT_TRUE(s.AttrRun(1, item.col + 1, item.len - 1, 0x70));
     }
     col = item.col + item.len;
   }
-  EXPECT_TRUE(AttrRun(s, 1, col, 81 - col, 0x70));
+  EXPECT_TRUE(s.AttrRun(1, col, 81 - col, 0x70));
   // The desktop box, and no window on it.
   EXPECT_EQ(s.Row(2), "┌" + Repeat("─", 78) + "┐");
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(s.Row(row), "│" + Blanks(78) + "│") << row;
   EXPECT_EQ(s.Row(24), "└" + Repeat("─", 78) + "┘");
-  EXPECT_TRUE(AttrBlock(s, 2, 1, 23, 80, 0x17));
+  EXPECT_TRUE(s.AttrBlock(2, 1, 23, 80, 0x17));
   EXPECT_EQ(s.Row(25), Blanks(13) + "Use arrow keys to change selection - Return to select" +
                            Blanks(14));
-  EXPECT_TRUE(AttrRun(s, 25, 1, 80, 0x30));
+  EXPECT_TRUE(s.AttrRun(25, 1, 80, 0x30));
   EXPECT_EQ(s.shape, "hidden");
 }
 
@@ -188,9 +186,9 @@ TEST_P(E2eLeave, GivesBackTheScreenFoundAtTheStart) {
   ASSERT_TRUE(end.end);
   EXPECT_EQ(end.Row(1), "C:\\>QX415" + Blanks(71));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(end.Row(row), Blanks(80)) << row;
-  EXPECT_TRUE(AttrBlock(end, 1, 1, 25, 80, 0x07));
-  EXPECT_EQ(end.cursor_row, 2);
-  EXPECT_EQ(end.cursor_col, 1);
+  EXPECT_TRUE(end.AttrBlock(1, 1, 25, 80, 0x07));
+  EXPECT_EQ(end.cursor_row(), 2);
+  EXPECT_EQ(end.cursor_col(), 1);
   EXPECT_EQ(end.shape, "normal");
 }
 

@@ -8,7 +8,7 @@
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/input/mouse.h>
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -27,12 +27,10 @@ std::string Display(const std::string& text, char op = '\0') {
   return std::string(15 - text.size(), ' ') + text + op;
 }
 
-class CalculatorTest : public ::testing::Test {
+class CalculatorTest : public testing::ToolkitTest {
  protected:
-  explicit CalculatorTest(const Profile& profile = Profile::Vga()) : m(profile) {}
+  explicit CalculatorTest(const Profile& profile = Profile::Vga()) : ToolkitTest(profile) {}
   void SetUp() override {
-    ConsoleStartup();
-    InitWindows();
     ResetCalc();
     m.frontend().on_screen = [this](Machine&) {
       std::string d;
@@ -47,7 +45,6 @@ class CalculatorTest : public ::testing::Test {
     PopCalc(kTop, kLeft, kAttr, 1);
   }
 
-  testing::TestMachine m;
   std::vector<std::string> shown;
   std::vector<char> marks;
 };

@@ -62,7 +62,7 @@ class FieldEditorTest : public ::testing::Test {
   void RecordScreens(int len) {
     m.frontend().on_screen = [this, len](Machine&) {
       shots.push_back(Cells(len));
-      block_cursor.push_back(m.machine().Screen().CursorBlock());
+      block_cursor.push_back(m.machine().Screen().IsCursorBlock());
     };
   }
 
@@ -115,7 +115,34 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{6, 2, "1e2", " 12.00", 1},  // "e" is refused as it is typed
         // Texts that do not read; a lone point reads as zero.
         LimitCase{6, 2, "/", "  5.00", 1}, LimitCase{6, 2, "1/2", "  5.00", 1},
-        LimitCase{6, 2, "-", "  5.00", 1}, LimitCase{6, 2, ".", "", 0}));
+        LimitCase{6, 2, "-", "  5.00", 1}, LimitCase{6, 2, ".", "", 0},
+        // Found by fuzzing: a value whose formatted text is wider than the
+        // field is refused (-0.90 in four columns).
+        LimitCase{4, 2, ".9", "0.90", 0}, LimitCase{4, 2, "-.9", "5.00", 1},
+        LimitCase{5, 2, "-.9", "-0.90", 0}));
+
+// Found by fuzzing: with fewer columns than its decimals need, a numeric
+// field took a value wider than itself and wrote past its last cell.
+TEST_F(FieldEditorTest, NarrowNumericFieldNeverWritesPastItsWidth) {
+  std::string value;
+  // 0.9 is below 10^(3 - 2 - 1) but needs four columns.
+  const int16_t code = Edit("\"0.9\" Enter Del Del Del Enter", value, 'N', 3, 2);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(beeps.size(), 1u);
+  EXPECT_EQ(value, "");
+  EXPECT_EQ(Cells(3), "0.0");  // the zero, as far as it fits
+  EXPECT_EQ(m.Char(kRow, kCol + 3), ' ');
+  EXPECT_EQ(m.Attr(kRow, kCol + 3), 0x07);
+}
+
+TEST_F(FieldEditorTest, NumericFieldOfNoWidthWritesNothing) {
+  std::string value = "12";
+  const int16_t code = Edit("\"7\" Enter", value, 'N', 0, 2);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(value, "");
+  EXPECT_EQ(m.Char(kRow, kCol), ' ');
+  EXPECT_EQ(m.Attr(kRow, kCol), 0x07);
+}
 
 TEST_F(FieldEditorTest, BeepsAt880HzFor150Ms) {
   std::string value;
@@ -263,8 +290,8 @@ TEST_F(FieldEditorTest, InsertModeShowsTheBlockCursorAndEndsWithTheEdit) {
   Edit("Ins screen \"x\" Enter", value, 'S', 5);
   EXPECT_TRUE(block_cursor.at(0));
   EXPECT_FALSE(InsertMode);
-  EXPECT_FALSE(m.machine().Screen().CursorBlock());
-  EXPECT_FALSE(m.machine().Screen().CursorHidden());
+  EXPECT_FALSE(m.machine().Screen().IsCursorBlock());
+  EXPECT_FALSE(m.machine().Screen().IsCursorHidden());
   // The next edit starts in overwrite mode.
   std::string next = "ab";
   Edit("Right \"x\" Enter", next, 'S', 5);

@@ -10,7 +10,7 @@
 #include "input/poll_hook.h"
 #include <qx415/machine/pc_keys.h>
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -52,13 +52,9 @@ ScriptEvent Key(uint8_t ch) {
   return e;
 }
 
-class KeyboardOnly : public ::testing::Test {
+class KeyboardOnly : public testing::ToolkitTest {
  protected:
-  explicit KeyboardOnly(Profile profile = Profile::Vga()) : m(profile) {
-    ConsoleStartup();
-    InitWindows();
-  }
-  TestMachine m;
+  explicit KeyboardOnly(const Profile& profile = Profile::Vga()) : ToolkitTest(profile) {}
 };
 
 class WithMouse : public KeyboardOnly {
@@ -115,8 +111,7 @@ TEST_P(WaitsForInput, TheMachineSaysWhetherTheProgramWaitsForInputOnly) {
   Profile profile = Profile::Vga();
   if (GetParam().mouse) profile.WithMouse();
   TestMachine m(profile);
-  ConsoleStartup();
-  InitWindows();
+  testing::StartToolkit();
   int polls = 0, marked = 0;
   m.frontend().on_poll = [&](Machine& machine) {
     ++polls;
@@ -151,8 +146,7 @@ class NoMouse : public ::testing::TestWithParam<NoMouseCase> {};
 
 TEST_P(NoMouse, TheDriverIsNotCalledAfterInitialisation) {
   TestMachine m(GetParam().profile);
-  ConsoleStartup();
-  InitWindows();
+  testing::StartToolkit();
   EXPECT_FALSE(MousePresent);
   EXPECT_EQ(MouseDeadZoneX, 0);
   EXPECT_EQ(m.machine().MouseDriverCalls(), 1u) << "only the reset";

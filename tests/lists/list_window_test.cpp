@@ -8,7 +8,7 @@
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -28,8 +28,7 @@ class ListWindowTest : public ::testing::Test {
   explicit ListWindowTest(const Profile& p = Profile::Vga()) : m(p) {}
 
   void Open(uint16_t count) {
-    ConsoleStartup();
-    InitWindows();
+    testing::StartToolkit();
     OpenWindow(kTop, kLeft, kHeight, kWidth, kWinAttr, 0x1F, 1, 0, 0, 0);
     for (int n = 1; n <= count; ++n) ASSERT_TRUE(AddLine(lines, line_count, LineName(n)));
   }

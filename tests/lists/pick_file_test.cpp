@@ -12,7 +12,7 @@
 #include <qx415/lists/list_window.h>
 #include <qx415/screen/console.h>
 #include "support/temp_tree.h"
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415 {
@@ -44,13 +44,15 @@ std::string Populate(TempTree& t) {
   return t.root();
 }
 
-class PickFileTest : public ::testing::Test {
+// The tree is made before the machine whose drive C: it is.
+struct WithTree {
+  TempTree tree;
+};
+
+class PickFileTest : protected WithTree, public testing::ToolkitTest {
  protected:
   explicit PickFileTest(const std::string& dir = "\\DOCS")
-      : m(Profile::Vga().WithDrive(Populate(tree), dir)) {
-    ConsoleStartup();
-    InitWindows();
-  }
+      : ToolkitTest(Profile::Vga().WithDrive(Populate(tree), dir)) {}
 
   std::string Pick(const std::string& script, const std::string& mask = "*.*") {
     m.Script(script);
@@ -74,9 +76,6 @@ class PickFileTest : public ::testing::Test {
     }
     return out;
   }
-
-  TempTree tree;
-  TestMachine m;
 };
 
 TEST_F(PickFileTest, ListsFilesThenTheParentInAWindowThatFits) {
@@ -174,8 +173,7 @@ class PickFileSmallRoot : public ::testing::Test {
 
 TEST_F(PickFileSmallRoot, ARootWithNothingMatchingSaysSoAndChoosesNothing) {
   tree.File("letter.doc", "");
-  ConsoleStartup();
-  InitWindows();
+  testing::StartToolkit();
   const std::string screen = m.Cells();
   m.Script("Down Enter");
   EXPECT_EQ(PickFile("*.TXT", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr), "");
@@ -188,8 +186,7 @@ TEST_F(PickFileSmallRoot, ARootWithNothingMatchingSaysSoAndChoosesNothing) {
 }
 
 TEST_F(PickFileSmallRoot, AnEmptyRootCannotBeListed) {
-  ConsoleStartup();
-  InitWindows();
+  testing::StartToolkit();
   EXPECT_EQ(PickFile("*.*", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr), "");
   EXPECT_EQ(WinCount, 0);
 }
@@ -201,8 +198,7 @@ TEST_F(PickFileSmallRoot, AListingPastTheTableKeepsTheFirstTwoThousand) {
     tree.File(name, "");
   }
   tree.Dir("sub");
-  ConsoleStartup();
-  InitWindows();
+  testing::StartToolkit();
   const int32_t free_before = MemAvail();
   m.Script("End");
   EXPECT_THROW(PickFile("*.*", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr),

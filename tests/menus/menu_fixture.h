@@ -10,7 +10,7 @@
 #include <qx415/menus/linking.h>
 #include <qx415/menus/pop_menu.h>
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
 
 namespace qx415::testing {
@@ -76,19 +76,15 @@ inline void OpenPullDown() {
   OpenWindow(kPopTop, kPopLeft, kPopHeight, kPopWidth, kWinAttr, kFrameAttr, 1, 0, 0, 0);
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ToolkitTest {
  protected:
-  explicit MenuTest(Profile profile = Profile::Vga()) : m(profile) {
-    ConsoleStartup();
-    InitWindows();
+  explicit MenuTest(const Profile& profile = Profile::Vga()) : ToolkitTest(profile) {
     OpenWindow(1, 1, 25, 80, kWinAttr, kWinAttr, 0, 0, 0, 0);
   }
 
   // Every cell of `len` columns from `col` on `row` has `attr`.
   bool AllAttr(int row, int col, int len, int attr) const {
-    for (int c = col; c < col + len; ++c)
-      if (m.Attr(row, c) != attr) return false;
-    return true;
+    return m.View().AllAttr(row, col, 1, len, static_cast<uint8_t>(attr));
   }
   // The bar item drawn in HiAttr; 0 for none, -1 for more than one.
   int HighlightedBarItem() const {
@@ -97,8 +93,6 @@ class MenuTest : public ::testing::Test {
       if (AllAttr(1, kBarCol[k], kBarLen[k], kHiAttr)) found = found == 0 ? k : -1;
     return found;
   }
-
-  TestMachine m;
 };
 
 }  // namespace qx415::testing

@@ -18,6 +18,7 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
@@ -40,9 +41,7 @@ class DosPageTest : public ::testing::Test {
   DosPageTest() { tree.Dir("work/sub"); }
 
   void Start(const std::string& dir = "\\WORK") {
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root(), dir));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), dir));
     free_before = MemAvail();
   }
 

@@ -27,6 +27,7 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
@@ -167,9 +168,7 @@ class Unreadable : public ::testing::Test {
   }
 
   void Start(const std::string& dir = "\\DOCS") {
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root(), dir));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), dir));
   }
 
   void OpenSecretFile() {

@@ -20,6 +20,7 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
@@ -52,9 +53,7 @@ class PickerTest : public ::testing::Test {
   PickerTest() { tree.Dir("docs"); }
 
   void Start(const std::string& dir = "\\DOCS") {
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root(), dir));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), dir));
     free_before = MemAvail();
     screen_before = m->Cells();
   }

@@ -24,6 +24,7 @@
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
+#include "support/toolkit_test.h"
 #include "support/watchdog.h"
 #include <qx415/windows/stack.h>
 
@@ -73,9 +74,7 @@ class ViewerTest : public ::testing::Test {
   }
 
   void StartMachine() {
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(tree.root(), "\\DOCS"));
     free_before = MemAvail();
   }
 
@@ -376,9 +375,7 @@ class ViewerHugeFiles : public ViewerTest {
   }
 
   ViewerHugeFiles() {
-    m = std::make_unique<TestMachine>(Profile::Vga().WithDrive(huge->root(), "\\DOCS"));
-    ConsoleStartup();
-    InitWindows();
+    m = testing::StartedMachine(Profile::Vga().WithDrive(huge->root(), "\\DOCS"));
     free_before = MemAvail();
   }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo.h"
-#include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
@@ -15,12 +14,8 @@
 namespace qx415::monkey {
 namespace {
 
-struct Screen {
-  std::vector<std::string> rows, attrs;
-};
-
 // The screen after the first `count` events, run in process.
-Screen ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root) {
+testing::ScreenView ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root) {
   ScriptedFrontEnd fe;
   fe.Add(std::vector<ScriptEvent>(s.events.begin(), s.events.begin() + static_cast<ptrdiff_t>(count)));
   Machine m(StreamProfile(s.setup, root), &fe);
@@ -29,12 +24,7 @@ Screen ScreenAfter(const MonkeyStream& s, size_t count, const std::string& root)
     ADD_FAILURE() << "the program ended within the first " << count << " events";
   } catch (const ScriptEnded&) {
   }
-  Screen out;
-  for (int r = 1; r <= 25; ++r) {
-    out.rows.push_back(ScreenRowText(m, r));
-    out.attrs.push_back(ScreenRowAttrs(m, r));
-  }
-  return out;
+  return testing::ScreenView(m);
 }
 
 // The first stream of the run with a mouse whose program lasts to its
@@ -56,7 +46,7 @@ TEST(MonkeyReplay, TheHeadlessProgramShowsTheScreenTheStreamReachedInProcess) {
   result.passed = false;
   result.property = "a stand-in failure to mark the place";
   result.events_taken = s.random_events / 2;
-  const Screen expected = ScreenAfter(s, result.events_taken, drive.root());
+  const testing::ScreenView expected = ScreenAfter(s, result.events_taken, drive.root());
 
   std::vector<std::string> args = HeadlessArgs(s.setup, drive.root());
   args.push_back("--attrs");
@@ -65,9 +55,8 @@ TEST(MonkeyReplay, TheHeadlessProgramShowsTheScreenTheStreamReachedInProcess) {
   const std::vector<testing::HeadlessDump> screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u);
   for (int r = 1; r <= 25; ++r) {
-    EXPECT_EQ(screens[0].Row(r), expected.rows[static_cast<size_t>(r - 1)]) << "row " << r;
-    EXPECT_EQ(screens[0].attrs[static_cast<size_t>(r - 1)], expected.attrs[static_cast<size_t>(r - 1)])
-        << "row " << r;
+    EXPECT_EQ(screens[0].Row(r), expected.Row(r)) << "row " << r;
+    EXPECT_EQ(screens[0].attrs[static_cast<size_t>(r - 1)], expected.Attrs(r)) << "row " << r;
   }
 }
 

@@ -90,10 +90,10 @@ TEST(CursorShape, NormalAfterHiddenGivesTheUnderlineBack) {
     TestMachine m(p);
     ConsoleStartup();
     CursorHidden();
-    EXPECT_TRUE(m.machine().Screen().CursorHidden());
+    EXPECT_TRUE(m.machine().Screen().IsCursorHidden());
     CursorNormal();
     const ScreenInfo s = m.machine().Screen();
-    EXPECT_FALSE(s.CursorHidden());
+    EXPECT_FALSE(s.IsCursorHidden());
     EXPECT_EQ(s.cursor_start, p.startup_mode == 7 ? 0x0B : 6);
     EXPECT_EQ(s.cursor_end, p.startup_mode == 7 ? 0x0C : 7);
   }

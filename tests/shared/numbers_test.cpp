@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{".", 1, 0}, IntCase{"x1", 1, 0},
                       // Out of the 16-bit range: the digit that goes past it.
                       IntCase{"32768", 5, 0}, IntCase{"-32769", 6, 0},
-                      IntCase{"99999", 5, 0}, IntCase{"100000", 6, 0}));
+                      IntCase{"99999", 5, 0}, IntCase{"100000", 6, 0},
+                      // Found by fuzzing: that digit stops it also when more follows.
+                      IntCase{"32768x", 5, 0}, IntCase{"-32769 ", 6, 0}, IntCase{"32767x", 6, 0}));
 
 struct FormatCase {
   double value;

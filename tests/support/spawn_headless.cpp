@@ -20,7 +20,7 @@ constexpr int kHangLimitMs = 60'000;
 
 // "--- screen N cursor=ROW,COL shape=SHAPE ---" or "--- end cursor=...";
 // the line must read back exactly as it would be written.
-bool ParseHeader(std::string_view line, HeadlessDump& d) {
+bool ParseHeader(std::string_view line, HeadlessDump& d, int& cursor_row, int& cursor_col) {
   const std::string l(line);
   int number = 0, row = 0, col = 0;
   char shape[16] = {};
@@ -37,8 +37,8 @@ bool ParseHeader(std::string_view line, HeadlessDump& d) {
   d.header = l;
   d.end = end;
   d.number = number;
-  d.cursor_row = row;
-  d.cursor_col = col;
+  cursor_row = row;
+  cursor_col = col;
   d.shape = s;
   return true;
 }
@@ -95,47 +95,6 @@ std::vector<std::string> Utf8Cells(std::string_view row) {
   return cells;
 }
 
-int HeadlessDump::Width() const { return rows.empty() ? 0 : static_cast<int>(Utf8Cells(rows[0]).size()); }
-
-const std::string& HeadlessDump::Row(int row) const {
-  static const std::string none;
-  if (row < 1 || row > Height()) {
-    ADD_FAILURE() << "row " << row << " is not on a screen of " << Height() << " rows";
-    return none;
-  }
-  return rows[static_cast<size_t>(row - 1)];
-}
-
-std::string HeadlessDump::Text(int row, int col, int len) const {
-  const std::vector<std::string> cells = Utf8Cells(Row(row));
-  std::string out;
-  for (int c = col; c < col + len; ++c) {
-    if (c < 1 || c > static_cast<int>(cells.size())) {
-      ADD_FAILURE() << "column " << c << " is not on a row of " << cells.size() << " cells";
-      break;
-    }
-    out += cells[static_cast<size_t>(c - 1)];
-  }
-  return out;
-}
-
-uint8_t HeadlessDump::Attr(int row, int col) const {
-  if (row < 1 || row > static_cast<int>(attrs.size()) || col < 1 ||
-      static_cast<size_t>(col) * 2 > attrs[static_cast<size_t>(row - 1)].size()) {
-    ADD_FAILURE() << "no attribute for row " << row << ", column " << col
-                  << (attrs.empty() ? " (run with --attrs)" : "");
-    return 0;
-  }
-  return static_cast<uint8_t>(
-      std::stoi(attrs[static_cast<size_t>(row - 1)].substr(static_cast<size_t>(col - 1) * 2, 2), nullptr, 16));
-}
-
-int HeadlessDump::FindRow(std::string_view text) const {
-  for (size_t r = 0; r < rows.size(); ++r)
-    if (rows[r].find(text) != std::string::npos) return static_cast<int>(r + 1);
-  return 0;
-}
-
 const HeadlessDump& SpawnedRun::End() const {
   static const HeadlessDump none;
   if (dumps.empty() || !dumps.back().end) {
@@ -158,10 +117,13 @@ std::vector<HeadlessDump> SplitDumps(std::string_view out, bool attrs, std::stri
   const std::vector<std::string_view> lines = Lines(out, unterminated);
   if (unterminated) problem = "the output does not end with a line end";
   std::vector<HeadlessDump> dumps;
+  std::vector<std::pair<int, int>> cursors;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    if (HeadlessDump header; ParseHeader(line, header)) {
+    int row = 0, col = 0;
+    if (HeadlessDump header; ParseHeader(line, header, row, col)) {
       dumps.push_back(header);
+      cursors.emplace_back(row, col);
       continue;
     }
     if (dumps.empty()) {
@@ -177,6 +139,11 @@ std::vector<HeadlessDump> SplitDumps(std::string_view out, bool attrs, std::stri
     problem = CheckDump(d);
     if (problem.empty() && attrs && d.attrs.size() != d.rows.size())
       problem = "a row without its attribute row in dump \"" + d.header + "\"";
+  }
+  for (size_t i = 0; i < dumps.size(); ++i) {
+    HeadlessDump& d = dumps[i];
+    static_cast<ScreenView&>(d) =
+        ScreenView(d.rows, d.attrs, cursors[i].first, cursors[i].second, d.shape == "hidden");
   }
   return dumps;
 }

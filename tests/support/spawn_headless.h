@@ -6,7 +6,7 @@
 //
 //   auto run = SpawnHeadless({"--mouse"}, "wait:1000 screen Esc");
 //   EXPECT_EQ(run.exit_code, 0);
-//   EXPECT_EQ(run.dumps[0].Row(7), "...");      // rows count from 1
+//   EXPECT_EQ(run.dumps[0].Row(7), "...");      // a ScreenView: rows count from 1
 //   EXPECT_EQ(run.End().Attr(1, 9), 0x07);
 
 #include <cstdint>
@@ -15,27 +15,18 @@
 #include <vector>
 
 #include "support/run_command.h"
+#include "support/screen_view.h"
 
 namespace qx415::testing {
 
-struct HeadlessDump {
+// One dump: its header and its rows as written, read through the view.
+struct HeadlessDump : ScreenView {
   bool end = false;      // headed "end" rather than "screen N"
   int number = 0;        // the N of "screen N"; 0 for the end dump
-  int cursor_row = 0;    // 1-based
-  int cursor_col = 0;
   std::string shape;     // "normal", "block" or "hidden"
   std::string header;    // the header line as written
   std::vector<std::string> rows;   // rows[0] is screen row 1, UTF-8
   std::vector<std::string> attrs;  // with --attrs: each row's attribute bytes in hex
-
-  int Height() const { return static_cast<int>(rows.size()); }
-  int Width() const;  // cells in row 1
-  // Rows and columns count from 1, columns in cells (not bytes).
-  const std::string& Row(int row) const;
-  std::string Text(int row, int col, int len) const;
-  uint8_t Attr(int row, int col) const;
-  // The first row (1-based) whose text holds `text`, or 0.
-  int FindRow(std::string_view text) const;
 };
 
 // The exit status and standard output and error as written, and the dumps.

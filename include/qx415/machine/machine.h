@@ -45,8 +45,8 @@ struct ScreenInfo {
   uint8_t cursor_col = 0;
   uint8_t cursor_start = 6;
   uint8_t cursor_end = 7;
-  bool CursorHidden() const { return (cursor_start & 0x20) != 0; }
-  bool CursorBlock() const { return !CursorHidden() && cursor_end >= cursor_start + 2; }
+  bool IsCursorHidden() const { return (cursor_start & 0x20) != 0; }
+  bool IsCursorBlock() const { return !IsCursorHidden() && cursor_end >= cursor_start + 2; }
 };
 
 class Machine {

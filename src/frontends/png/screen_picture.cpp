@@ -46,8 +46,8 @@ CellLook ColourLook(uint8_t attr) { return {kPalette[attr & 0x0F], kPalette[(att
 enum class CursorMark { kNone, kUnderline, kBlock };
 
 CursorMark CursorMarkAt(const ScreenInfo& s, int row, int col, bool visible) {
-  if (!visible || s.CursorHidden() || row != s.cursor_row || col != s.cursor_col) return CursorMark::kNone;
-  return s.CursorBlock() ? CursorMark::kBlock : CursorMark::kUnderline;
+  if (!visible || s.IsCursorHidden() || row != s.cursor_row || col != s.cursor_col) return CursorMark::kNone;
+  return s.IsCursorBlock() ? CursorMark::kBlock : CursorMark::kUnderline;
 }
 
 void DrawCell(Picture& p, int row, int col, const std::array<uint8_t, 16>& glyph, CellLook look,
@@ -89,7 +89,7 @@ Picture RenderScreen(const Machine& m, const Cp437Font& font, BlinkPhase phase) 
 
 bool ScreenBlinks(const Machine& m) {
   const ScreenInfo s = m.Screen();
-  if (!s.CursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols) return true;
+  if (!s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols) return true;
   for (int row = 0; row < s.rows; ++row)
     for (int col = 0; col < s.cols; ++col)
       if (m.CellAttr(row, col) & kBlinkBit) return true;

@@ -92,8 +92,8 @@ void GifRecording::ScreenChanged(const Machine& m, const ScreenFrame& frame, uin
   if (!error_.empty()) return;
   Blink(at_us);
   const ScreenInfo s = m.Screen();
-  const CursorPlace cursor{!s.CursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols, s.cursor_row,
-                           s.cursor_col, s.CursorBlock()};
+  const CursorPlace cursor{!s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols, s.cursor_row,
+                           s.cursor_col, s.IsCursorBlock()};
   if (cursor.shown && !(cursor == cursor_)) cursor_from_us_ = at_us;
   cursor_ = cursor;
   text_blinks_ = TextBlinks(frame);

@@ -27,8 +27,8 @@ std::string ScreenRowAttrs(const Machine& m, int row) {
 
 const char* CursorShapeName(const Machine& m) {
   const ScreenInfo s = m.Screen();
-  if (s.CursorHidden()) return "hidden";
-  return s.CursorBlock() ? "block" : "normal";
+  if (s.IsCursorHidden()) return "hidden";
+  return s.IsCursorBlock() ? "block" : "normal";
 }
 
 std::string DumpScreen(const Machine& m, const std::string& title, bool attrs) {

@@ -20,7 +20,7 @@ std::string NoticeLine2(int rows, int cols) {
 }
 
 CursorShape ShapeOf(const ScreenInfo& s) {
-  return s.CursorHidden() ? CursorShape::kHidden : s.CursorBlock() ? CursorShape::kBlock : CursorShape::kUnderline;
+  return s.IsCursorHidden() ? CursorShape::kHidden : s.IsCursorBlock() ? CursorShape::kBlock : CursorShape::kUnderline;
 }
 
 // Cell memory as one block, when the screen fits its segment.

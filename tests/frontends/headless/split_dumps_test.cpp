@@ -22,8 +22,8 @@ TEST(SplitDumps, ReadsHeadersRowsAndAttributeRows) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_FALSE(d[0].end);
   EXPECT_EQ(d[0].number, 1);
-  EXPECT_EQ(d[0].cursor_row, 3);
-  EXPECT_EQ(d[0].cursor_col, 7);
+  EXPECT_EQ(d[0].cursor_row(), 3);
+  EXPECT_EQ(d[0].cursor_col(), 7);
   EXPECT_EQ(d[0].shape, "block");
   EXPECT_EQ(d[0].Height(), 2);
   EXPECT_EQ(d[0].Width(), 3);

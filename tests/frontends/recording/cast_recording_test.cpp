@@ -200,14 +200,14 @@ TEST(CastRecording, ReplayedOnATerminalGivesTheDumpsScreens) {
     const testing::Moment& moment = moments[i];
     const testing::VtScreen vt = Replay(cast, moment.at_us);
     for (int row = 0; row < 25; ++row)
-      EXPECT_EQ(vt.Row(row + 1), moment.rows[size_t(row)]) << "screen " << i + 1 << ", row " << row + 1;
+      EXPECT_EQ(vt.Row(row + 1), moment.Row(row + 1)) << "screen " << i + 1 << ", row " << row + 1;
     // Each attribute has one look and no two share one: colours are sent
     // wherever they change.
     std::map<uint8_t, testing::Look> look_of;
     std::map<std::string, uint8_t> attr_of;
     for (int row = 0; row < 25; ++row)
       for (int col = 0; col < 80; ++col) {
-        const auto attr = static_cast<uint8_t>(moment.cells[size_t(row * 80 + col) * 2 + 1]);
+        const uint8_t attr = moment.Attr(row + 1, col + 1);
         const testing::Look& look = vt.At(row + 1, col + 1).look;
         const auto [it, added] = look_of.emplace(attr, look);
         EXPECT_TRUE(it->second == look) << "screen " << i + 1 << ", row " << row + 1 << ", column " << col + 1;
@@ -218,8 +218,8 @@ TEST(CastRecording, ReplayedOnATerminalGivesTheDumpsScreens) {
       }
   }
   // The screens are those of the tour.
-  EXPECT_NE(moments[1].rows[2].find("Pop Windows"), std::string::npos);
-  EXPECT_NE(moments[2].rows[11].find("HOW ABOUT THAT !!!"), std::string::npos);
+  EXPECT_NE(moments[1].Row(3).find("Pop Windows"), std::string::npos);
+  EXPECT_NE(moments[2].Row(12).find("HOW ABOUT THAT !!!"), std::string::npos);
 }
 
 struct JsonCase {

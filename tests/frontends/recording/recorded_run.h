@@ -20,11 +20,9 @@
 
 namespace qx415::testing {
 
-struct Moment {
+struct Moment : ScreenView {
   uint64_t at_us = 0;
-  std::vector<std::string> rows;  // UTF-8, rows[0] the top row
-  std::string cells;              // character and attribute of every cell
-  Picture picture;                // as --png draws it
+  Picture picture;  // as --png draws it
 };
 
 class RecordedRun {
@@ -65,9 +63,8 @@ class RecordedRun {
 
   Moment Now() {
     Moment moment;
+    static_cast<ScreenView&>(moment) = m.View();
     moment.at_us = m.machine().Now();
-    for (int row = 1; row <= m.machine().Screen().rows; ++row) moment.rows.push_back(m.Row(row));
-    moment.cells = m.Cells();
     moment.picture = RenderScreen(m.machine(), font_);
     return moment;
   }
