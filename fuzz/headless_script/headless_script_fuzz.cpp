@@ -13,8 +13,9 @@
 //
 // A script whose first line starts with "#!" (a comment to the script)
 // runs with the options that line names among --adapter A, --mode N,
-// --mouse, --no-mouse, --attrs and --cwd PATH; a bad one must give status
-// 2 and the option parser's message.
+// --mouse, --no-mouse, --attrs and --cwd PATH (a value may be any word); a
+// bad one must give status 2 and the option parser's message, and --help
+// or --version as a value the usage or the version with status 0.
 //
 // A script that parses but asks for more than a minute of waiting in all
 // is only parsed: running it would only measure the machine's clock.
@@ -243,6 +244,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(status == kExitUsage && err.Text() == std::string(kPrefix) + option_error + "\n",
                "bad options " + Escaped(script.substr(0, script.find('\n'))) + " gave status " +
                    std::to_string(status) + " and " + Escaped(err.Text()));
+    return 0;
+  }
+  if (options.help || options.version) {  // they win over anything else, the script is not read
+    const std::string shown = out.Text();
+    FUZZ_CHECK(status == 0 && err.Text().empty() &&
+                   shown.rfind(options.help ? "Usage: qx415-headless " : "qx415-headless", 0) == 0,
+               "--help or --version in " + Escaped(script.substr(0, script.find('\n'))) + " gave status " +
+                   std::to_string(status) + " and " + Escaped(shown));
     return 0;
   }
   if (parses)
