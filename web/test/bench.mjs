@@ -76,8 +76,6 @@ try {
   await idle(bare);
   await bare.keyboard.type('x');
   await idle(bare);
-  const cpuPolling = await cpuShare(bare, CPU_SECONDS);
-  await sleep(6000);  // past the keyboard poll's quiet spell
   const cpuNoMouse = await cpuShare(bare, CPU_SECONDS);
   await bare.close();
 
@@ -88,8 +86,7 @@ try {
     ['qx415.wasm', `${kb(sizes.wasm)} (${kb(sizes.wasmGzip)} gzipped)`],
     ['whole page (HTML, JS, wasm)', `${kb(sizes.raw)} (${kb(sizes.gzipped)} gzipped)`],
     [`CPU waiting for a key, mouse (${CPU_SECONDS} s)`, pct(cpuMouse)],
-    [`CPU waiting for a key, no mouse, first ${CPU_SECONDS} s`, pct(cpuPolling)],
-    [`CPU waiting for a key, no mouse, after 10 s`, pct(cpuNoMouse)],
+    [`CPU waiting for a key, no mouse (${CPU_SECONDS} s)`, pct(cpuNoMouse)],
     [`key event to changed canvas (median of ${latencies.length})`, ms(median(latencies))],
     ['key event to changed canvas (slowest)', ms(Math.max(...latencies))],
   ];

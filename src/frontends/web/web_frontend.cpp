@@ -32,8 +32,6 @@ void WebFrontEnd::Start(Machine& m) {
   const uint64_t wall = port_.WallNow();
   pacer_.Start(m.Now(), wall);
   next_sync_ = m.Now();
-  quiet_since_ = m.Now();
-  mouse_reads_ = m.MouseReads();
   last_turn_ = wall;
   Present(m, wall);
 }
@@ -61,21 +59,18 @@ void WebFrontEnd::Wheel(bool up) {
 
 void WebFrontEnd::InputPoll(Machine& m) {
   Service(m);
-  const bool mouse = ReadsMouse(m);
   if (!NothingWaiting(m)) return;
   port_.Idle(m);
-  if (mouse || m.Now() - quiet_since_ >= kQuietKeyWaitUs) WaitForInput(m);
+  if (m.WaitingForInput()) WaitForInput(m);
 }
 
 void WebFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   Service(m);
   const bool polling = kind == WaitKind::kInputPoll;
-  if (!polling) quiet_since_ = m.Now();
   if (m.Now() < next_sync_) return;
   next_sync_ = m.Now() + kSyncStepUs;
   const uint64_t wall = port_.WallNow();
   const bool changed = Changed(m);
-  if (changed) quiet_since_ = m.Now();
   const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, polling && !changed ? kIdleLeadUs : kLeadUs);
   if (sleep > 0) {
     // What the program drew before this wait shows while it waits.
@@ -105,7 +100,6 @@ void WebFrontEnd::Service(Machine& m) {
 
 void WebFrontEnd::Deliver(Machine& m) {
   while (!backlog_.empty() && DeliverOne(m, backlog_.front())) backlog_.pop_front();
-  quiet_since_ = m.Now();
 }
 
 // False when the event has to wait: a key while the type-ahead buffer is
@@ -137,15 +131,6 @@ bool WebFrontEnd::DeliverOne(Machine& m, const PageEvent& e) {
   return true;
 }
 
-// Whether this poll reads the mouse: only a key reader does, and such a
-// wait waits for input and for nothing else.
-bool WebFrontEnd::ReadsMouse(const Machine& m) {
-  const uint32_t reads = m.MouseReads();
-  const bool mouse = reads != mouse_reads_;
-  mouse_reads_ = reads;
-  return mouse;
-}
-
 bool WebFrontEnd::NothingWaiting(const Machine& m) const {
   return !m.KeyBuffered() && !m.MouseEventUnseen() && backlog_.empty();
 }
@@ -163,7 +148,6 @@ void WebFrontEnd::WaitForInput(Machine& m) {
     m.Spend(level - m.Now());
   else
     pacer_.Start(m.Now(), wall);  // polls that ran ahead found nothing
-  quiet_since_ = m.Now();
   Service(m);
 }
 

@@ -6,12 +6,11 @@
 // in a backlog and reach the machine at its next call, as the keyboard
 // interrupt and the mouse would deliver them.
 //
-// A wait that reads the mouse waits for input and for nothing else, and
-// so does a keyboard poll that has gone on for a long while (in machine
-// time) with nothing changing on the screen: there the browser gets its
-// turn until input comes, using no time at all, and the machine's clock
-// is then put level with the wall clock. Shorter polling waits (counted
-// ones such as a splash screen's) keep in step with the clock.
+// A program waiting for a key (the machine says so: GetKey, the BIOS key
+// read) waits for input and for nothing else: the browser gets its turn
+// until input comes, using no time at all, and the machine's clock is
+// then put level with the wall clock. Other polling waits (counted ones
+// such as a splash screen's) keep in step with the clock.
 
 #include <cstdint>
 #include <deque>
@@ -33,7 +32,6 @@ class WebFrontEnd : public FrontEnd {
   static constexpr uint64_t kSyncStepUs = 1000;   // machine time between looks at the clock
   static constexpr uint64_t kFrameUs = 16000;     // a running program's screen is drawn this often
   static constexpr uint64_t kTurnUs = 50000;      // the page never goes longer without a turn
-  static constexpr uint64_t kQuietKeyWaitUs = 10'000'000;  // a keyboard poll this quiet waits for a key
 
   explicit WebFrontEnd(BrowserPort& port) : port_(port) {}
 
@@ -73,7 +71,6 @@ class WebFrontEnd : public FrontEnd {
   void Service(Machine& m);
   void Deliver(Machine& m);
   bool DeliverOne(Machine& m, const PageEvent& e);
-  bool ReadsMouse(const Machine& m);
   bool NothingWaiting(const Machine& m) const;
   void WaitForInput(Machine& m);
   bool Sleep(uint64_t us, bool wake_on_input);
@@ -85,9 +82,7 @@ class WebFrontEnd : public FrontEnd {
   std::deque<PageEvent> backlog_;
   Shown shown_;
   bool stop_ = false;
-  uint32_t mouse_reads_ = 0;   // the machine's count of mouse reads at the last poll
   uint64_t next_sync_ = 0;     // machine time of the next look at the clock
-  uint64_t quiet_since_ = 0;   // machine time since which only polls came and nothing changed
   uint64_t last_present_ = 0, last_turn_ = 0;  // wall times
   bool pointer_known_ = false;
   int pointer_x_ = 0, pointer_y_ = 0;

@@ -1,12 +1,13 @@
 // The web front end on a fake browser: waits keep machine time with the
 // wall clock and show the screen before they sleep; a key reader, and a
-// keyboard poll that has long been quiet, wait for input using no time;
+// program waiting for a key waits for input using no time, and only then;
 // input from the page reaches the machine in order and loses nothing.
 
 #include "frontends/web/web_frontend.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,8 +87,10 @@ class WebFrontEndTest : public ::testing::Test {
     Registers r;
     machine->Interrupt(0x33, r);
   }
-  // A key reader as the toolkit's: the mouse, then the keyboard, until a key.
+  // A key reader as the toolkit's: the mouse, then the keyboard, until a
+  // key, telling the machine that it waits for input.
   void ReadKeyWithMouse() {
+    const InputWait waiting(*machine);
     do ReadMouse();
     while (!KeyTest());
   }
@@ -131,24 +134,44 @@ TEST_F(WebFrontEndTest, CountedKeyboardWaitKeepsWithTheClock) {
   for (const FakePort::Nap& s : port.naps) EXPECT_LE(s.us, 110'000u);
 }
 
-TEST_F(WebFrontEndTest, KeyboardPollQuietForLongWaitsForInputAlone) {
+// Without a mouse a key reader only polls the keyboard, as a counted
+// wait does; the machine tells them apart, so the key wait sleeps at its
+// first poll.
+TEST_F(WebFrontEndTest, KeyReaderWithoutAMouseWaitsForInputAtOnce) {
   Boot(Profile::Vga());
-  uint64_t waited_from = 0;
+  uint64_t waited_from = UINT64_MAX;
   port.while_waiting = [&] {
     waited_from = machine->Now();
     frontend.Key(KeyForChar('q'));
   };
-  while (!KeyTest()) {
+  {
+    const InputWait waiting(*machine);
+    while (!KeyTest()) {
+    }
   }
   EXPECT_EQ(port.ForeverSleeps(), 1);
-  EXPECT_GE(waited_from, WebFrontEnd::kQuietKeyWaitUs);
-  EXPECT_LE(waited_from, WebFrontEnd::kQuietKeyWaitUs + 200'000);
+  EXPECT_LT(waited_from, 1'000u);
+  EXPECT_LT(port.TimedSleep(), 1'000u);
+}
+
+TEST_F(WebFrontEndTest, BiosKeyReadWaitsForInput) {
+  Boot(Profile::Vga());
+  port.while_waiting = [&] { frontend.Key(KeyForChar('z')); };
+  EXPECT_EQ(ReadKey() & 0xFF, 'z');
+  EXPECT_EQ(port.ForeverSleeps(), 1);
+}
+
+TEST_F(WebFrontEndTest, CountedPollsNeverWaitForInputHoweverQuiet) {
+  Boot(Profile::Vga());
+  port.while_waiting = [&] { frontend.Key(KeyForChar('q')); };
+  for (int i = 0; i < 150000; ++i) KeyTest();  // 15 s of machine time, the screen unchanged
+  EXPECT_EQ(port.ForeverSleeps(), 0);
 }
 
 TEST_F(WebFrontEndTest, ChangingScreenKeepsAPollingWaitPaced) {
   Boot(Profile::Vga());
   port.while_waiting = [&] { frontend.Key(KeyForChar('q')); };
-  // A clock on the screen: nothing is quiet, so no wait for input.
+  // A clock on the screen, drawn by a counted wait: paced all along.
   for (int i = 0; i < 150000; ++i) {
     KeyTest();
     if (i % 1000 == 0) machine->memory().SetByte(kColorTextSegment, 0, static_cast<uint8_t>('0' + i / 1000 % 10));
