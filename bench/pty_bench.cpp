@@ -341,10 +341,10 @@ size_t FirstScreenBound(const qx415::testing::VtScreen& screen) {
 class TextLines {
  public:
   std::string Next() {
-    static const char* const kWords[] = {"window", "frame",  "shadow", "title",  "menu", "bar",
-                                         "list",   "field",  "screen", "cursor", "key",  "mouse",
-                                         "box",    "zoom",   "pop",    "calc",   "memory", "drive",
-                                         "file",   "line",   "page",   "scroll", "text", "colour"};
+    static const char* const kWords[] = {"window", "frame", "shadow", "title",  "menu",   "bar",
+                                         "list",   "field", "screen", "cursor", "key",    "mouse",
+                                         "box",    "zoom",  "pop",    "calc",   "memory", "drive",
+                                         "file",   "line",  "page",   "scroll", "text",   "colour"};
     std::string line = std::to_string(++number_) + ":";
     const size_t length = 20 + Random() % 57;
     while (line.size() < length) line += std::string(" ") + kWords[Random() % std::size(kWords)];
@@ -427,7 +427,7 @@ void StayOn(int cpu) {
 }
 
 HeadlessCost TimeHeadless(const Options& o, const std::string& drive, const std::string& script,
-                        const char* out_path) {
+                          const char* out_path) {
   const int cpu = HeadlessProcessor();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -838,8 +838,10 @@ std::vector<Scaling> MeasureScaling(const Options& o, const std::string& dir) {
   out.push_back(p);
 
   Scaling v{"file viewer, opened " + std::to_string(kOpenings) + " times", {}};
-  for (const auto& [label, bytes] : {std::pair{"empty", size_t{0}}, {"100 KB", size_t{100'000}},
-                                     {"1 MB", size_t{1'000'000}}, {"10 MB", size_t{10'000'000}}}) {
+  for (const auto& [label, bytes] : {std::pair{"empty", size_t{0}},
+                                     {"100 KB", size_t{100'000}},
+                                     {"1 MB", size_t{1'000'000}},
+                                     {"10 MB", size_t{10'000'000}}}) {
     const std::string drive = dir + "/viewer" + std::to_string(bytes);
     std::filesystem::create_directories(drive);
     WriteTextFile(drive + "/V.TXT", bytes);
@@ -923,9 +925,12 @@ class Report {
   bool BelowDialog(double ours, double dialogs) const { return !dlg || ours < dialogs; }
   // Where the programs were left idle.
   std::vector<std::pair<std::string, const Idle*>> IdlePlaces() const {
-    return {{"main menu", &f.qx.menu},           {"press-any-key prompt", &f.qx.prompt},
-            {"file viewer", &f.qx.viewer},       {"main menu, no mouse (TERM=ansi)", &f.plain.menu},
-            {"prompt, no mouse", &f.plain.prompt}, {"file viewer, no mouse", &f.plain.viewer}};
+    return {{"main menu", &f.qx.menu},
+            {"press-any-key prompt", &f.qx.prompt},
+            {"file viewer", &f.qx.viewer},
+            {"main menu, no mouse (TERM=ansi)", &f.plain.menu},
+            {"prompt, no mouse", &f.plain.prompt},
+            {"file viewer, no mouse", &f.plain.viewer}};
   }
 };
 
@@ -971,8 +976,8 @@ void PrintStartUp(Report& r) {
   const double qx_start = Median(qx_runs.startup_ms), dialog_start = Median(dialog_runs.startup_ms);
   PrintRow({"median", Fixed(qx_start, 2), r.Theirs(dialog_start, 2), "< dialog",
             r.Mark(r.BelowDialog(qx_start, dialog_start))});
-  PrintRow({"worst", Fixed(Worst(qx_runs.startup_ms), 2), r.Theirs(Worst(dialog_runs.startup_ms), 2), "",
-            true});
+  PrintRow(
+      {"worst", Fixed(Worst(qx_runs.startup_ms), 2), r.Theirs(Worst(dialog_runs.startup_ms), 2), "", true});
 }
 
 void PrintKeyLatency(Report& r) {
@@ -1053,7 +1058,6 @@ void PrintHeadlessGrowth(Report& r) {
                   target, r.Mark(linear) ? "met" : "MISSED");
     }
   }
-
 }
 
 void PrintNotes(Report& r) {
@@ -1078,10 +1082,9 @@ void PrintVerdict(Report& r) {
 }
 
 // The table's parts, in order.
-constexpr void (*kTable[])(Report&) = {PrintUpdateBytes, PrintBytesByDepth, PrintStartUp,
-                                       PrintKeyLatency,  PrintIdle,         PrintWallWaits,
-                                       PrintMemory,      PrintHeadlessGrowth, PrintNotes,
-                                       PrintVerdict};
+constexpr void (*kTable[])(Report&) = {PrintUpdateBytes, PrintBytesByDepth, PrintStartUp, PrintKeyLatency,
+                                       PrintIdle,        PrintWallWaits,    PrintMemory,  PrintHeadlessGrowth,
+                                       PrintNotes,       PrintVerdict};
 
 int main(int argc, char** argv) {
   Options o;

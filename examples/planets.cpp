@@ -112,7 +112,9 @@ bool EditPlanet(Planet& planet, const std::string& title) {
   return true;
 }
 
-std::string PlanetLine(const Planet& p) { return Padded(p.Name, 14) + FormatNumber(p.Distance, 8, 2) + " AU"; }
+std::string PlanetLine(const Planet& p) {
+  return Padded(p.Name, 14) + FormatNumber(p.Distance, 8, 2) + " AU";
+}
 
 // The planets in a list window; Enter on one opens its form.
 void BrowsePlanets() {
@@ -129,8 +131,7 @@ void BrowsePlanets() {
   Release(mark);
   if (chosen == 0) return;
   Planet& planet = Planets[chosen - 1u];
-  if (EditPlanet(planet, " Change a planet "))
-    ShowStatus("Changed " + planet.Name + ". " + PlanetCount());
+  if (EditPlanet(planet, " Change a planet ")) ShowStatus("Changed " + planet.Name + ". " + PlanetCount());
 }
 
 void AddPlanet() {
@@ -149,9 +150,7 @@ void ShowKeys() {
                            "and forms. Enter chooses, Esc goes back;", "a first letter chooses at once."});
 }
 
-void ShowAbout() {
-  MessageWindow(" About ", {"Planets", "an example program on QX415"});
-}
+void ShowAbout() { MessageWindow(" About ", {"Planets", "an example program on QX415"}); }
 
 void RunPlanetsItem(int16_t item) {
   if (item == kBrowseItem) BrowsePlanets();

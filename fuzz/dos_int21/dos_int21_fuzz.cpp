@@ -132,13 +132,10 @@ bool ChangesDrive(uint8_t function, uint8_t al) {
     case 0x41:
     case 0x56:
     case 0x5A:
-    case 0x5B:
-      return true;
+    case 0x5B: return true;
     case 0x43:
-    case 0x57:
-      return al == 1;
-    default:
-      return false;
+    case 0x57: return al == 1;
+    default: return false;
   }
 }
 
@@ -149,10 +146,8 @@ bool IsFcbChange(uint8_t function) {
     case 0x16:
     case 0x17:
     case 0x22:
-    case 0x28:
-      return true;
-    default:
-      return false;
+    case 0x28: return true;
+    default: return false;
   }
 }
 
@@ -196,18 +191,13 @@ class Run {
     r.es = in_.ConsumeIntegral<uint16_t>();
     r.flags = in_.ConsumeIntegral<uint16_t>();
     switch (in_.ConsumeIntegralInRange(0, 3)) {
-      case 0:
-        break;  // the registers as they came
+      case 0: break;  // the registers as they came
       case 1:
         PutString(r.ds = kStringSeg, r.dx = kStringOff);
         r.si = r.dx;
         break;
-      case 2:
-        r.ds = kBufferSeg;
-        break;
-      case 3:
-        PokeDta();
-        break;
+      case 2: r.ds = kBufferSeg; break;
+      case 3: PokeDta(); break;
     }
     const Registers before = r;
     m_.Interrupt(0x21, r);
@@ -218,14 +208,10 @@ class Run {
   // A handle the drive gave out, a device, or anything.
   uint16_t Handle() {
     switch (in_.ConsumeIntegralInRange(0, 3)) {
-      case 0:
-        return handles_.empty() ? 5 : *handles_.begin();
-      case 1:
-        return handles_.empty() ? 6 : *handles_.rbegin();
-      case 2:
-        return in_.ConsumeIntegralInRange<uint16_t>(0, 21);
-      default:
-        return in_.ConsumeIntegral<uint16_t>();
+      case 0: return handles_.empty() ? 5 : *handles_.begin();
+      case 1: return handles_.empty() ? 6 : *handles_.rbegin();
+      case 2: return in_.ConsumeIntegralInRange<uint16_t>(0, 21);
+      default: return in_.ConsumeIntegral<uint16_t>();
     }
   }
 
@@ -276,9 +262,7 @@ class Run {
       case 0x0E:
         FUZZ_CHECK(m_.dos().default_drive == dos::kDriveC, call + ": the default drive left C:");
         break;
-      case 0x19:
-        FUZZ_CHECK(r.al() == dos::kDriveC, call + ": the default drive is not C:");
-        break;
+      case 0x19: FUZZ_CHECK(r.al() == dos::kDriveC, call + ": the default drive is not C:"); break;
       case 0x36:
         FUZZ_CHECK(r.ax == 0xFFFF || (r.ax == 64 && r.cx == 512 && r.bx <= r.dx && r.dx <= 65534),
                    call + ": disk figures out of their range");
@@ -331,8 +315,7 @@ class Run {
                        call + ": found name " + Escaped(name));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

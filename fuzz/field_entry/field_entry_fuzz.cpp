@@ -125,10 +125,8 @@ void CheckEnding(int16_t exit_code, const std::string& what) {
     case 0x73:
     case 0x74:
     case 0x52:
-    case 0x53:
-      FUZZ_CHECK(false, what + ": an editing key ended the edit");
-    default:
-      break;
+    case 0x53: FUZZ_CHECK(false, what + ": an editing key ended the edit");
+    default: break;
   }
   FUZZ_CHECK(exit_code >= 0 && exit_code <= 0xFF, what + ": exit code " + std::to_string(exit_code));
   FUZZ_CHECK(!InsertMode, what + ": insert mode stays on");
@@ -183,18 +181,10 @@ class Harness {
     static constexpr uint8_t kChars[] = {'0', '5', '9', '.', '-', '/', ' ', 'a', 'Z', 0x08, 0x0D, 0x1B, 0xFF};
     ScriptEvent e;
     switch (in_.ConsumeIntegralInRange(0, 5)) {
-      case 0:
-        e.key = Extended(in_.PickValueInArray(kExtended));
-        break;
-      case 1:
-        e.key = KeyForChar(in_.PickValueInArray(kChars));
-        break;
-      case 2:
-        e.key = KeyForChar(in_.ConsumeIntegral<uint8_t>());
-        break;
-      case 3:
-        e.key = Extended(in_.ConsumeIntegral<uint8_t>());
-        break;
+      case 0: e.key = Extended(in_.PickValueInArray(kExtended)); break;
+      case 1: e.key = KeyForChar(in_.PickValueInArray(kChars)); break;
+      case 2: e.key = KeyForChar(in_.ConsumeIntegral<uint8_t>()); break;
+      case 3: e.key = Extended(in_.ConsumeIntegral<uint8_t>()); break;
       case 4:
         e.kind = ScriptEvent::Kind::kClick;
         e.buttons = in_.ConsumeIntegralInRange<uint16_t>(1, 3);
@@ -294,10 +284,8 @@ class Harness {
       case 72:
       case 80:
       case 71:
-      case 79:
-        FUZZ_CHECK(false, what + ": ended with a key that moves between fields");
-      default:
-        break;
+      case 79: FUZZ_CHECK(false, what + ": ended with a key that moves between fields");
+      default: break;
     }
     CheckEnding(exit_code, what);
     for (int i = 0; i < count; ++i)

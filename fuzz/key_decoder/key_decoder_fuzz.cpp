@@ -40,16 +40,13 @@ struct Cut {
 
 std::string Describe(const InputEvent& e) {
   switch (e.kind) {
-    case InputEvent::Kind::kKey:
-      return "key " + std::to_string(e.key.ch) + "/" + std::to_string(e.key.scan);
+    case InputEvent::Kind::kKey: return "key " + std::to_string(e.key.ch) + "/" + std::to_string(e.key.scan);
     case InputEvent::Kind::kMouse:
       return "mouse b" + std::to_string(e.mouse.button) + (e.mouse.motion ? " motion" : "") +
              (e.mouse.wheel ? " wheel" : "") + (e.mouse.release ? " release" : "") + " at " +
              std::to_string(e.mouse.col) + "," + std::to_string(e.mouse.row);
-    case InputEvent::Kind::kBreak:
-      return "break";
-    case InputEvent::Kind::kSuspend:
-      return "suspend";
+    case InputEvent::Kind::kBreak: return "break";
+    case InputEvent::Kind::kSuspend: return "suspend";
   }
   return "?";
 }

@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "demo/dos_utilities.h"
-#include "demo/list_file.h"
-#include "demo/main_menu.h"
-#include "demo/payment.h"
-#include "demo/press_any_key.h"
 #include <qx415/menus/pop_menu.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "demo/dos_utilities.h"
+#include "demo/list_file.h"
+#include "demo/main_menu.h"
+#include "demo/payment.h"
+#include "demo/press_any_key.h"
 
 namespace qx415 {
 
@@ -21,9 +21,7 @@ enum DemosItem : int16_t { kPopWindows = 1, kZoomWindows, kListFile, kDosUtiliti
 
 constexpr uint16_t kSequenceStep = 2000;  // ms between windows
 
-void OpenDemosPullDown() {
-  OpenWindow(2, 46, 7, 22, MakeAttr(0, 7), MakeAttr(0, 7), 1, 0x08, 1, 0);
-}
+void OpenDemosPullDown() { OpenWindow(2, 46, 7, 22, MakeAttr(0, 7), MakeAttr(0, 7), 1, 0x08, 1, 0); }
 
 // The caption window always pops; the windows after it pop or zoom.
 void OpenCaptionWindow(bool zoomed) {

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "demo/press_any_key.h"
 #include <qx415/dosinfo/dos_info.h>
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/lists/pad_file_name.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
+#include "demo/press_any_key.h"
 
 namespace qx415 {
 
@@ -46,8 +46,7 @@ void ShowExplanation() {
 // wraps them six to a row and scrolls when they pass the bottom.
 void WriteFileNames() {
   SearchRec s;
-  for (FindFirst("*.*", AttrArchive, s); DosError == 0; FindNext(s))
-    ConsoleWrite(PadFileName(s.Name) + " ");
+  for (FindFirst("*.*", AttrArchive, s); DosError == 0; FindNext(s)) ConsoleWrite(PadFileName(s.Name) + " ");
 }
 
 std::string VersionText(uint16_t Version) {

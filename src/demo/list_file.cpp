@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "demo/press_any_key.h"
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/dosinfo/heap_mark.h>
 #include <qx415/dosinfo/text_file.h>
@@ -16,6 +15,7 @@
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "demo/press_any_key.h"
 
 namespace qx415 {
 

@@ -11,8 +11,7 @@ namespace qx415 {
 
 // Bottom titles of the viewer.
 inline constexpr const char* kViewerHelp = "Direction Keys to Change Location - Esc or Return to End";
-inline constexpr const char* kViewerCutShort =
-    "Only the First 2000 Lines Are Shown - Esc or Return to End";
+inline constexpr const char* kViewerCutShort = "Only the First 2000 Lines Are Shown - Esc or Return to End";
 
 // Texts of the error window.
 inline constexpr const char* kFileNotFound = "FILE NOT FOUND - PROCEDURE ABORTED!";

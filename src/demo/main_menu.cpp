@@ -1,13 +1,13 @@
 #include "demo/main_menu.h"
 
-#include "demo/demos_menu.h"
-#include "demo/shows.h"
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "demo/demos_menu.h"
+#include "demo/shows.h"
 
 namespace qx415 {
 
@@ -43,9 +43,8 @@ void SetUpPullDown(PopMenuRec& m) {
 void SetUpShadowsMenu() {
   PopMenuRec& m = ShadowsMenu;
   m = PopMenuRec{};
-  m.Items = {"Flat         (   0)", "Reattribute  (1, 2)", "Solid        (3, 4)",
-             "Light Hatch  (5, 6)", "Medium Hatch (7, 8)", "Heavy Hatch  (9,10)",
-             "Activate Items 3,6 ", "Deact. Items   3,6 "};
+  m.Items = {"Flat         (   0)", "Reattribute  (1, 2)", "Solid        (3, 4)", "Light Hatch  (5, 6)",
+             "Medium Hatch (7, 8)", "Heavy Hatch  (9,10)", "Activate Items 3,6 ", "Deact. Items   3,6 "};
   m.Active = "11011011";
   m.Count = 8;
   SetUpPullDown(m);
@@ -54,8 +53,8 @@ void SetUpShadowsMenu() {
 void SetUpDemosMenu() {
   PopMenuRec& m = DemosMenu;
   m = PopMenuRec{};
-  m.Items = {"Pop Windows       ", "Zoom Windows      ", "List / File Window",
-             "DOS Utilities     ", "Field Input       "};
+  m.Items = {"Pop Windows       ", "Zoom Windows      ", "List / File Window", "DOS Utilities     ",
+             "Field Input       "};
   m.Active = "11111";
   m.Count = 5;
   SetUpPullDown(m);

@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
-#include <qx415/input/keys.h>
 #include <qx415/entry/calculator.h>
 #include <qx415/entry/field_editor.h>
 #include <qx415/entry/form_input.h>
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
@@ -39,16 +39,14 @@ struct HelpText {
 
 const std::array<HelpText, 3> kHelp = {{
     {"[ Principal Amount ]",
-     {"Enter the amount of the loan you", "wish to calulate.  The format is",
-      "######.##.  do not enter a", "negative number."}},
+     {"Enter the amount of the loan you", "wish to calulate.  The format is", "######.##.  do not enter a",
+      "negative number."}},
     {"[ Interest Rate ]",
-     {"Enter the interest rate for the", "the loan you wish to calculate.",
-      "The format is ##.##.  Where 11%", "would be entered as 11.00.  do",
-      "not enter a negative number."}},
+     {"Enter the interest rate for the", "the loan you wish to calculate.", "The format is ##.##.  Where 11%",
+      "would be entered as 11.00.  do", "not enter a negative number."}},
     {"[ No. of Payments ]",
-     {"Enter the number of payments for", "the loan you wish to calulate.",
-      "The format is ####.  Enter the", "actual number of payments not the",
-      "number of years.  do not enter a", "negative number."}},
+     {"Enter the number of payments for", "the loan you wish to calulate.", "The format is ####.  Enter the",
+      "actual number of payments not the", "number of years.  do not enter a", "negative number."}},
 }};
 
 // A white on red window with two lines of message, closed by any key.

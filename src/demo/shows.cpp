@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
-#include "demo/main_menu.h"
-#include "demo/press_any_key.h"
 #include <qx415/menus/pop_menu.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "demo/main_menu.h"
+#include "demo/press_any_key.h"
 
 namespace qx415 {
 
@@ -23,11 +23,23 @@ struct StylePlace {
 };
 // Four row bands, each later window over the earlier ones.
 constexpr std::array<StylePlace, kFrameStyles> kStylePlaces = {{
-    {5, 15, 2}, {5, 34, 5}, {5, 53, 3},
-    {8, 5, 4}, {8, 24, 3}, {8, 43, 6}, {8, 62, 5},
-    {11, 15, 2}, {11, 34, 7}, {11, 53, 4},
-    {14, 5, 7}, {14, 24, 6}, {14, 43, 5}, {14, 62, 2},
-    {17, 15, 3}, {17, 34, 2}, {17, 53, 7},
+    {5, 15, 2},
+    {5, 34, 5},
+    {5, 53, 3},
+    {8, 5, 4},
+    {8, 24, 3},
+    {8, 43, 6},
+    {8, 62, 5},
+    {11, 15, 2},
+    {11, 34, 7},
+    {11, 53, 4},
+    {14, 5, 7},
+    {14, 24, 6},
+    {14, 43, 5},
+    {14, 62, 2},
+    {17, 15, 3},
+    {17, 34, 2},
+    {17, 53, 7},
 }};
 
 // Always 11 characters: "[ Style 9 ]", "[ Style 10]".
@@ -49,9 +61,7 @@ void CloseWindows(int count) {
   for (int i = 0; i < count; ++i) CloseWindow();
 }
 
-std::string LocationTitle(int16_t location) {
-  return "[ LOCATION " + std::to_string(location) + " ]";
-}
+std::string LocationTitle(int16_t location) { return "[ LOCATION " + std::to_string(location) + " ]"; }
 
 struct ShadowPair {
   const char* title;
@@ -74,9 +84,7 @@ void SetSwitchableItems(char state) {
   ShadowsMenu.Active[5] = state;
 }
 
-void OpenShadowsPullDown() {
-  OpenWindow(2, 32, 10, 23, MakeAttr(0, 7), MakeAttr(0, 7), 1, 0x08, 1, 0);
-}
+void OpenShadowsPullDown() { OpenWindow(2, 32, 10, 23, MakeAttr(0, 7), MakeAttr(0, 7), 1, 0x08, 1, 0); }
 
 // The pair of windows of item 1 to 6 over their backdrop, until a key.
 void ShowShadowPair(int16_t item) {
@@ -84,11 +92,9 @@ void ShowShadowPair(int16_t item) {
   const bool labelled = item != kFlat;
   OpenWindow(10, 4, 7, 74, 0x5F, 0x5F, 2, 0x00, 0, 0);
   TitleWindow(2, 0x5F, p.title);
-  OpenWindow(11, 8, 10, 30, MakeAttr(15, 3), MakeAttr(0, 3), p.frame_style, p.shadow_attr,
-             p.left_style, 0);
+  OpenWindow(11, 8, 10, 30, MakeAttr(15, 3), MakeAttr(0, 3), p.frame_style, p.shadow_attr, p.left_style, 0);
   if (labelled) CenterWin(7, "Left Shadow");
-  OpenWindow(11, 43, 10, 30, MakeAttr(15, 7), MakeAttr(1, 7), p.frame_style, p.shadow_attr,
-             p.right_style, 0);
+  OpenWindow(11, 43, 10, 30, MakeAttr(15, 7), MakeAttr(1, 7), p.frame_style, p.shadow_attr, p.right_style, 0);
   if (labelled) CenterWin(7, "Right Shadow");
   PressAnyKey();
   CloseWindows(3);

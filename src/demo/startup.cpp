@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "demo/main_menu.h"
 #include <qx415/input/mouse.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
@@ -11,6 +10,7 @@
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "demo/main_menu.h"
 
 namespace qx415 {
 
@@ -23,9 +23,7 @@ const char* const kHelpLine =
 
 const char* MouseLine() { return MousePresent ? "Mouse present and active." : "No mouse present"; }
 
-void OpenFullScreenWindow() {
-  OpenWindow(1, 1, 25, 80, MakeAttr(0, 7), MakeAttr(0, 7), 0, 0, 0, 0);
-}
+void OpenFullScreenWindow() { OpenWindow(1, 1, 25, 80, MakeAttr(0, 7), MakeAttr(0, 7), 0, 0, 0, 0); }
 
 void DrawDesktop() { DrawBox(2, 1, 23, 80, MakeAttr(7, 1), MakeAttr(7, 1), 1, 0, 0, 0); }
 

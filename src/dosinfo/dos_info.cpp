@@ -1,7 +1,7 @@
 #include <qx415/dosinfo/dos_info.h>
 
-#include "dosinfo/scratch.h"
 #include <qx415/machine/machine.h>
+#include "dosinfo/scratch.h"
 
 namespace qx415 {
 

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include <qx415/dosinfo/dos_info.h>
-#include "dosinfo/scratch.h"
 #include <qx415/dosinfo/heap_mark.h>
 #include <qx415/machine/machine.h>
+#include "dosinfo/scratch.h"
 
 #include "program/module_state.h"
 

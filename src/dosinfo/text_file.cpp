@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "dosinfo/scratch.h"
-#include "shared/utf8.h"
 #include <qx415/machine/machine.h>
 #include <qx415/shared/cp437.h>
+#include "dosinfo/scratch.h"
+#include "shared/utf8.h"
 
 #include "program/module_state.h"
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include <qx415/input/getkey.h>
 #include <qx415/input/keys.h>
 #include <qx415/machine/bios_data_area.h>
-#include <qx415/input/getkey.h>
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
 #include <qx415/shared/numbers.h>
@@ -25,19 +25,15 @@ constexpr int16_t kHeight = 14, kWidth = 26;
 constexpr int16_t kDisplayRow = 2, kDisplayCol = 6, kMemoryCol = 4;
 constexpr size_t kShownChars = 11, kDisplayChars = 15;
 
-
 constexpr std::array<const char*, 7> kLegend = {
-    "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply",
-    "0       /  Divide  ", "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem",
-    "S -Store  R -Recall"};
+    "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply", "0       /  Divide  ",
+    "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem", "S -Store  R -Recall"};
 constexpr int16_t kLegendRow = 5;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void Show(double v) {
-  std::string text = CalcDivZero    ? "DIV BY 0 !"
-                     : CalcOverflow ? "OVERFLOW !"
-                                    : FormatNumber(v, 1, 4);
+  std::string text = CalcDivZero ? "DIV BY 0 !" : CalcOverflow ? "OVERFLOW !" : FormatNumber(v, 1, 4);
   if (text.size() > kShownChars) text.resize(kShownChars);
   text.insert(0, kDisplayChars - text.size(), ' ');
   text += CalcOp;
@@ -157,12 +153,10 @@ void ActOnExtended(uint8_t ext) {
 
 void DrawCalculator(int16_t top, int16_t left, uint8_t attr, int16_t shadow_style) {
   OpenWindow(top, left, kHeight, kWidth, attr, attr, 2, 0x08, shadow_style, 0);
-  DrawBox(static_cast<int16_t>(top + 1), static_cast<int16_t>(left + 2), 3, 22, attr, attr, 1, 0, 0,
-          0);
+  DrawBox(static_cast<int16_t>(top + 1), static_cast<int16_t>(left + 2), 3, 22, attr, attr, 1, 0, 0, 0);
   TitleWindow(2, attr, "[ Calculator ]");
   TitleWindow(5, attr, "[ Esc - Exit ]");
-  for (size_t i = 0; i < kLegend.size(); ++i)
-    CenterWin(static_cast<int16_t>(kLegendRow + i), kLegend[i]);
+  for (size_t i = 0; i < kLegend.size(); ++i) CenterWin(static_cast<int16_t>(kLegendRow + i), kLegend[i]);
   SetCursor(1, 12);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
@@ -22,7 +22,6 @@ void ResetEntryState() {
 namespace {
 
 constexpr char kPad = '\xFF';  // an empty cell; code page 437 shows it blank
-
 
 // What is being edited: the buffer of exactly `width` cells and the
 // cursor position 0..width (width stands just after the last cell).
@@ -213,13 +212,12 @@ void WriteFieldText(int16_t Col, int16_t Row, const std::string& S) {
   const int room = w.Right - w.Left + 2 - Col;
   if (Col < 1 || Row < 1 || Row > w.Bottom - w.Top + 1 || room <= 0) return;
   const std::string shown = S.substr(0, std::min<size_t>(S.size(), room));
-  PutStr(static_cast<int16_t>(w.Top + Row - 1), static_cast<int16_t>(w.Left + Col - 1), shown,
-         ConsoleAttr);
+  PutStr(static_cast<int16_t>(w.Top + Row - 1), static_cast<int16_t>(w.Left + Col - 1), shown, ConsoleAttr);
   SetCursor(static_cast<int16_t>(Col + shown.size()), Row);
 }
 
-void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t Width,
-               int16_t Decimals, int16_t& ExitCode, uint8_t EditAttr, uint8_t NormalAttr) {
+void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t Width, int16_t Decimals,
+               int16_t& ExitCode, uint8_t EditAttr, uint8_t NormalAttr) {
   const uint8_t caller_attr = ConsoleAttr;
   FieldRec f{Row, Col, Upper(Type), std::max<int>(Width, 0), {}, 0};
   f.cells = StartCells(Value, f.type, f.width, Decimals);

@@ -50,8 +50,7 @@ FieldInfo ReadSpec(const FieldSpec& spec) {
 }
 
 bool FormInRange(std::span<const FieldSpec> specs, std::span<std::string> values, int16_t count) {
-  if (count < 1 || specs.size() < static_cast<size_t>(count) ||
-      values.size() < static_cast<size_t>(count))
+  if (count < 1 || specs.size() < static_cast<size_t>(count) || values.size() < static_cast<size_t>(count))
     return false;
   for (int16_t i = 0; i < count; ++i) {
     if (specs[i].size() < kSpecLength) return false;
@@ -98,8 +97,7 @@ void InputForm(std::span<const FieldSpec> Specs, std::span<std::string> Values, 
   int16_t field = Current;
   while (field <= Count) {
     const FieldInfo f = ReadSpec(Specs[field - 1]);
-    EditField(f.row, f.col, Values[field - 1], f.type, f.width, f.decimals, ExitCode, EditAttr,
-              NormalAttr);
+    EditField(f.row, f.col, Values[field - 1], f.type, f.width, f.decimals, ExitCode, EditAttr, NormalAttr);
     Current = field;
     field = NextField(ExitCode, field, Count);
   }

@@ -15,7 +15,6 @@ constexpr int16_t kHomeRow = 13;
 constexpr int16_t kHomeCol = 40;
 constexpr int16_t kDeadZoneY = 1;
 
-
 // Reads the mouse, if there is one, until it gives an event (true) or a
 // key waits (false). The program waits for nothing else meanwhile, and
 // says so to the machine.

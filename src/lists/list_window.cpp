@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
@@ -11,7 +11,6 @@
 namespace qx415 {
 
 namespace {
-
 
 // One browse: the window's geometry and the bar's place. Row r of the page
 // always shows line Cur - BarRow + r.
@@ -130,8 +129,7 @@ struct Browse {
 
 uint16_t ShowEmptyList(const WindowRec& Win) {
   FillArea(static_cast<int16_t>(Win.Top + 1), static_cast<int16_t>(Win.Left + 1),
-           static_cast<int16_t>(Win.Height - 2), static_cast<int16_t>(Win.Width - 2), ' ',
-           Win.WinAttr);
+           static_cast<int16_t>(Win.Height - 2), static_cast<int16_t>(Win.Width - 2), ' ', Win.WinAttr);
   WriteWin(1, 2, kEmptyListText);
   char ch, ext;
   do GetKey(ch, ext);
@@ -141,8 +139,7 @@ uint16_t ShowEmptyList(const WindowRec& Win) {
 
 }  // namespace
 
-uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLine,
-                    uint8_t BarAttr) {
+uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLine, uint8_t BarAttr) {
   const WindowRec win = TopWindow();
   if (LineCount == 0) return ShowEmptyList(win);
   LineCount = std::min(LineCount, kMaxLines);

@@ -46,14 +46,13 @@ bool BuildListing(const std::string& Dir, const std::string& SearchMask, Listing
 
 // Opens the window for a listing; an empty one still gets a row for the
 // list window to say so.
-void OpenPickerWindow(const Listing& L, int16_t Top, int16_t Left, int16_t MaxHeight,
-                      int16_t WinAttr, int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr,
-                      int16_t ShadowStyle, int16_t Zoom) {
+void OpenPickerWindow(const Listing& L, int16_t Top, int16_t Left, int16_t MaxHeight, int16_t WinAttr,
+                      int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
+                      int16_t Zoom) {
   const int rows = L.Count == 0 ? 1 : L.Count;
   const bool fits = rows <= MaxHeight - 2;
   const auto height = static_cast<int16_t>(fits ? rows + 2 : MaxHeight);
-  OpenWindow(Top, Left, height, kPickerWidth, WinAttr, FrameAttr, FrameStyle, ShadowAttr,
-             ShadowStyle, Zoom);
+  OpenWindow(Top, Left, height, kPickerWidth, WinAttr, FrameAttr, FrameStyle, ShadowAttr, ShadowStyle, Zoom);
   if (L.CutShort)
     TitleWindow(5, FrameAttr, kCutShortTitle);
   else if (!fits)
@@ -65,15 +64,13 @@ bool NamesDirectory(const std::string& Path) { return !Path.empty() && Path.back
 // A directory path longer than DOS can name cannot be listed: cut short
 // it would name entries of the directory above. Expansion cuts at 79, so
 // a path that lost its backslash there is too long as well.
-bool FitsDosDirectory(const std::string& Path) {
-  return NamesDirectory(Path) && Path.size() <= kMaxDir;
-}
+bool FitsDosDirectory(const std::string& Path) { return NamesDirectory(Path) && Path.size() <= kMaxDir; }
 
 }  // namespace
 
-std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height,
-                     int16_t WinAttr, int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr,
-                     int16_t ShadowStyle, int16_t Zoom, uint8_t BarAttr) {
+std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height, int16_t WinAttr,
+                     int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
+                     int16_t Zoom, uint8_t BarAttr) {
   std::string dir, name, ext;
   FSplit(FExpand(Mask), dir, name, ext);
   const std::string search_mask = name + ext;
@@ -82,8 +79,8 @@ std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t
   std::string result;
   for (;;) {
     if (!BuildListing(dir, search_mask, listing)) break;
-    OpenPickerWindow(listing, Top, Left, Height, WinAttr, FrameAttr, FrameStyle, ShadowAttr,
-                     ShadowStyle, Zoom);
+    OpenPickerWindow(listing, Top, Left, Height, WinAttr, FrameAttr, FrameStyle, ShadowAttr, ShadowStyle,
+                     Zoom);
     const uint16_t chosen = ListWindow(listing.Entries, listing.Count, 1, BarAttr);
     CloseWindow();
     if (chosen == 0) break;

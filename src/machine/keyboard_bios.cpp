@@ -67,18 +67,13 @@ void Machine::KeyboardBios(Registers& r) {
         r.set_zero(true);
       }
       return;
-    case 0x02:
-      r.set_al(Bda(bda::kKeyboardFlags));
-      return;
+    case 0x02: r.set_al(Bda(bda::kKeyboardFlags)); return;
     case 0x12:
       r.set_al(Bda(bda::kKeyboardFlags));
       r.set_ah(Bda(bda::kKeyboardFlags2));
       return;
-    case 0x05:
-      r.set_al(PushKey(r.cl(), r.ch()) ? 0 : 1);
-      return;
-    default:
-      return;
+    case 0x05: r.set_al(PushKey(r.cl(), r.ch()) ? 0 : 1); return;
+    default: return;
   }
 }
 

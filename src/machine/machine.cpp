@@ -58,8 +58,7 @@ void Machine::PowerOn() {
   SetBda(bda::kKeyboardFlags2, 0);
 
   SetVideoMode(profile_.startup_mode);
-  const bool tall_capable = profile_.adapter == Adapter::kVga ||
-                            profile_.adapter == Adapter::kEgaColor ||
+  const bool tall_capable = profile_.adapter == Adapter::kVga || profile_.adapter == Adapter::kEgaColor ||
                             profile_.adapter == Adapter::kEgaMono;
   if (tall_capable && profile_.rows > 25) SetBda(bda::kScreenRowsLess1, profile_.rows - 1);
 

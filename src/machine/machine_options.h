@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "program/command_line.h"
 #include <qx415/machine/drive_options.h>
 #include <qx415/machine/profile.h>
+#include "program/command_line.h"
 
 namespace qx415 {
 

@@ -68,8 +68,7 @@ void Machine::MouseDriver(Registers& r) {
       mouse_x_ = MovedUnit(0, static_cast<int16_t>(r.cx), s.cols);
       mouse_y_ = MovedUnit(0, static_cast<int16_t>(r.dx), s.rows);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -72,22 +72,31 @@ std::optional<PcKey> KeyByName(std::string_view name) {
     PcKey key;
   };
   static const Named table[] = {
-      {"enter", {0x0D, scan::kEnter}},   {"esc", {0x1B, scan::kEsc}},
-      {"tab", {0x09, scan::kTab}},       {"shifttab", {0, scan::kTab}},
-      {"backspace", {0x08, scan::kBackspace}}, {"space", {' ', scan::kSpace}},
-      {"up", Extended(key::kUp)},       {"down", Extended(key::kDown)},
-      {"left", Extended(key::kLeft)},   {"right", Extended(key::kRight)},
-      {"home", Extended(key::kHome)},   {"end", Extended(key::kEnd)},
-      {"pgup", Extended(key::kPgUp)},   {"pgdn", Extended(key::kPgDn)},
-      {"ins", Extended(key::kIns)},     {"del", Extended(key::kDel)},
-      {"ctrlleft", Extended(key::kCtrlLeft)}, {"ctrlright", Extended(key::kCtrlRight)},
+      {"enter", {0x0D, scan::kEnter}},
+      {"esc", {0x1B, scan::kEsc}},
+      {"tab", {0x09, scan::kTab}},
+      {"shifttab", {0, scan::kTab}},
+      {"backspace", {0x08, scan::kBackspace}},
+      {"space", {' ', scan::kSpace}},
+      {"up", Extended(key::kUp)},
+      {"down", Extended(key::kDown)},
+      {"left", Extended(key::kLeft)},
+      {"right", Extended(key::kRight)},
+      {"home", Extended(key::kHome)},
+      {"end", Extended(key::kEnd)},
+      {"pgup", Extended(key::kPgUp)},
+      {"pgdn", Extended(key::kPgDn)},
+      {"ins", Extended(key::kIns)},
+      {"del", Extended(key::kDel)},
+      {"ctrlleft", Extended(key::kCtrlLeft)},
+      {"ctrlright", Extended(key::kCtrlRight)},
   };
   for (const Named& t : table)
     if (n == t.name) return t.key;
   if (n.size() >= 2 && n[0] == 'f') {
     const std::string digits = n.substr(1);
-    if (digits == "1" || digits == "2" || digits == "3" || digits == "4" || digits == "5" ||
-        digits == "6" || digits == "7" || digits == "8" || digits == "9" || digits == "10")
+    if (digits == "1" || digits == "2" || digits == "3" || digits == "4" || digits == "5" || digits == "6" ||
+        digits == "7" || digits == "8" || digits == "9" || digits == "10")
       return FunctionKey(std::stoi(digits));
   }
   if (n.size() == 5 && n.rfind("alt+", 0) == 0) return AltLetter(n[4]);

@@ -34,10 +34,8 @@ uint8_t Machine::In(uint16_t port) {
       if (on_status_read) on_status_read(port, value);
       return value;
     }
-    case 0x61:
-      return port61_;
-    default:
-      return 0xFF;
+    case 0x61: return port61_;
+    default: return 0xFF;
   }
 }
 
@@ -57,14 +55,11 @@ void Machine::Out(uint16_t port, uint8_t value) {
       port61_ = value;
       SetSpeaker((value & 0x03) == 0x03);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
-uint32_t Machine::SpeakerHz() const {
-  return kPitClock / (pit_divisor_ ? pit_divisor_ : 65536u);
-}
+uint32_t Machine::SpeakerHz() const { return kPitClock / (pit_divisor_ ? pit_divisor_ : 65536u); }
 
 void Machine::SetSpeaker(bool on) {
   if (on == speaker_on_) return;

@@ -1,12 +1,12 @@
 #include <qx415/menus/bar_menu.h>
 
-#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/menus/linking.h>
-#include "menus/menu_keys.h"
-#include "program/module_state.h"
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
+#include "menus/menu_keys.h"
+#include "program/module_state.h"
 
 namespace qx415 {
 

@@ -16,8 +16,7 @@ inline bool IsHotLetter(const std::string& item, char typed) {
 
 // Character `pos` (1-based) of a flag string, 00h past its end or before it.
 inline char FlagAt(const std::string& flags, int16_t pos) {
-  return (pos >= 1 && pos <= static_cast<int16_t>(flags.size())) ? flags[static_cast<size_t>(pos - 1)]
-                                                                   : '\0';
+  return (pos >= 1 && pos <= static_cast<int16_t>(flags.size())) ? flags[static_cast<size_t>(pos - 1)] : '\0';
 }
 
 // Brings an item number that stepped off either end back to the other.

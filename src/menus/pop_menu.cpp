@@ -1,11 +1,11 @@
 #include <qx415/menus/pop_menu.h>
 
-#include <qx415/input/keys.h>
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/menus/linking.h>
-#include "menus/menu_keys.h"
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
+#include "menus/menu_keys.h"
 
 namespace qx415 {
 
@@ -49,18 +49,13 @@ void Highlight(const PopMenuRec& menu, const WindowRec& w) {
   const int16_t row = ItemRow(w, i);
   const int16_t col = ItemColumn(menu, w, i);
   switch (menu.HiStyle) {
-    case kStyleWholeRow:
-      PaintArea(row, InteriorLeft(w), 1, InteriorWidth(w), menu.HiAttr);
-      break;
+    case kStyleWholeRow: PaintArea(row, InteriorLeft(w), 1, InteriorWidth(w), menu.HiAttr); break;
     case kStyleTextBar:
       PaintArea(row, static_cast<int16_t>(col - 1), 1, static_cast<int16_t>(ItemLength(menu, i) + 2),
                 menu.HiAttr);
       break;
-    case kStylePointer:
-      PutStr(row, static_cast<int16_t>(col - 2), kPointer, menu.HiAttr);
-      break;
-    default:
-      break;
+    case kStylePointer: PutStr(row, static_cast<int16_t>(col - 2), kPointer, menu.HiAttr); break;
+    default: break;
   }
 }
 

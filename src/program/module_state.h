@@ -4,13 +4,13 @@
 
 namespace qx415 {
 
-void ResetConsoleState();  // screen/console.cpp
-void ResetWindowState();   // windows/stack.cpp
-void ResetBoxState();      // windows/boxes.cpp
-void ResetMouseState();    // input/mouse.cpp
-void ResetMenuState();     // menus/bar_menu.cpp
-void ResetEntryState();    // entry/field_editor.cpp
-void ResetDosInfoState();  // dosinfo/dos_services.cpp
+void ResetConsoleState();   // screen/console.cpp
+void ResetWindowState();    // windows/stack.cpp
+void ResetBoxState();       // windows/boxes.cpp
+void ResetMouseState();     // input/mouse.cpp
+void ResetMenuState();      // menus/bar_menu.cpp
+void ResetEntryState();     // entry/field_editor.cpp
+void ResetDosInfoState();   // dosinfo/dos_services.cpp
 void ResetTextFileState();  // dosinfo/text_file.cpp
 
 }  // namespace qx415

@@ -120,8 +120,7 @@ void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buff
   CopyRect(Row, Col, Rows, Width, Buffer, Copy::kToBuffer);
 }
 
-void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle,
-                 FarPtr Buffer) {
+void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle, FarPtr Buffer) {
   if (ShadowStyle != 0) {
     ++Rows;
     Width = static_cast<int16_t>(Width + 2);

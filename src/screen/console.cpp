@@ -168,7 +168,9 @@ void ConsoleWrite(const std::string& S) {
   for (unsigned char c : S) {
     switch (c) {
       case 0x07: Beep(); continue;
-      case 0x08: if (col > w.Left - 1) --col; continue;
+      case 0x08:
+        if (col > w.Left - 1) --col;
+        continue;
       case 0x0A: ++row; break;
       case 0x0D: col = w.Left - 1; continue;
       default:

@@ -146,7 +146,7 @@ int ReadNumber(const std::string& s, double& value) {
   const std::string_view text(s.data() + start, i - start);
   double v = 0;
   if (!Convert(text, v)) return n + 1;  // beyond the real range: unreadable
-  value = v == 0 ? 0.0 : v;  // no negative zero
+  value = v == 0 ? 0.0 : v;             // no negative zero
   return 0;
 }
 
@@ -178,8 +178,6 @@ std::string FormatNumber(double value, int width, int decimals) {
   return PadLeft(LayOut(rounded, value < 0, decimals), width);
 }
 
-std::string FormatInteger(int64_t value, int width) {
-  return PadLeft(std::to_string(value), width);
-}
+std::string FormatInteger(int64_t value, int width) { return PadLeft(std::to_string(value), width); }
 
 }  // namespace qx415

@@ -167,9 +167,8 @@ void DrawShadow(int16_t ShadowAttr, int16_t ShadowStyle) {
   }
 }
 
-void BuildBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
-              int16_t FrameAttr, int16_t FrameStyle, int16_t Zoom, int16_t ShadowAttr,
-              int16_t ShadowStyle, FarPtr Buffer) {
+void BuildBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
+              int16_t FrameStyle, int16_t Zoom, int16_t ShadowAttr, int16_t ShadowStyle, FarPtr Buffer) {
   work.chars = FrameChars[static_cast<size_t>(FrameStyle) % FrameChars.size()];
   work.frame_attr = static_cast<uint8_t>(FrameAttr);
   work.win_attr = static_cast<uint8_t>(WinAttr);
@@ -188,11 +187,9 @@ void BuildBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t 
   if (ShadowStyle >= 1 && ShadowStyle <= 10) DrawShadow(ShadowAttr, ShadowStyle);
 }
 
-void DrawBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
-             int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
-             int16_t Zoom) {
-  BuildBox(Top, Left, Height, Width, WinAttr, FrameAttr, FrameStyle, Zoom, ShadowAttr, ShadowStyle,
-           FarPtr{});
+void DrawBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
+             int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom) {
+  BuildBox(Top, Left, Height, Width, WinAttr, FrameAttr, FrameStyle, Zoom, ShadowAttr, ShadowStyle, FarPtr{});
 }
 
 void PlaceTitle(int16_t Location, int16_t Top, int16_t Left, int16_t Height, int16_t Width,

@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include <qx415/entry/upper_case_input.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
 #include <qx415/menus/linking.h>
-#include <qx415/entry/upper_case_input.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/boxes.h>
@@ -83,9 +83,8 @@ void InitWindows() {
   UpperCaseInput = false;
 }
 
-void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
-                int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
-                int16_t Zoom) {
+void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
+                int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom) {
   Machine& m = Machine::Current();
   if (WinCount >= kMaxWindows) m.RunError(kStackError, "too many windows open (at most 20)");
   const uint16_t size = SaveBufferSize(Height, Width, ShadowStyle);

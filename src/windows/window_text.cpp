@@ -19,8 +19,7 @@ void CenterStr(int16_t Row, int16_t LeftCol, int16_t RightCol, const std::string
 
 void CenterWin(int16_t Row, const std::string& S) {
   const WindowRec& w = TopWindow();
-  CenterStr(static_cast<int16_t>(w.Top + Row), w.Left, static_cast<int16_t>(w.Left + w.Width), S,
-            w.WinAttr);
+  CenterStr(static_cast<int16_t>(w.Top + Row), w.Left, static_cast<int16_t>(w.Left + w.Width), S, w.WinAttr);
 }
 
 void ScrollWin(char Direction) {

@@ -25,8 +25,8 @@ TEST(DemoHeadless, MenuWithTheBarAndTheHelpLine) {
   ASSERT_GE(run.dumps.size(), 1u);
   const auto& menu = run.dumps[0];
   const std::string gap(8, ' ');
-  EXPECT_EQ(menu.Row(1), gap + "Frames" + gap + "Titles" + gap + "Shadows" + gap + "Demos" +
-                             gap + "Quit" + std::string(12, ' '));
+  EXPECT_EQ(menu.Row(1), gap + "Frames" + gap + "Titles" + gap + "Shadows" + gap + "Demos" + gap + "Quit" +
+                             std::string(12, ' '));
   EXPECT_EQ(menu.Attr(1, 9), 0x07);
   EXPECT_EQ(menu.Attr(1, 23), 0x7F);
   EXPECT_EQ(menu.Text(25, 14, 53), "Use arrow keys to change selection - Return to select");
@@ -46,10 +46,9 @@ TEST(DemoHeadless, QuitEndsWithExitCodeZeroOnTheFoundScreenAndNormalCursor) {
 }
 
 TEST(DemoHeadless, ARunThroughTheToursComesBackToTheBar) {
-  const auto run = SpawnHeadless(
-      {"--attrs"},
-      "\"x\" \"F\" screen Space \"T\" Space \"S\" \"a\" \"h\" screen Space Esc "
-      "\"D\" \"p\" Space \"z\" screen Space Right screen Enter");
+  const auto run = SpawnHeadless({"--attrs"},
+                                 "\"x\" \"F\" screen Space \"T\" Space \"S\" \"a\" \"h\" screen Space Esc "
+                                 "\"D\" \"p\" Space \"z\" screen Space Right screen Enter");
   EXPECT_EQ(run.exit_code, 0);
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 4u);

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <qx415/windows/stack.h>
 #include "demo/demo.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include "support/test_machine.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415::testing {
 

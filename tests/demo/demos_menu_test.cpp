@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include <qx415/windows/stack.h>
 #include "demo/main_menu.h"
 #include "demo_run.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -40,8 +40,7 @@ struct SequenceWindow {
 };
 // The caption window, then the windows that pop or zoom over it.
 const SequenceWindow kSequence[] = {
-    {8, 8, "╔", 0x5F}, {5, 5, "╔", 0x2E}, {13, 15, "╒", 0x3F}, {7, 33, "┌", 0x5E},
-    {7, 20, "╔", 0x4E},
+    {8, 8, "╔", 0x5F}, {5, 5, "╔", 0x2E}, {13, 15, "╒", 0x3F}, {7, 33, "┌", 0x5E}, {7, 20, "╔", 0x4E},
 };
 
 class WindowSequence : public ::testing::Test {
@@ -49,8 +48,8 @@ class WindowSequence : public ::testing::Test {
   // `item_keys` chooses the item from the pull-down; screens[0] is the
   // pull-down just before, [1] the prompt, [2] the pull-down after.
   void RunItem(const char* item_keys, const char* before_keys = "") {
-    ASSERT_FALSE(run.Run(std::string("\"x\" \"D\" ") + before_keys + " screen " + item_keys +
-                         " screen Space screen"));
+    ASSERT_FALSE(
+        run.Run(std::string("\"x\" \"D\" ") + before_keys + " screen " + item_keys + " screen Space screen"));
     ASSERT_EQ(run.screens.size(), 3u);
   }
   DemoRun run;
@@ -145,11 +144,10 @@ const HotLetterCase kHotLetters[] = {
     {"l", 3, 3}, {"D", 4, 3}, {"d", 4, 3}, {"F", 5, 3}, {"f", 5, 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, DemosHotLetter, ::testing::ValuesIn(kHotLetters),
-                         [](const auto& info) {
-                           const char k = info.param.key[0];
-                           return std::string(1, k) + (k >= 'a' ? "Small" : "Capital");
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, DemosHotLetter, ::testing::ValuesIn(kHotLetters), [](const auto& info) {
+  const char k = info.param.key[0];
+  return std::string(1, k) + (k >= 'a' ? "Small" : "Capital");
+});
 
 TEST(ShowDemos, ThePullDownIsBackOnTheItemJustRun) {
   DemoRun run;

@@ -6,13 +6,13 @@
 #include <string>
 
 #include <qx415/dosinfo/dos_services.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 #include "frontends/scripted/scripted_frontend.h"
 #include "machine/dos/dos_state.h"
-#include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 #include "support/toolkit_test.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(DosUtilitiesTest, TheExplanationFillsRowsFourToNine) {
   EXPECT_EQ(Interior(8), "      understanding of DOS interrupts to take full advantage of");
   EXPECT_EQ(Interior(9), "      these utilities.");
   EXPECT_EQ(Interior(10), "");
-  EXPECT_EQ(m->Attr(1, 1), kPageAttr);   // the frame of blanks
+  EXPECT_EQ(m->Attr(1, 1), kPageAttr);  // the frame of blanks
   EXPECT_EQ(m->Attr(5, 10), kPageAttr);
   EXPECT_EQ(m->Attr(24, 80), kPageAttr);
   EXPECT_EQ(m->Text(25, 14, 53), "             Press any key to continue...            ");
@@ -114,8 +114,7 @@ const ListCase kListCases[] = {
     {"SixFilesFillOneRowAndLeaveTwoEmptyRows", 6,
      "F001    .TXT F002    .TXT F003    .TXT F004    .TXT F005    .TXT F006    .TXT", "", 10},
     {"SevenFilesWrapAndLeaveOneEmptyRow", 7,
-     "F001    .TXT F002    .TXT F003    .TXT F004    .TXT F005    .TXT F006    .TXT",
-     "F007    .TXT", 10},
+     "F001    .TXT F002    .TXT F003    .TXT F004    .TXT F005    .TXT F006    .TXT", "F007    .TXT", 10},
     {"NoFilesLeaveThreeEmptyRows", 0, "", "", 9},
 };
 
@@ -162,8 +161,7 @@ struct VersionCase {
   const char* shown;
 };
 
-class DosUtilitiesVersion : public DosUtilitiesTest,
-                            public ::testing::WithParamInterface<VersionCase> {};
+class DosUtilitiesVersion : public DosUtilitiesTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(DosUtilitiesVersion, MajorPointMinorWithoutLeadingZeros) {
   Profile p;
@@ -209,7 +207,6 @@ TEST_F(DosUtilitiesTest, TwoKeysLaterTheScreenIsBack) {
   EXPECT_EQ(WinCount, 0);
   EXPECT_EQ(m->Text(25, 14, 53), "Use arrow keys to change selection - Return to select");
 }
-
 
 TEST_F(DosUtilitiesTest, AnInvalidDefaultDriveShowsMinusOne) {
   Start(1);

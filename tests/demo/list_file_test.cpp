@@ -6,13 +6,13 @@
 
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/entry/upper_case_input.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 #include "frontends/scripted/scripted_frontend.h"
 #include "machine/dos/dos_state.h"
-#include <qx415/screen/console.h>
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 #include "support/toolkit_test.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -196,13 +196,21 @@ const LinesCase kLinesCases[] = {
     {"EmptyLinesInside", "one\r\n\r\nthree\r\n", {"one", "", "three"}},
     {"CtrlZEndsTheText", "one\r\ntwo\x1Agone\r\nlost\r\n", {"one", "two"}},
     {"ExactlySeventySixStaysOneLine", Repeat('x', 76) + "\r\nend\r\n", {Repeat('x', 76), "end"}},
-    {"SeventySevenBecomesTwoLines", Alphabet(77) + "\r\nend\r\n",
+    {"SeventySevenBecomesTwoLines",
+     Alphabet(77) + "\r\nend\r\n",
      {Alphabet(76), Alphabet(77).substr(76), "end"}},
-    {"TwoHundredShowsTheFirst152", Alphabet(200) + "\r\nend\r\n",
+    {"TwoHundredShowsTheFirst152",
+     Alphabet(200) + "\r\nend\r\n",
      {Alphabet(76), Alphabet(152).substr(76), "end"}},
     {"TabsAreNotExpanded", "a\tb\r\n", {"a\tb"}},
-    {"Utf8ShowsItsLetters", "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F" "e\r\n", {"Café naïve résumé Straße"}},
-    {"Latin1ShowsItsBytesAsThePcs", "Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF" "e\r\n", {"CafΘ na∩ve rΘsumΘ Stra▀e"}},
+    {"Utf8ShowsItsLetters",
+     "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F"
+     "e\r\n",
+     {"Café naïve résumé Straße"}},
+    {"Latin1ShowsItsBytesAsThePcs",
+     "Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF"
+     "e\r\n",
+     {"CafΘ na∩ve rΘsumΘ Stra▀e"}},
     // 77 characters, 154 bytes: two list lines by characters.
     {"Utf8LinesAreSplitByCharacters", Repeat('x', 75) + "\xC3\xA9\xC3\xA9\r\n", {Repeat('x', 75) + "é", "é"}},
 };

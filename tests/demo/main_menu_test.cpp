@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "demo/main_menu.h"
-#include "demo_run.h"
 #include <qx415/screen/cells.h>
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
+#include "demo/main_menu.h"
+#include "demo_run.h"
 
 namespace qx415 {
 namespace {
@@ -42,8 +42,8 @@ TEST_P(ProgramEnd, BannerOverTheFoundScreenThenTheFoundScreenAndNormalCursor) {
   EXPECT_EQ(banner.Text(9, 16, 1), "╔");
   EXPECT_EQ(banner.Text(16, 67, 1), "╝");
   EXPECT_EQ(banner.Attr(9, 16), 0x71);
-  EXPECT_TRUE(banner.AllAttr(10, 14, 8, 2, 0x08));   // left shadow strip
-  EXPECT_TRUE(banner.AllAttr(17, 14, 1, 52, 0x08));  // bottom strip
+  EXPECT_TRUE(banner.AllAttr(10, 14, 8, 2, 0x08));     // left shadow strip
+  EXPECT_TRUE(banner.AllAttr(17, 14, 1, 52, 0x08));    // bottom strip
   EXPECT_EQ(banner.Text(12, 1, 13), "a line the ba");  // outside the shadow
   EXPECT_EQ(banner.Text(3, 1, 14), "C:\\QX415>qx415");
   EXPECT_EQ(banner.Row(1), found.Row(1));  // no bar: the found screen
@@ -121,8 +121,7 @@ const LinkCase kLinkCases[] = {
     {"RightFromDemosWaitsOnQuit", Profile::Vga(), "\"D\" Right", false, 1, 65, 0},
     {"LeftFromQuitOpensDemosAgain", Profile::Vga(), "\"D\" Right Left", false, 2, 52, 46},
     {"AfterEscLeftOnlyMoves", Profile::Vga(), "\"D\" Esc Left", false, 1, 37, 0},
-    {"MousePushLeftFromDemos", Profile::Vga().WithMouse(), "\"D\" move:left:3", false, 2, 37,
-     32},
+    {"MousePushLeftFromDemos", Profile::Vga().WithMouse(), "\"D\" move:left:3", false, 2, 37, 32},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, Linking, ::testing::ValuesIn(kLinkCases),

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include <qx415/entry/calculator.h>
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/screen/console.h>
-#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
+#include "frontends/scripted/scripted_frontend.h"
+#include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
@@ -154,13 +154,12 @@ TEST_P(PaymentHelpTest, F1OpensTheHelpBesideTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaymentHelpTest,
-    ::testing::Values(
-        HelpCase{"F1", 7, 46, "[ Principal Amount ]", "Enter the amount of the loan you",
-                 "negative number.", 11},
-        HelpCase{"Enter F1", 8, 48, "[ Interest Rate ]", "Enter the interest rate for the",
-                 "not enter a negative number.", 13},
-        HelpCase{"Up F1", 9, 47, "[ No. of Payments ]", "Enter the number of payments for",
-                 "negative number.", 15}));
+    ::testing::Values(HelpCase{"F1", 7, 46, "[ Principal Amount ]", "Enter the amount of the loan you",
+                               "negative number.", 11},
+                      HelpCase{"Enter F1", 8, 48, "[ Interest Rate ]", "Enter the interest rate for the",
+                               "not enter a negative number.", 13},
+                      HelpCase{"Up F1", 9, 47, "[ No. of Payments ]", "Enter the number of payments for",
+                               "negative number.", 15}));
 
 TEST_F(PaymentTest, F5OpensTheCalculatorBesideTheWindowAndReturnsToTheField) {
   Run("Enter Enter F5 screen \"12+\" Esc screen Esc");

@@ -2,24 +2,22 @@
 
 #include <string>
 
+#include <qx415/screen/cells.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
 #include "demo/press_any_key.h"
 #include "demo_run.h"
 #include "frontends/scripted/scripted_frontend.h"
-#include <qx415/screen/cells.h>
-#include <qx415/screen/console.h>
 #include "support/toolkit_test.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
 
-const std::string kHelpLine = std::string(13, ' ') +
-                              "Use arrow keys to change selection - Return to select" +
-                              std::string(14, ' ');
+const std::string kHelpLine =
+    std::string(13, ' ') + "Use arrow keys to change selection - Return to select" + std::string(14, ' ');
 // The 53-character prompt over columns 14 to 66 of the help line.
-const std::string kPromptRow = std::string(13, ' ') + std::string(13, ' ') +
-                               "Press any key to continue..." + std::string(12, ' ') +
-                               std::string(14, ' ');
+const std::string kPromptRow = std::string(13, ' ') + std::string(13, ' ') + "Press any key to continue..." +
+                               std::string(12, ' ') + std::string(14, ' ');
 
 class PressAnyKeyTest : public testing::ToolkitTest {
  protected:
@@ -37,8 +35,7 @@ struct EndingCase {
   friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class PressAnyKeyEnds : public PressAnyKeyTest,
-                        public ::testing::WithParamInterface<EndingCase> {};
+class PressAnyKeyEnds : public PressAnyKeyTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(PressAnyKeyEnds, OnACharacterOrAButtonAndPutsTheHelpLineBack) {
   const EndingCase& c = GetParam();

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include <qx415/windows/stack.h>
 #include "demo/main_menu.h"
 #include "demo_run.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -78,8 +78,8 @@ TEST_F(ShowFramesTest, LastBandWholeAndShadowsOnTheLeft) {
   EXPECT_EQ(s.Text(22, 34, 15), "╘" + testing::Repeat("═", 13) + "╛");
   EXPECT_EQ(s.Text(22, 53, 15), "╙" + testing::Repeat("─", 13) + "╜");
   EXPECT_EQ(s.Text(19, 53, 1), "║");
-  EXPECT_EQ(s.Attr(19, 54), 0x7F);  // interior of style 16, white on light grey
-  EXPECT_TRUE(s.AllAttr(18, 51, 6, 2, 0x07));  // style 16's strip, rows 18-23
+  EXPECT_EQ(s.Attr(19, 54), 0x7F);              // interior of style 16, white on light grey
+  EXPECT_TRUE(s.AllAttr(18, 51, 6, 2, 0x07));   // style 16's strip, rows 18-23
   EXPECT_TRUE(s.AllAttr(23, 51, 1, 15, 0x07));  // columns Left - 2 to Right - 2
   EXPECT_EQ(s.Attr(23, 66), 0x17);
   EXPECT_TRUE(s.AllAttr(6, 13, 2, 2, 0x00));  // style 0's shadow is black
@@ -101,9 +101,8 @@ struct TitleCase {
 };
 
 const TitleCase kTitles[] = {
-    {8, 10, 0x5A, "[ LOCATION 1 ]"},  {8, 35, 0x5B, "[ LOCATION 2 ]"},
-    {8, 60, 0x5C, "[ LOCATION 3 ]"},  {17, 10, 0x5D, "[ LOCATION 4 ]"},
-    {17, 35, 0x5E, "[ LOCATION 5 ]"}, {17, 60, 0x5F, "[ LOCATION 6 ]"},
+    {8, 10, 0x5A, "[ LOCATION 1 ]"},  {8, 35, 0x5B, "[ LOCATION 2 ]"},  {8, 60, 0x5C, "[ LOCATION 3 ]"},
+    {17, 10, 0x5D, "[ LOCATION 4 ]"}, {17, 35, 0x5E, "[ LOCATION 5 ]"}, {17, 60, 0x5F, "[ LOCATION 6 ]"},
 };
 
 bool HasTitle(const Snapshot& s, const TitleCase& t) {
@@ -245,9 +244,8 @@ TEST_P(ShadowPair, ShadowCellsOnBothSides) {
     const char* under;  // what lies there without a shadow
     uint8_t under_attr;
   };
-  const Cell cells[] = {{12, 6, " ", 0x5F}, {16, 7, "═", 0x5F}, {21, 10, " ", 0x17},
-                        {21, 35, " ", 0x17}, {12, 73, " ", 0x5F}, {16, 74, "═", 0x5F},
-                        {21, 74, " ", 0x17}, {21, 45, " ", 0x17}};
+  const Cell cells[] = {{12, 6, " ", 0x5F},  {16, 7, "═", 0x5F},  {21, 10, " ", 0x17}, {21, 35, " ", 0x17},
+                        {12, 73, " ", 0x5F}, {16, 74, "═", 0x5F}, {21, 74, " ", 0x17}, {21, 45, " ", 0x17}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE("row " + std::to_string(cell.row) + " column " + std::to_string(cell.col));
     const bool kept = c.shade == nullptr || std::string(c.shade) == "kept";

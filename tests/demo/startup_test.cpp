@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "demo/startup.h"
 #include <qx415/machine/pc_keys.h>
 #include <qx415/screen/console.h>
-#include "demo_run.h"
 #include <qx415/windows/stack.h>
+#include "demo/startup.h"
+#include "demo_run.h"
 
 namespace qx415 {
 namespace {
@@ -51,21 +51,20 @@ TEST_P(SplashLines, NameAdapterModeAndMouseCentredOnTheWindow) {
 
 const SplashCase kSplashCases[] = {
     {"VgaNoMouse", Profile::Vga(), "VGA monitor in video mode  3", 26, "No mouse present", 32},
-    {"VgaMouse", Profile::Vga().WithMouse(), "VGA monitor in video mode  3", 26,
-     "Mouse present and active.", 28},
+    {"VgaMouse", Profile::Vga().WithMouse(), "VGA monitor in video mode  3", 26, "Mouse present and active.",
+     28},
     {"Mono", Profile::Mono(), "MONO monitor in video mode  7", 26, "No mouse present", 32},
     {"MonoMouse", Profile::Mono().WithMouse(), "MONO monitor in video mode  7", 26,
      "Mouse present and active.", 28},
-    {"CgaMode2", Profile::Vga().WithAdapter(Adapter::kCga).WithMode(2),
-     "CGA monitor in video mode  2", 26, "No mouse present", 32},
-    {"EgaColour", Profile::Vga().WithAdapter(Adapter::kEgaColor), "EGA monitor in video mode  3",
-     26, "No mouse present", 32},
-    {"EgaMonoMode7", Profile::Mono().WithAdapter(Adapter::kEgaMono),
-     "EGA monitor in video mode  7", 26, "No mouse present", 32},
+    {"CgaMode2", Profile::Vga().WithAdapter(Adapter::kCga).WithMode(2), "CGA monitor in video mode  2", 26,
+     "No mouse present", 32},
+    {"EgaColour", Profile::Vga().WithAdapter(Adapter::kEgaColor), "EGA monitor in video mode  3", 26,
+     "No mouse present", 32},
+    {"EgaMonoMode7", Profile::Mono().WithAdapter(Adapter::kEgaMono), "EGA monitor in video mode  7", 26,
+     "No mouse present", 32},
     {"Mcga", Profile::Vga().WithAdapter(Adapter::kMcga), "MCGA monitor in video mode  3", 26,
      "No mouse present", 32},
-    {"Vga50Rows", Profile::Vga().WithRows(50), "VGA monitor in video mode259", 26,
-     "No mouse present", 32},
+    {"Vga50Rows", Profile::Vga().WithRows(50), "VGA monitor in video mode259", 26, "No mouse present", 32},
 };
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SplashLines, ::testing::ValuesIn(kSplashCases),
@@ -148,14 +147,13 @@ TEST(MenuStart, BarOnRowOneAndTheHelpLineOnRow25) {
   DemoRun run;
   const Snapshot s = MenuScreen(run);
   const std::string gap(8, ' ');
-  EXPECT_EQ(s.Row(1), gap + "Frames" + gap + "Titles" + gap + "Shadows" + gap + "Demos" + gap +
-                          "Quit" + std::string(12, ' '));
+  EXPECT_EQ(s.Row(1), gap + "Frames" + gap + "Titles" + gap + "Shadows" + gap + "Demos" + gap + "Quit" +
+                          std::string(12, ' '));
   EXPECT_TRUE(s.AllAttr(1, 9, 1, 6, 0x07));  // current item, hot letter included
   for (int col : {23, 37, 52, 65}) EXPECT_EQ(s.Attr(1, col), 0x7F) << "column " << col;
   for (int col : {1, 8, 15, 22, 24, 28, 38, 43, 53, 66, 68, 80})
     EXPECT_EQ(s.Attr(1, col), 0x70) << "column " << col;
-  EXPECT_EQ(s.Row(25), std::string(13, ' ') +
-                           "Use arrow keys to change selection - Return to select" +
+  EXPECT_EQ(s.Row(25), std::string(13, ' ') + "Use arrow keys to change selection - Return to select" +
                            std::string(14, ' '));
   EXPECT_TRUE(s.AllAttr(25, 1, 1, 80, 0x30));
 }

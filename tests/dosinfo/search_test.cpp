@@ -49,8 +49,7 @@ TEST_F(Search, FindsFilesThenEndsWithEighteen) {
   EXPECT_EQ(DosError, 18);
   EXPECT_EQ(Names("*.*", AttrDirectory),
             (std::vector<std::string>{".", "..", "NOTES", "README.TXT", "SOURCE"}));
-  EXPECT_EQ(Names("C:\\*.*", AttrDirectory),
-            (std::vector<std::string>{"DOCS", "EMPTY", "TOP.TXT"}));
+  EXPECT_EQ(Names("C:\\*.*", AttrDirectory), (std::vector<std::string>{"DOCS", "EMPTY", "TOP.TXT"}));
 }
 
 TEST_F(Search, TheRecordHoldsAttributeTimeSizeAndName) {

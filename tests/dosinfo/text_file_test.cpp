@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <qx415/dosinfo/dos_services.h>
-#include "machine/dos/dos_state.h"
 #include <qx415/machine/machine.h>
+#include "machine/dos/dos_state.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 
@@ -74,9 +74,7 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnsAndLineFeeds) {
       {"exactly 255", a255 + "\r\n", {a255}},
       // The carriage return is the last byte of the first buffer, the line
       // feed the first of the next.
-      {"crlf across buffers",
-       b200 + "\r\n" + c200 + "\r\n" + d107 + "\r\nE",
-       {b200, c200, d107, "E"}},
+      {"crlf across buffers", b200 + "\r\n" + c200 + "\r\n" + d107 + "\r\nE", {b200, c200, d107, "E"}},
       {"tabs stay", "a\tb\r\n", {"a\tb"}},
   };
   for (const auto& c : cases) {
@@ -93,16 +91,31 @@ TEST_F(TextFileTest, Utf8TextComesAsCodePage437) {
   for (int i = 0; i < 300; ++i) e300 += "\xC3\xA9";
   const std::string a200(200, 'a'), b200(200, 'b'), c107(107, 'c');
   const LinesCase cases[] = {
-      {"accented letters", "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F" "e\r\n",
-       {"Caf\x82 na\x8Bve r\x82sum\x82 Stra\xE1" "e"}},
-      {"the same in Latin-1: byte for byte", "Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF" "e\r\n",
-       {"Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF" "e"}},
-      {"box and block characters", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x96\x88\xE2\x96\x91\n",
+      {"accented letters",
+       "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F"
+       "e\r\n",
+       {"Caf\x82 na\x8Bve r\x82sum\x82 Stra\xE1"
+        "e"}},
+      {"the same in Latin-1: byte for byte",
+       "Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF"
+       "e\r\n",
+       {"Caf\xE9 na\xEFve r\xE9sum\xE9 Stra\xDF"
+        "e"}},
+      {"box and block characters",
+       "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x96\x88\xE2\x96\x91\n",
        {"\xC9\xCD\xBB \xDB\xB0"}},
-      {"characters the PC lacks", "\xE2\x82\xAC" "5 \xE2\x80\x94 ok \xE2\x9C\x93 \xF0\x9F\x98\x80!\n",
+      {"characters the PC lacks",
+       "\xE2\x82\xAC"
+       "5 \xE2\x80\x94 ok \xE2\x9C\x93 \xF0\x9F\x98\x80!\n",
        {"?5 ? ok ? ?!"}},
-      {"a byte-order mark is dropped", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nx", {"Caf\x82", "x"}},
-      {"a byte-order mark before plain ASCII", "\xEF\xBB\xBF" "abc", {"abc"}},
+      {"a byte-order mark is dropped",
+       "\xEF\xBB\xBF"
+       "Caf\xC3\xA9\r\nx",
+       {"Caf\x82", "x"}},
+      {"a byte-order mark before plain ASCII",
+       "\xEF\xBB\xBF"
+       "abc",
+       {"abc"}},
       {"a character cut at the end", "na\xC3\xAFve\r\nCaf\xE2\x82", {"na\x8Bve", "Caf?"}},
       {"a two-byte character cut at the end", "Caf\xC3", {"Caf?"}},
       {"one byte that is no UTF-8: all byte for byte", "\xC3\xA9 ok \xFF\n", {"\xC3\xA9 ok \xFF"}},
@@ -110,7 +123,8 @@ TEST_F(TextFileTest, Utf8TextComesAsCodePage437) {
       {"a surrogate is no UTF-8", "\xC3\xA9\xED\xA0\x80", {"\xC3\xA9\xED\xA0\x80"}},
       {"lengths count characters", e300 + "\r\nEND", {e255, "END"}},
       // é takes the last byte of the first buffer and the first of the next.
-      {"a character across buffers", a200 + "\r\n" + b200 + "\r\n" + c107 + "\xC3\xA9\r\n",
+      {"a character across buffers",
+       a200 + "\r\n" + b200 + "\r\n" + c107 + "\xC3\xA9\r\n",
        {a200, b200, c107 + "\x82"}},
       {"only what comes before Ctrl-Z counts", "\xC3\xA9\x1A\xFF", {"\x82"}},
       {"symbols of the PC's low characters", "\xE2\x98\xBA \xE2\x86\x92\n", {"\x01 \x1A"}},
@@ -149,8 +163,7 @@ TEST_F(TextFileTest, DosReadsOfAUtf8FileGiveItsBytes) {
 
 TEST_F(TextFileTest, NamesWithBlanksOpenTheFile) {
   tree.File("readme.txt", "X\r\n");
-  for (const char* name :
-       {"README.TXT          ", "C:\\README  .TXT", "readme.txt", "\\readme.txtxx"}) {
+  for (const char* name : {"README.TXT          ", "C:\\README  .TXT", "readme.txt", "\\readme.txtxx"}) {
     int16_t error = -1;
     EXPECT_EQ(ReadAll(name, &error), std::vector<std::string>{"X"}) << name;
     EXPECT_EQ(error, 0) << name;

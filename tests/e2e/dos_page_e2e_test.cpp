@@ -40,8 +40,7 @@ int64_t Figure(const HeadlessDump& d, int row, const std::string& label) {
   }
   const std::string number = field.substr(first);
   const size_t digits = number[0] == '-' ? 1 : 0;
-  if (number.size() == digits ||
-      number.find_first_not_of("0123456789", digits) != std::string::npos) {
+  if (number.size() == digits || number.find_first_not_of("0123456789", digits) != std::string::npos) {
     ADD_FAILURE() << "row " << row << ": \"" << field << "\" is not a right-aligned number";
     return -2;
   }
@@ -64,7 +63,7 @@ TEST(E2eDosPage, ExplanationThenFiguresThenTheMenuAgain) {
   tree.Dir("DOCS");
   tree.File("DOCS/ONE.TXT", "1");
   const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
-                               std::string(testing::kToDosPage) + "screen Right screen Space Space");
+                                 std::string(testing::kToDosPage) + "screen Right screen Space Space");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 2u) << run.err;
   for (const HeadlessDump& s : screens) {  // an arrow key does not end the wait
@@ -109,7 +108,7 @@ TEST_P(E2eDosPageFiles, ListsOrdinaryFilesSixToARow) {
   tree.File("DOCS/.hidden", "not listed");  // nor are hidden files
   for (const char* f : c.files) tree.File(std::string("DOCS/") + f, "x");
   const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
-                               std::string(testing::kToDosPage) + "Space screen");
+                                 std::string(testing::kToDosPage) + "Space screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
@@ -151,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilesCase{"six",
                   {"alpha.txt", "b.c", "charlie", "delta.doc", "echo.bat", "foxtrot.exe"},
                   {kSixNames, "", ""}},
-        FilesCase{"one", {"alpha.txt"}, {"ALPHA   .TXT ", ""}},
-        FilesCase{"none", {}, {"", ""}}),
+        FilesCase{"one", {"alpha.txt"}, {"ALPHA   .TXT ", ""}}, FilesCase{"none", {}, {"", ""}}),
     [](const ::testing::TestParamInfo<FilesCase>& info) { return std::string(info.param.label); });
 
 // 72 files fill twelve rows; the page then runs four rows past the window
@@ -163,7 +161,7 @@ TEST(E2eDosPage, ManyFilesScrollThePage) {
   tree.Dir("DOCS");
   for (int i = 1; i <= 72; ++i) tree.File("DOCS/N" + std::to_string(100 + i) + ".TXT", "x");
   const auto run = SpawnHeadless({"--drive", tree.root(), "--cwd", "\\DOCS", "--attrs"},
-                               std::string(testing::kToDosPage) + "Space screen");
+                                 std::string(testing::kToDosPage) + "Space screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
@@ -219,8 +217,8 @@ TEST_P(E2eDosPageHeap, IsWhatItWasAtTheStart) {
   tree.File("SUB/A.TXT", "A\r\n");
   const std::vector<std::string> options = {"--drive", tree.root()};
   const auto fresh = SpawnHeadless(options, std::string(testing::kToDosPage) + "Space screen");
-  const auto after = SpawnHeadless(
-      options, std::string(testing::kToDemos) + GetParam().keys + " \"d\" Space screen");
+  const auto after =
+      SpawnHeadless(options, std::string(testing::kToDemos) + GetParam().keys + " \"d\" Space screen");
   EXPECT_EQ(FreeHeapShown(after), FreeHeapShown(fresh));
 }
 
@@ -231,8 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"l\" Enter Down Enter Down Enter Down Enter Enter Esc"},
                       AfterCase{"picker_left_with_esc", "\"l\" Enter Down Enter Esc"},
                       AfterCase{"missing_file", "\"l\" \"none.txt\" Enter Space"},
-                      AfterCase{"payment_help_and_calculator",
-                                "\"f\" F5 \"7\" Esc F1 Space F2 Space Esc"},
+                      AfterCase{"payment_help_and_calculator", "\"f\" F5 \"7\" Esc F1 Space F2 Space Esc"},
                       AfterCase{"dos_page_itself", "\"d\" Space Space"}),
     [](const ::testing::TestParamInfo<AfterCase>& info) { return std::string(info.param.label); });
 

@@ -16,8 +16,8 @@ namespace {
 
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::SpawnedRun;
 using testing::Repeat;
+using testing::SpawnedRun;
 using testing::SpawnHeadless;
 using testing::TempTree;
 
@@ -34,8 +34,7 @@ std::string PickerRow(const std::string& entry) {
 // Row 1 of the viewer: "LIST DEMO" from column 3, the file name ending in
 // column 78.
 std::string ViewerTitleRow(const std::string& name) {
-  return Blanks(2) + "LIST DEMO" + Blanks(80 - 2 - 9 - 2 - static_cast<int>(name.size())) + name +
-         Blanks(2);
+  return Blanks(2) + "LIST DEMO" + Blanks(80 - 2 - 9 - 2 - static_cast<int>(name.size())) + name + Blanks(2);
 }
 
 class E2eListFile : public ::testing::Test {
@@ -56,7 +55,7 @@ class E2eListFile : public ::testing::Test {
   // The script runs in the List / File Window item.
   SpawnedRun Run(const std::string& script, const std::string& cwd = "\\DOCS") {
     return SpawnHeadless({"--drive", tree.root(), "--cwd", cwd, "--attrs"},
-                       std::string(testing::kToListFile) + script);
+                         std::string(testing::kToListFile) + script);
   }
 
   TempTree tree;
@@ -68,10 +67,13 @@ TEST_F(E2eListFile, EmptyNameOpensThePickerWithFilesThenDirectories) {
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
   // Three files, the parent and a directory whose name fits *.*: 5 + 2 rows.
-  const std::vector<std::string> expected = {
-      PickerTop(),           PickerRow("A       .B  "), PickerRow("MAKEFILE    "),
-      PickerRow("README  .TXT"), PickerRow("..\\"),     PickerRow("SUB.TXT\\"),
-      PickerBottom()};
+  const std::vector<std::string> expected = {PickerTop(),
+                                             PickerRow("A       .B  "),
+                                             PickerRow("MAKEFILE    "),
+                                             PickerRow("README  .TXT"),
+                                             PickerRow("..\\"),
+                                             PickerRow("SUB.TXT\\"),
+                                             PickerBottom()};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(s.Text(5 + i, 10, 16), expected[i]) << "row " << 5 + i;
   EXPECT_EQ(s.Text(12, 10, 16), Blanks(16));  // nothing below: no " more "
   for (int row = 5; row <= 11; ++row) {
@@ -80,7 +82,7 @@ TEST_F(E2eListFile, EmptyNameOpensThePickerWithFilesThenDirectories) {
   }
   EXPECT_TRUE(s.AttrRun(5, 10, 16, 0x71));
   EXPECT_TRUE(s.AttrRun(11, 10, 16, 0x71));
-  EXPECT_TRUE(s.AttrRun(6, 11, 14, 0x17));      // the bar on the first entry
+  EXPECT_TRUE(s.AttrRun(6, 11, 14, 0x17));       // the bar on the first entry
   EXPECT_TRUE(s.AttrBlock(7, 11, 4, 14, 0x71));  // the other entries
   // Shadow on the left: two columns down the side, one row along the bottom.
   EXPECT_TRUE(s.AttrBlock(6, 8, 7, 2, 0x07));
@@ -121,8 +123,7 @@ TEST_F(E2eListFile, PickedFileShowsUnderItsPathWithTheEntrysBlanks) {
   const HeadlessDump& back = run.End();
   EXPECT_EQ(back.Text(5, 46, 22), "│ List / File Window │");
   EXPECT_TRUE(back.AttrRun(5, 48, 18, 0x07));
-  for (int row = 3; row <= 23; ++row)
-    EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << "row " << row;
+  for (int row = 3; row <= 23; ++row) EXPECT_EQ(back.Text(row, 2, 42), Blanks(42)) << "row " << row;
   EXPECT_TRUE(back.AttrBlock(3, 2, 21, 42, 0x17));
   EXPECT_EQ(back.Text(25, 14, 53), "Use arrow keys to change selection - Return to select");
 }
@@ -179,10 +180,8 @@ TEST_F(E2eListFile, TypedNameIsUpperCasedAndTitledWithTheFieldsBlanks) {
   const HeadlessDump& prompt = screens[0];
   EXPECT_EQ(prompt.Text(10, 20, 41), "╔" + Repeat("═", 39) + "╗");
   EXPECT_EQ(prompt.Text(11, 20, 41), "║" + Blanks(39) + "║");
-  EXPECT_EQ(prompt.Text(12, 20, 41),
-            "║" + Blanks(3) + "Enter a Text File Name to Display" + Blanks(3) + "║");
-  EXPECT_EQ(prompt.Text(14, 20, 41),
-            "║" + Blanks(9) + "README.TXT" + Blanks(20) + "║");
+  EXPECT_EQ(prompt.Text(12, 20, 41), "║" + Blanks(3) + "Enter a Text File Name to Display" + Blanks(3) + "║");
+  EXPECT_EQ(prompt.Text(14, 20, 41), "║" + Blanks(9) + "README.TXT" + Blanks(20) + "║");
   EXPECT_EQ(prompt.Text(16, 20, 41),
             "╚" + Repeat("═", 6) + " Press Enter for Directory " + Repeat("═", 6) + "╝");
   EXPECT_TRUE(prompt.AttrRun(10, 20, 41, 0x71));
@@ -266,7 +265,7 @@ TEST(E2eHostNames, PickerOffersAliasesAndOpensThem) {
   tree.Fifo("pipe");
   tree.Symlink("broken", "nowhere");
   const auto run = SpawnHeadless({"--drive", tree.root(), "--attrs"},
-                               std::string(testing::kToListFile) + "Enter screen Enter screen");
+                                 std::string(testing::kToListFile) + "Enter screen Enter screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 2u) << run.err;
   EXPECT_EQ(screens[0].Text(5, 10, 16), PickerTop());
@@ -283,7 +282,9 @@ TEST(E2eHostNames, PickerOffersAliasesAndOpensThem) {
 class E2eCp437Names : public ::testing::Test {
  protected:
   void SetUp() override {
-    tree.File("r\xC3\xA9sum\xC3\xA9.txt", "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F" "e\r\n");
+    tree.File("r\xC3\xA9sum\xC3\xA9.txt",
+              "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F"
+              "e\r\n");
     tree.File("z.txt", "Z\r\n");
   }
   SpawnedRun Run(const std::string& script) {
@@ -327,10 +328,10 @@ class E2eDeepPicker : public ::testing::Test {
     tree.File(std::string(kDeep) + "/OTHER.TXT", "OTHER\r\n");
   }
   SpawnedRun Run(const std::string& script) {
-    return SpawnHeadless({"--drive", tree.root(), "--cwd",
-                        "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG",
-                        "--attrs"},
-                       std::string(testing::kToListFile) + script);
+    return SpawnHeadless(
+        {"--drive", tree.root(), "--cwd",
+         "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG", "--attrs"},
+        std::string(testing::kToListFile) + script);
   }
   TempTree tree;
 };
@@ -366,8 +367,7 @@ TEST_F(E2eDeepPicker, ALongTitleLosesTheFieldsBlanksToStayOnTheRow) {
   const auto run = Run("\"hx.txt\" Enter screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
-  const std::string path =
-      "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HX.TXT";
+  const std::string path = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HX.TXT";
   EXPECT_EQ(screens[0].Row(1), path + Blanks(6) + Blanks(2));
   EXPECT_EQ(screens[0].Text(2, 3, 3), "HX ");
 }
@@ -387,7 +387,7 @@ TEST_P(E2eViewerContent, ShowsTheLinesAndEndsOnTheLast) {
   TempTree tree;
   tree.File("TEXT.TXT", c.content);
   const auto run = SpawnHeadless({"--drive", tree.root(), "--attrs"},
-                               std::string(testing::kToListFile) + "\"text.txt\" Enter End screen");
+                                 std::string(testing::kToListFile) + "\"text.txt\" Enter End screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
@@ -396,8 +396,7 @@ TEST_P(E2eViewerContent, ShowsTheLinesAndEndsOnTheLast) {
   for (int i = 0; i < 23; ++i) {
     const int row = 2 + i;
     const std::string line = i < count ? c.lines[static_cast<size_t>(i)] : "";
-    EXPECT_EQ(s.Row(row), Blanks(2) + line + Blanks(78 - static_cast<int>(line.size())))
-        << "row " << row;
+    EXPECT_EQ(s.Row(row), Blanks(2) + line + Blanks(78 - static_cast<int>(line.size()))) << "row " << row;
     EXPECT_TRUE(s.AttrRun(row, 2, 78, row == count + 1 ? 0x70 : 0x07));
   }
 }
@@ -406,18 +405,20 @@ const std::string a76(76, 'a'), c76(76, 'c'), d76(76, 'd');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, E2eViewerContent,
-    ::testing::Values(
-        ContentCase{"crlf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
-        // Host text files end lines with LF alone; they read as lines too.
-        ContentCase{"lf", "ONE\nTWO\n", {"ONE", "TWO"}},
-        ContentCase{"no_end_of_line", "ONE\r\nTWO", {"ONE", "TWO"}},
-        ContentCase{"empty_lines", "A\r\n\r\nB\r\n", {"A", "", "B"}},
-        ContentCase{"empty_file", "", {""}},
-        ContentCase{"exactly_76", a76 + "\r\nEND\r\n", {a76, "END"}},
-        ContentCase{"77_and_200",
-                    a76 + "b\r\n" + c76 + d76 + std::string(48, 'e') + "\r\nEND\r\n",
-                    {a76, "b", c76, d76, "END"}},
-        ContentCase{"ctrl_z_ends_the_text", "ONE\r\nTWO\x1A" "GONE\r\n", {"ONE", "TWO"}}),
+    ::testing::Values(ContentCase{"crlf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
+                      // Host text files end lines with LF alone; they read as lines too.
+                      ContentCase{"lf", "ONE\nTWO\n", {"ONE", "TWO"}},
+                      ContentCase{"no_end_of_line", "ONE\r\nTWO", {"ONE", "TWO"}},
+                      ContentCase{"empty_lines", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+                      ContentCase{"empty_file", "", {""}},
+                      ContentCase{"exactly_76", a76 + "\r\nEND\r\n", {a76, "END"}},
+                      ContentCase{"77_and_200",
+                                  a76 + "b\r\n" + c76 + d76 + std::string(48, 'e') + "\r\nEND\r\n",
+                                  {a76, "b", c76, d76, "END"}},
+                      ContentCase{"ctrl_z_ends_the_text",
+                                  "ONE\r\nTWO\x1A"
+                                  "GONE\r\n",
+                                  {"ONE", "TWO"}}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 using testing::Blanks;
 using testing::HeadlessDump;
-using testing::SpawnedRun;
 using testing::Repeat;
+using testing::SpawnedRun;
 using testing::SpawnHeadless;
 
 // The payment window: rows 5 to 18, columns 7 to 38; window column c is
@@ -89,7 +89,7 @@ TEST(E2ePayment, EscLeavesAndTheNextRunStartsEmpty) {
 
 struct LoanCase {
   const char* label;
-  const char* keys;  // typed into the three fields, ending with F2 in the last
+  const char* keys;                      // typed into the three fields, ending with F2 in the last
   std::string principal, rate, payment;  // as drawn afterwards
 };
 
@@ -114,14 +114,13 @@ TEST_P(E2ePaymentLoan, F2WritesThePaymentUnderThePrincipal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loans, E2ePaymentLoan,
-    ::testing::Values(
-        LoanCase{"ten_thousand_at_12_over_12", "\"10000\" Enter \"12\" Enter \"12\" F2",
-                 " 10000.00", " 12.00", "   888.49"},
-        LoanCase{"five_thousand_at_10_over_36", "\"5000\" Enter \"10\" Enter \"36\" F2",
-                 "  5000.00", " 10.00", "   161.34"},
-        // (1 + r)^100 is near 2E26 here, in range: the payment is r itself.
-        LoanCase{"highest_rate_in_range", "\"1\" Enter \"999.99\" Enter \"100\" F2",
-                 "     1.00", "999.99", "     0.83"}),
+    ::testing::Values(LoanCase{"ten_thousand_at_12_over_12", "\"10000\" Enter \"12\" Enter \"12\" F2",
+                               " 10000.00", " 12.00", "   888.49"},
+                      LoanCase{"five_thousand_at_10_over_36", "\"5000\" Enter \"10\" Enter \"36\" F2",
+                               "  5000.00", " 10.00", "   161.34"},
+                      // (1 + r)^100 is near 2E26 here, in range: the payment is r itself.
+                      LoanCase{"highest_rate_in_range", "\"1\" Enter \"999.99\" Enter \"100\" F2",
+                               "     1.00", "999.99", "     0.83"}),
     [](const ::testing::TestParamInfo<LoanCase>& info) { return std::string(info.param.label); });
 
 // One payment at the highest rate takes ten columns, up to the window's
@@ -141,8 +140,7 @@ TEST(E2ePayment, ShorterPaymentReplacesALongerOne) {
 // 1000 payments do not fit the field's limit (below 10^3): neither F2 nor
 // Esc leaves it; typing at the first position replaces the value.
 TEST(E2ePayment, RefusedCountKeepsTheFormInTheField) {
-  const auto run = RunPayment(
-      "\"10000\" Enter \"12\" Enter \"1000\" F2 screen Esc screen \"12\" F2 screen");
+  const auto run = RunPayment("\"10000\" Enter \"12\" Enter \"1000\" F2 screen Esc screen \"12\" F2 screen");
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 3u) << run.err;
   for (int i = 0; i < 2; ++i) {
@@ -207,10 +205,8 @@ TEST_P(E2ePaymentHelp, F1OpensTheFieldsHelpBesideItAndResumesThere) {
   EXPECT_TRUE(h.AttrRun(top, 38, 1, 0x20));
   EXPECT_TRUE(h.AttrRun(top, c.title_col, len, 0x2F));
   for (int i = 0; i < 6; ++i) {
-    const std::string line =
-        i < static_cast<int>(c.lines.size()) ? c.lines[static_cast<size_t>(i)] : "";
-    EXPECT_EQ(h.Text(top + 1 + i, 38, 36),
-              "║ " + line + Blanks(33 - static_cast<int>(line.size())) + "║")
+    const std::string line = i < static_cast<int>(c.lines.size()) ? c.lines[static_cast<size_t>(i)] : "";
+    EXPECT_EQ(h.Text(top + 1 + i, 38, 36), "║ " + line + Blanks(33 - static_cast<int>(line.size())) + "║")
         << "row " << top + 1 + i;
   }
   EXPECT_EQ(h.Text(bottom, 38, 36),
@@ -232,21 +228,32 @@ TEST_P(E2ePaymentHelp, F1OpensTheFieldsHelpBesideItAndResumesThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, E2ePaymentHelp,
-    ::testing::Values(
-        HelpCase{"principal", "", 7, "[ Principal Amount ]", 46,
-                 {"Enter the amount of the loan you", "wish to calulate.  The format is",
-                  "######.##.  do not enter a", "negative number."},
-                 28},
-        HelpCase{"rate", "Enter", 8, "[ Interest Rate ]", 48,
-                 {"Enter the interest rate for the", "the loan you wish to calculate.",
-                  "The format is ##.##.  Where 11%", "would be entered as 11.00.  do",
-                  "not enter a negative number."},
-                 31},
-        HelpCase{"payments", "Enter Enter", 9, "[ No. of Payments ]", 47,
-                 {"Enter the number of payments for", "the loan you wish to calulate.",
-                  "The format is ####.  Enter the", "actual number of payments not the",
-                  "number of years.  do not enter a", "negative number."},
-                 33}),
+    ::testing::Values(HelpCase{"principal",
+                               "",
+                               7,
+                               "[ Principal Amount ]",
+                               46,
+                               {"Enter the amount of the loan you", "wish to calulate.  The format is",
+                                "######.##.  do not enter a", "negative number."},
+                               28},
+                      HelpCase{"rate",
+                               "Enter",
+                               8,
+                               "[ Interest Rate ]",
+                               48,
+                               {"Enter the interest rate for the", "the loan you wish to calculate.",
+                                "The format is ##.##.  Where 11%", "would be entered as 11.00.  do",
+                                "not enter a negative number."},
+                               31},
+                      HelpCase{"payments",
+                               "Enter Enter",
+                               9,
+                               "[ No. of Payments ]",
+                               47,
+                               {"Enter the number of payments for", "the loan you wish to calulate.",
+                                "The format is ####.  Enter the", "actual number of payments not the",
+                                "number of years.  do not enter a", "negative number."},
+                               33}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.label); });
 
 TEST(E2ePayment, F5PopsTheCalculatorBesideAndReturnsToTheSameField) {
@@ -255,10 +262,9 @@ TEST(E2ePayment, F5PopsTheCalculatorBesideAndReturnsToTheSameField) {
   ASSERT_EQ(screens.size(), 4u) << run.err;
   const HeadlessDump& before = screens[0];
   const HeadlessDump& calc = screens[1];
-  const std::vector<std::string> legend = {"7 8 9   +  Add     ", "4 5 6   -  Subtract",
-                                           "1 2 3   *  Multiply", "0       /  Divide  ",
-                                           "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem",
-                                           "S -Store  R -Recall"};
+  const std::vector<std::string> legend = {
+      "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply", "0       /  Divide  ",
+      "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem", "S -Store  R -Recall"};
   EXPECT_EQ(calc.Text(5, 49, 26), "╔" + Repeat("═", 5) + "[ Calculator ]" + Repeat("═", 5) + "╗");
   EXPECT_EQ(calc.Text(6, 49, 26), "║ ┌" + Repeat("─", 20) + "┐ ║");
   EXPECT_EQ(calc.Text(7, 49, 26), "║ │" + Blanks(12) + "0.0000" + Blanks(2) + "│ ║");
@@ -305,8 +311,7 @@ struct HugeCase {
 class E2ePaymentHuge : public ::testing::TestWithParam<HugeCase> {};
 
 TEST_P(E2ePaymentHuge, KeepsTheProgramRunning) {
-  const auto run = RunPayment(std::string(GetParam().keys) +
-                              " screen Space screen Esc screen Esc \"q\"");
+  const auto run = RunPayment(std::string(GetParam().keys) + " screen Space screen Esc screen Esc \"q\"");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const auto screens = run.Screens();
   ASSERT_EQ(screens.size(), 3u) << run.err;

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/pty_child.h"
 #include "support/gif_reader.h"
+#include "support/pty_child.h"
 #include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 #include "support/vt_screen.h"
@@ -31,9 +31,9 @@ bool FileExists(const std::string& path) {
 TEST(E2eRecordings, GoWithTheDumpsAndPicturesAndChangeNone) {
   TempTree dir;
   const auto plain = SpawnHeadless({"--attrs"}, kScript);
-  const auto recorded = SpawnHeadless({"--attrs", "--png", dir.Path("png"), "--gif", dir.Path("run.gif"), "--cast",
-                                     dir.Path("run.cast"), "--cast-keys", "--max-wait", "500"},
-                                    kScript);
+  const auto recorded = SpawnHeadless({"--attrs", "--png", dir.Path("png"), "--gif", dir.Path("run.gif"),
+                                       "--cast", dir.Path("run.cast"), "--cast-keys", "--max-wait", "500"},
+                                      kScript);
   EXPECT_EQ(recorded.exit_code, 0) << recorded.err;
   EXPECT_EQ(recorded.err, "");
   EXPECT_EQ(recorded.out, plain.out);
@@ -55,8 +55,8 @@ TEST(E2eRecordings, GoWithTheDumpsAndPicturesAndChangeNone) {
 // it runs through the tour to the program's own end.
 TEST(E2eRecordings, TheToursScriptRunsToTheEnd) {
   TempTree dir;
-  const auto run = SpawnHeadless({"--gif", dir.Path("tour.gif"), "--cast", dir.Path("tour.cast"), "--max-wait", "2000",
-                                std::string(QX415_SOURCE_DIR) + "/docs/tour.script"});
+  const auto run = SpawnHeadless({"--gif", dir.Path("tour.gif"), "--cast", dir.Path("tour.cast"),
+                                  "--max-wait", "2000", std::string(QX415_SOURCE_DIR) + "/docs/tour.script"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   ASSERT_FALSE(run.dumps.empty());

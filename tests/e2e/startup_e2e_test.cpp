@@ -46,8 +46,7 @@ TEST_P(E2eSplash, NamesTheProductAdapterModeAndMouse) {
   EXPECT_EQ(s.Text(7, 20, 40), SplashRow("QX415", 38, 5));
   EXPECT_EQ(s.Text(8, 20, 40),
             SplashRow(c.adapter_line, c.adapter_col, static_cast<int>(c.adapter_line.size())));
-  EXPECT_EQ(s.Text(9, 20, 40),
-            SplashRow(c.mouse_line, c.mouse_col, static_cast<int>(c.mouse_line.size())));
+  EXPECT_EQ(s.Text(9, 20, 40), SplashRow(c.mouse_line, c.mouse_col, static_cast<int>(c.mouse_line.size())));
   EXPECT_EQ(s.Text(13, 20, 40), SplashRow("", 21, 0));
   EXPECT_EQ(s.Text(14, 20, 40), SplashRow("", 21, 0));
   EXPECT_EQ(s.Text(15, 20, 40), "╚" + Repeat("═", 38) + "╝");
@@ -61,18 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
     Adapters, E2eSplash,
     ::testing::Values(
         SplashCase{"vga", {}, "VGA monitor in video mode  3", 26, "No mouse present", 32},
-        SplashCase{"vga_mouse", {"--mouse"}, "VGA monitor in video mode  3", 26,
-                   "Mouse present and active.", 28},
-        SplashCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7", 26,
-                   "No mouse present", 32},
-        SplashCase{"mono_mode_7", {"--adapter", "mono", "--mode", "7", "--mouse"},
-                   "MONO monitor in video mode  7", 26, "Mouse present and active.", 28},
-        SplashCase{"cga", {"--adapter", "cga"}, "CGA monitor in video mode  3", 26,
-                   "No mouse present", 32},
-        SplashCase{"ega", {"--adapter", "ega"}, "EGA monitor in video mode  3", 26,
-                   "No mouse present", 32},
-        SplashCase{"mcga", {"--adapter", "mcga", "--mouse"}, "MCGA monitor in video mode  3", 26,
-                   "Mouse present and active.", 28}),
+        SplashCase{
+            "vga_mouse", {"--mouse"}, "VGA monitor in video mode  3", 26, "Mouse present and active.", 28},
+        SplashCase{
+            "mono", {"--adapter", "mono"}, "MONO monitor in video mode  7", 26, "No mouse present", 32},
+        SplashCase{"mono_mode_7",
+                   {"--adapter", "mono", "--mode", "7", "--mouse"},
+                   "MONO monitor in video mode  7",
+                   26,
+                   "Mouse present and active.",
+                   28},
+        SplashCase{"cga", {"--adapter", "cga"}, "CGA monitor in video mode  3", 26, "No mouse present", 32},
+        SplashCase{"ega", {"--adapter", "ega"}, "EGA monitor in video mode  3", 26, "No mouse present", 32},
+        SplashCase{"mcga",
+                   {"--adapter", "mcga", "--mouse"},
+                   "MCGA monitor in video mode  3",
+                   26,
+                   "Mouse present and active.",
+                   28}),
     [](const ::testing::TestParamInfo<SplashCase>& info) { return std::string(info.param.label); });
 
 TEST(E2eSplashColours, FrameInteriorAndShadowOnTheDesktop) {
@@ -121,8 +126,8 @@ TEST_P(E2eSplashKey, NeverReachesTheBar) {
   ASSERT_EQ(screens.size(), 1u) << run.err;
   const HeadlessDump& s = screens[0];
   const std::string gap = Blanks(8);
-  EXPECT_EQ(s.Row(1), gap + "Frames" + gap + "Titles" + gap + "Shadows" + gap + "Demos" + gap +
-                          "Quit" + Blanks(12));
+  EXPECT_EQ(s.Row(1),
+            gap + "Frames" + gap + "Titles" + gap + "Shadows" + gap + "Demos" + gap + "Quit" + Blanks(12));
   int col = 1;
   for (const BarItem& item : kBar) {
     EXPECT_TRUE(s.AttrRun(1, col, item.col - col, 0x70));
@@ -140,22 +145,17 @@ TEST_P(E2eSplashKey, NeverReachesTheBar) {
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(s.Row(row), "│" + Blanks(78) + "│") << row;
   EXPECT_EQ(s.Row(24), "└" + Repeat("─", 78) + "┘");
   EXPECT_TRUE(s.AttrBlock(2, 1, 23, 80, 0x17));
-  EXPECT_EQ(s.Row(25), Blanks(13) + "Use arrow keys to change selection - Return to select" +
-                           Blanks(14));
+  EXPECT_EQ(s.Row(25), Blanks(13) + "Use arrow keys to change selection - Return to select" + Blanks(14));
   EXPECT_TRUE(s.AttrRun(25, 1, 80, 0x30));
   EXPECT_EQ(s.shape, "hidden");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, E2eSplashKey,
-    ::testing::Values(SplashKeyCase{"letter", "\"x\"", 9, 6},
-                      SplashKeyCase{"hot_letter", "\"q\"", 9, 6},
-                      SplashKeyCase{"enter", "Enter", 9, 6},
-                      SplashKeyCase{"esc", "Esc", 9, 6},
-                      SplashKeyCase{"arrow", "Right", 9, 6},
-                      SplashKeyCase{"function_key", "F1", 9, 6},
-                      SplashKeyCase{"end", "End", 9, 6},
-                      SplashKeyCase{"two_arrows", "Right Right", 23, 6},
+    ::testing::Values(SplashKeyCase{"letter", "\"x\"", 9, 6}, SplashKeyCase{"hot_letter", "\"q\"", 9, 6},
+                      SplashKeyCase{"enter", "Enter", 9, 6}, SplashKeyCase{"esc", "Esc", 9, 6},
+                      SplashKeyCase{"arrow", "Right", 9, 6}, SplashKeyCase{"function_key", "F1", 9, 6},
+                      SplashKeyCase{"end", "End", 9, 6}, SplashKeyCase{"two_arrows", "Right Right", 23, 6},
                       SplashKeyCase{"letter_then_end", "\"x\" End", 65, 4},
                       SplashKeyCase{"two_lefts_wrap", "Left Left", 65, 4},
                       SplashKeyCase{"letter_then_two_arrows", "\"x\" Right Right", 37, 7},

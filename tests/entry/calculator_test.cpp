@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/input/mouse.h>
 #include <qx415/screen/console.h>
-#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
+#include "frontends/scripted/scripted_frontend.h"
+#include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
@@ -67,8 +67,7 @@ TEST_P(CalculatorKeysTest, ShowsWhatTheKeysGive) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalculatorKeysTest,
     ::testing::Values(
-        KeysCase{"NoPrecedence", "2+3*4=", "20.0000", 0},
-        KeysCase{"DivisionByZero", "8/0=", "DIV BY 0 !", 0},
+        KeysCase{"NoPrecedence", "2+3*4=", "20.0000", 0}, KeysCase{"DivisionByZero", "8/0=", "DIV BY 0 !", 0},
         KeysCase{"DigitAfterDivisionByZero", "8/0=2", "2.0000", 0},
         KeysCase{"NonZeroDivisionClearsTheMessage", "8/0/4=", "2.0000", 0},
         KeysCase{"DecimalsAfterThePoint", "1.25", "1.2500", 0},
@@ -89,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"OtherKeysDoNothing", "4x?", "4.0000", 0},
         // Beyond the real range: a message like the zero divisor's.
         KeysCase{"EntryTooLarge", "999999999999999999999999999999999999999", "OVERFLOW !", 0},
-        KeysCase{"DigitAfterOverflow", "999999999999999999999999999999999999999" "2", "2.0000", 0},
+        KeysCase{"DigitAfterOverflow",
+                 "999999999999999999999999999999999999999"
+                 "2",
+                 "2.0000", 0},
         KeysCase{"ProductTooLarge", "100000000000000000000*100000000000000000000=", "OVERFLOW !", 0},
         KeysCase{"SumTooLarge",
                  "99999999999999999999999999999999999999+99999999999999999999999999999999999999=",

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/input/mouse.h>
 #include <qx415/screen/console.h>
+#include "frontends/scripted/scripted_frontend.h"
 #include "support/test_machine.h"
 
 namespace qx415 {
@@ -91,35 +91,36 @@ class NumericLimitTest : public FieldEditorTest, public ::testing::WithParamInte
 TEST_P(NumericLimitTest, AcceptsInsideTheLimitsOnly) {
   const LimitCase& c = GetParam();
   std::string value;
-  const int16_t code = Edit(std::string("\"") + c.typed + "\" Enter \"5\" Enter", value, 'N',
-                            c.width, c.decimals);
+  const int16_t code =
+      Edit(std::string("\"") + c.typed + "\" Enter \"5\" Enter", value, 'N', c.width, c.decimals);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(value, c.value) << c.typed;
   EXPECT_EQ(static_cast<int>(beeps.size()), c.beeps) << c.typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumericLimitTest,
-    ::testing::Values(
-        // Width 4, no decimals: above -100 and below 1000.
-        LimitCase{4, 0, "999", " 999", 0}, LimitCase{4, 0, "-99", " -99", 0},
-        LimitCase{4, 0, "1000", "   5", 1}, LimitCase{4, 0, "-100", "   5", 1},
-        LimitCase{4, 0, "2.5", "   3", 0},
-        // Width 9, 2 decimals: above -10^5 and below 10^6.
-        LimitCase{9, 2, "999999.9", "999999.90", 0}, LimitCase{9, 2, "1000000", "     5.00", 1},
-        LimitCase{9, 2, "-99999.99", "-99999.99", 0}, LimitCase{9, 2, "-100000", "     5.00", 1},
-        // Width 6, 2 decimals: above -100 and below 1000.
-        LimitCase{6, 2, "999.99", "999.99", 0}, LimitCase{6, 2, "1000", "  5.00", 1},
-        LimitCase{6, 2, "-99.99", "-99.99", 0}, LimitCase{6, 2, "-100", "  5.00", 1},
-        LimitCase{6, 2, "12.346", " 12.35", 0}, LimitCase{6, 2, "-0", "", 0},
-        LimitCase{6, 2, "1e2", " 12.00", 1},  // "e" is refused as it is typed
-        // Texts that do not read; a lone point reads as zero.
-        LimitCase{6, 2, "/", "  5.00", 1}, LimitCase{6, 2, "1/2", "  5.00", 1},
-        LimitCase{6, 2, "-", "  5.00", 1}, LimitCase{6, 2, ".", "", 0},
-        // Found by fuzzing: a value whose formatted text is wider than the
-        // field is refused (-0.90 in four columns).
-        LimitCase{4, 2, ".9", "0.90", 0}, LimitCase{4, 2, "-.9", "5.00", 1},
-        LimitCase{5, 2, "-.9", "-0.90", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, NumericLimitTest,
+                         ::testing::Values(
+                             // Width 4, no decimals: above -100 and below 1000.
+                             LimitCase{4, 0, "999", " 999", 0}, LimitCase{4, 0, "-99", " -99", 0},
+                             LimitCase{4, 0, "1000", "   5", 1}, LimitCase{4, 0, "-100", "   5", 1},
+                             LimitCase{4, 0, "2.5", "   3", 0},
+                             // Width 9, 2 decimals: above -10^5 and below 10^6.
+                             LimitCase{9, 2, "999999.9", "999999.90", 0},
+                             LimitCase{9, 2, "1000000", "     5.00", 1},
+                             LimitCase{9, 2, "-99999.99", "-99999.99", 0},
+                             LimitCase{9, 2, "-100000", "     5.00", 1},
+                             // Width 6, 2 decimals: above -100 and below 1000.
+                             LimitCase{6, 2, "999.99", "999.99", 0}, LimitCase{6, 2, "1000", "  5.00", 1},
+                             LimitCase{6, 2, "-99.99", "-99.99", 0}, LimitCase{6, 2, "-100", "  5.00", 1},
+                             LimitCase{6, 2, "12.346", " 12.35", 0}, LimitCase{6, 2, "-0", "", 0},
+                             LimitCase{6, 2, "1e2", " 12.00", 1},  // "e" is refused as it is typed
+                             // Texts that do not read; a lone point reads as zero.
+                             LimitCase{6, 2, "/", "  5.00", 1}, LimitCase{6, 2, "1/2", "  5.00", 1},
+                             LimitCase{6, 2, "-", "  5.00", 1}, LimitCase{6, 2, ".", "", 0},
+                             // Found by fuzzing: a value whose formatted text is wider than the
+                             // field is refused (-0.90 in four columns).
+                             LimitCase{4, 2, ".9", "0.90", 0}, LimitCase{4, 2, "-.9", "5.00", 1},
+                             LimitCase{5, 2, "-.9", "-0.90", 0}));
 
 // Found by fuzzing: with fewer columns than its decimals need, a numeric
 // field took a value wider than itself and wrote past its last cell.
@@ -253,20 +254,18 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DelShiftsLeft", "abcde", "Right Del Enter", "acde ", 0},
         TextCase{"DelAfterTheLastCellDoesNothing", "abcde", "CtrlRight Del Enter", "abcde", 0},
         TextCase{"LeftAtTheStartBeeps", "abc", "Left \"x\" Enter", "x    ", 1},
-        TextCase{"RightPastTheEndBeeps", "abcde",
-                 "Right Right Right Right Right Right Backspace Enter", "abcd ", 1},
+        TextCase{"RightPastTheEndBeeps", "abcde", "Right Right Right Right Right Right Backspace Enter",
+                 "abcd ", 1},
         TextCase{"TypingAfterTheLastCellBeeps", "abcde", "CtrlRight \"x\" Enter", "abcde", 1},
         TextCase{"CtrlLeftGoesToTheStart", "abc", "Right Right CtrlLeft \"y\" Enter", "y    ", 0},
         TextCase{"CtrlLeftAtTheStartBeeps", "abc", "CtrlLeft Right \"y\" Enter", "ayc  ", 1},
         TextCase{"CtrlRightGoesAfterTheText", "ab", "CtrlRight \"c\" Enter", "abc  ", 0},
         TextCase{"LeadingBlanksAreDroppedAtTheStart", "  ab", "CtrlRight \"c\" Enter", "abc  ", 0},
         TextCase{"AllBlankStartsEmpty", "     ", "CtrlRight \"c\" Enter", "c    ", 0},
-        TextCase{"EmptyCellsBeforeTypedTextStay", "", "Right Right \"x\" Enter",
-                 "\xFF\xFFx  ", 0},
+        TextCase{"EmptyCellsBeforeTypedTextStay", "", "Right Right \"x\" Enter", "\xFF\xFFx  ", 0},
         TextCase{"LeadingBlanksTypedAreDroppedOnLeaving", "", "\"  ab\" Enter", "ab   ", 0},
         TextCase{"LongValueIsCut", "abcdefgh", "Enter", "abcde", 0},
-        TextCase{"ControlCharactersStayInTheirCells", "", "0x07 0x0A \"x\" Enter",
-                 "\x07\x0Ax  ", 0}),
+        TextCase{"ControlCharactersStayInTheirCells", "", "0x07 0x0A \"x\" Enter", "\x07\x0Ax  ", 0}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 TEST_F(FieldEditorTest, RefusedCharacterAtTheFirstPositionStillEmptiesTheField) {
@@ -352,9 +351,8 @@ TEST_P(ExitCodeTest, ExtendedKeysThatDoNotEditLeaveTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitCodeTest,
-                         ::testing::Values(ExitCase{"Enter", 1}, ExitCase{"Esc", 0},
-                                           ExitCase{"Up", 72}, ExitCase{"Down", 80},
-                                           ExitCase{"Home", 71}, ExitCase{"End", 79},
+                         ::testing::Values(ExitCase{"Enter", 1}, ExitCase{"Esc", 0}, ExitCase{"Up", 72},
+                                           ExitCase{"Down", 80}, ExitCase{"Home", 71}, ExitCase{"End", 79},
                                            ExitCase{"PgUp", 73}, ExitCase{"PgDn", 81},
                                            ExitCase{"ShiftTab", 15}, ExitCase{"F1", 59},
                                            ExitCase{"F10", 68}));

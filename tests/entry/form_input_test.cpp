@@ -6,8 +6,8 @@
 #include <string>
 
 #include <qx415/entry/field_editor.h>
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/screen/console.h>
+#include "frontends/scripted/scripted_frontend.h"
 #include "support/test_machine.h"
 
 namespace qx415 {
@@ -46,7 +46,7 @@ TEST_F(FormTest, DrawingOnlyShowsEveryFieldAndTouchesNothingElse) {
   Run("", false);
   EXPECT_EQ(m.Text(7, 31, 9), "     0.00");
   EXPECT_EQ(m.Text(8, 15, 2), "ab");
-  EXPECT_NE(m.Attr(8, 17), kNormal);  // a text value is drawn as stored, not widened
+  EXPECT_NE(m.Attr(8, 17), kNormal);    // a text value is drawn as stored, not widened
   EXPECT_EQ(m.Text(9, 36, 4), "   0");  // unreadable counts as zero
   EXPECT_EQ(m.Attr(7, 31), kNormal);
   EXPECT_EQ(exit_code, -1);
@@ -80,19 +80,18 @@ TEST_P(FormMoveTest, MovesAsTheKeysSay) {
   EXPECT_TRUE(m.frontend().Empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormMoveTest,
-    ::testing::Values(MoveCase{"EnterWrapsToTheFirst", 1, "Enter Enter Enter Esc", 1, 0},
-                      MoveCase{"EnterGoesOn", 1, "Enter Enter Esc", 3, 0},
-                      MoveCase{"DownWrapsToTheFirst", 3, "Down Esc", 1, 0},
-                      MoveCase{"UpGoesBack", 3, "Up Esc", 2, 0},
-                      MoveCase{"UpWrapsToTheLast", 1, "Up Esc", 3, 0},
-                      MoveCase{"HomeGoesToTheFirst", 3, "Home Esc", 1, 0},
-                      MoveCase{"EndGoesToTheLast", 1, "End F2", 3, 60},
-                      MoveCase{"F1InTheSecondField", 1, "Enter F1", 2, 59},
-                      MoveCase{"PgUpEndsTheForm", 2, "PgUp", 2, 73},
-                      MoveCase{"ShiftTabEndsTheForm", 3, "ShiftTab", 3, 15}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FormMoveTest,
+                         ::testing::Values(MoveCase{"EnterWrapsToTheFirst", 1, "Enter Enter Enter Esc", 1, 0},
+                                           MoveCase{"EnterGoesOn", 1, "Enter Enter Esc", 3, 0},
+                                           MoveCase{"DownWrapsToTheFirst", 3, "Down Esc", 1, 0},
+                                           MoveCase{"UpGoesBack", 3, "Up Esc", 2, 0},
+                                           MoveCase{"UpWrapsToTheLast", 1, "Up Esc", 3, 0},
+                                           MoveCase{"HomeGoesToTheFirst", 3, "Home Esc", 1, 0},
+                                           MoveCase{"EndGoesToTheLast", 1, "End F2", 3, 60},
+                                           MoveCase{"F1InTheSecondField", 1, "Enter F1", 2, 59},
+                                           MoveCase{"PgUpEndsTheForm", 2, "PgUp", 2, 73},
+                                           MoveCase{"ShiftTabEndsTheForm", 3, "ShiftTab", 3, 15}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST_F(FormTest, StoresEachFieldAndResumesWhereItWasLeft) {
   Run("\"12\" Enter \"ab\" F1");

@@ -7,11 +7,11 @@
 
 #include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
-#include "input/poll_hook.h"
 #include <qx415/machine/pc_keys.h>
 #include <qx415/screen/console.h>
-#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
+#include "input/poll_hook.h"
+#include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
@@ -124,18 +124,18 @@ TEST_P(WaitsForInput, TheMachineSaysWhetherTheProgramWaitsForInputOnly) {
   EXPECT_FALSE(m.machine().WaitingForInput());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, WaitsForInput,
-    ::testing::Values(WaitCase{"GetKeyWithoutMouse", false, [] { ReadPair(); }, true},
-                      WaitCase{"GetKeyWithMouse", true, [] { ReadPair(); }, true},
-                      WaitCase{"BiosKeyRead", false, [] { ReadKeyChar(); }, true},
-                      WaitCase{"CountedPolls", true,
-                               [] {
-                                 for (int polls = 0; polls < 1000 && !KeyWaiting(); ++polls) {
-                                 }
-                               },
-                               false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Waits, WaitsForInput,
+                         ::testing::Values(WaitCase{"GetKeyWithoutMouse", false, [] { ReadPair(); }, true},
+                                           WaitCase{"GetKeyWithMouse", true, [] { ReadPair(); }, true},
+                                           WaitCase{"BiosKeyRead", false, [] { ReadKeyChar(); }, true},
+                                           WaitCase{"CountedPolls", true,
+                                                    [] {
+                                                      for (int polls = 0; polls < 1000 && !KeyWaiting();
+                                                           ++polls) {
+                                                      }
+                                                    },
+                                                    false}),
+                         [](const auto& info) { return info.param.name; });
 
 struct NoMouseCase {
   const char* name;
@@ -203,11 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"OneDiagonal", -1, 1, 0}, MoveCase{"TwoRight", 2, 0, kRight},
                       MoveCase{"TwoLeft", -2, 0, kLeft}, MoveCase{"TwoUp", 0, -2, kUp},
                       MoveCase{"TwoDown", 0, 2, kDown}, MoveCase{"FarRight", 30, 0, kRight},
-                      MoveCase{"FarUp", 0, -13, kUp},
-                      MoveCase{"DownRightIsDown", 2, 2, kDown},
-                      MoveCase{"DownLeftIsDown", -5, 3, kDown},
-                      MoveCase{"UpRightIsUp", 2, -2, kUp}, MoveCase{"UpLeftIsUp", -2, -4, kUp},
-                      MoveCase{"OneDownTwoRightIsRight", 2, 1, kRight},
+                      MoveCase{"FarUp", 0, -13, kUp}, MoveCase{"DownRightIsDown", 2, 2, kDown},
+                      MoveCase{"DownLeftIsDown", -5, 3, kDown}, MoveCase{"UpRightIsUp", 2, -2, kUp},
+                      MoveCase{"UpLeftIsUp", -2, -4, kUp}, MoveCase{"OneDownTwoRightIsRight", 2, 1, kRight},
                       MoveCase{"OneUpTwoLeftIsLeft", -2, -1, kLeft}),
     [](const auto& info) { return info.param.name; });
 
@@ -248,12 +246,11 @@ TEST_P(MouseClicks, ButtonsStandForEnterAndEsc) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MouseClicks,
-    ::testing::Values(ClickCase{"Left", "click:left", {kEnter, 0}, true},
-                      ClickCase{"Right", "click:right", {kEsc, 0}, true},
-                      ClickCase{"BothGiveNothing", "click:both", {'x', 0}, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MouseClicks,
+                         ::testing::Values(ClickCase{"Left", "click:left", {kEnter, 0}, true},
+                                           ClickCase{"Right", "click:right", {kEsc, 0}, true},
+                                           ClickCase{"BothGiveNothing", "click:both", {'x', 0}, false}),
+                         [](const auto& info) { return info.param.name; });
 
 struct TogetherCase {
   const char* name;
@@ -263,8 +260,7 @@ struct TogetherCase {
   bool pauses;
 };
 
-class ButtonAndMoveTogether : public WithMouse,
-                              public ::testing::WithParamInterface<TogetherCase> {};
+class ButtonAndMoveTogether : public WithMouse, public ::testing::WithParamInterface<TogetherCase> {};
 
 TEST_P(ButtonAndMoveTogether, OneCallReturnsBoth) {
   const TogetherCase& c = GetParam();

@@ -5,9 +5,9 @@
 #include <functional>
 #include <utility>
 
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/frontend.h>
 #include <qx415/machine/machine.h>
+#include "frontends/scripted/scripted_frontend.h"
 
 namespace qx415::testing {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
-#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
+#include "frontends/scripted/scripted_frontend.h"
+#include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
@@ -100,14 +100,13 @@ const BrowseCase kBrowseCases[] = {
     {"StartLineIsOnRowOne", 25, 5, "", 5, 10, 1},
     {"StartNearTheEndLeavesBlankRows", 25, 22, "", 22, 4, 1},
     {"DownMovesTheBar", 25, 0, "Down Down", 1, 10, 3},
-    {"DownOnBottomRowScrollsOneLine", 25, 0, "Down Down Down Down Down Down Down Down Down Down", 2, 10,
-     10},
+    {"DownOnBottomRowScrollsOneLine", 25, 0, "Down Down Down Down Down Down Down Down Down Down", 2, 10, 10},
     {"DownStopsAtTheLastLine", 25, 22, "Down Down Down Down Down", 22, 4, 4},
     {"UpOnTopRowScrollsOneLine", 25, 5, "Up", 4, 10, 1},
     {"UpStopsAtLineOne", 25, 0, "Up Up", 1, 10, 1},
     {"PgDnFromRowOneGoesToTheBottomRow", 25, 0, "PgDn", 1, 10, 10},
-    {"PgDnFromBottomRowShowsNextPage", 25, 0, "Down Down Down Down Down Down Down Down Down PgDn", 11,
-     10, 10},
+    {"PgDnFromBottomRowShowsNextPage", 25, 0, "Down Down Down Down Down Down Down Down Down PgDn", 11, 10,
+     10},
     {"PgDnToAShortLastPage", 25, 0, "PgDn PgDn PgDn", 21, 5, 5},
     {"PgDnAtTheLastLineDoesNothing", 25, 0, "PgDn PgDn PgDn PgDn", 21, 5, 5},
     {"PgDnInAShortPageMovesToTheLastLine", 25, 21, "Down Down PgDn", 21, 5, 5},
@@ -119,8 +118,7 @@ const BrowseCase kBrowseCases[] = {
     {"OtherKeysChangeNothing", 25, 3, "Down Left Right F1 \"x\" Space Ins", 3, 10, 2},
     {"FittingListEndMovesOnlyTheBar", 6, 0, "End", 1, 6, 6},
     {"FittingListHomeMovesOnlyTheBar", 6, 0, "End Home", 1, 6, 1},
-    {"FittingListNeverScrolls", 6, 0, "Down Down Down Down Down Down Down Down Down Down Down", 1, 6,
-     6},
+    {"FittingListNeverScrolls", 6, 0, "Down Down Down Down Down Down Down Down Down Down Down", 1, 6, 6},
     {"FittingListPgDnStopsOnTheLastLine", 6, 0, "PgDn PgDn", 1, 6, 6},
     {"FittingListPgUpFromTheBottom", 6, 0, "End PgUp", 1, 6, 1},
     {"FullPageExactly", 10, 0, "PgDn PgDn Down", 1, 10, 10},

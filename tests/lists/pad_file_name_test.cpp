@@ -31,14 +31,13 @@ const PadCase kPadCases[] = {
 
 class PadFileNameCases : public ::testing::TestWithParam<PadCase> {};
 
-TEST_P(PadFileNameCases, PadsNameAndExtension) {
-  EXPECT_EQ(PadFileName(GetParam().name), GetParam().padded);
-}
+TEST_P(PadFileNameCases, PadsNameAndExtension) { EXPECT_EQ(PadFileName(GetParam().name), GetParam().padded); }
 
 INSTANTIATE_TEST_SUITE_P(Names, PadFileNameCases, ::testing::ValuesIn(kPadCases));
 
 TEST(PadFileName, FileEntriesAreAlwaysTwelveCharacters) {
-  for (const char* n : {"X", "ABCDEFGH.ABC", "A.", "WORK\\SUB\\Q.Z"}) EXPECT_EQ(PadFileName(n).size(), 12u) << n;
+  for (const char* n : {"X", "ABCDEFGH.ABC", "A.", "WORK\\SUB\\Q.Z"})
+    EXPECT_EQ(PadFileName(n).size(), 12u) << n;
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/dosinfo/heap_mark.h>
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/lists/list_window.h>
 #include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include "frontends/scripted/scripted_frontend.h"
 #include "support/temp_tree.h"
 #include "support/toolkit_test.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -62,8 +62,7 @@ class PickFileTest : protected WithTree, public testing::ToolkitTest {
   // Runs the picker until the script is used up inside a listing.
   void PickUntilScriptEnds(const std::string& script, const std::string& mask = "*.*") {
     m.Script(script);
-    EXPECT_THROW(PickFile(mask, kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr),
-                 ScriptEnded);
+    EXPECT_THROW(PickFile(mask, kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr), ScriptEnded);
   }
 
   // The entry texts shown in the open picker window, row by row.
@@ -88,7 +87,7 @@ TEST_F(PickFileTest, ListsFilesThenTheParentInAWindowThatFits) {
   EXPECT_EQ(w.Width, 16);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A       .B", "NOTES   .DOC", "README  .TXT", "..\\"}));
   EXPECT_EQ(m.Text(10, 10, 16), "╚══════════════╝");  // no " more "
-  EXPECT_EQ(m.Attr(6, 11), kBarAttr);                  // bar on the first entry
+  EXPECT_EQ(m.Attr(6, 11), kBarAttr);                 // bar on the first entry
   EXPECT_EQ(m.Attr(6, 25), kAttr);
 }
 
@@ -101,8 +100,8 @@ TEST_F(PickFileTest, TheParentEntryListsTheRootWithoutAParent) {
   PickUntilScriptEnds("End Enter");
   ASSERT_EQ(WinCount, 1);  // the DOCS window is closed
   EXPECT_EQ(TopWindow().Height, 8);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"AUTOEXEC.BAT", "CONFIG  .SYS", "BIG\\", "DOCS\\",
-                                                 "EMPTY\\", "OLD.TXT\\"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"AUTOEXEC.BAT", "CONFIG  .SYS", "BIG\\", "DOCS\\", "EMPTY\\",
+                                                 "OLD.TXT\\"}));
 }
 
 TEST_F(PickFileTest, WalkingUpAndDownAgainEndsInTheChosenFile) {
@@ -179,8 +178,7 @@ TEST_F(PickFileSmallRoot, ARootWithNothingMatchingSaysSoAndChoosesNothing) {
   EXPECT_EQ(PickFile("*.TXT", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr), "");
   EXPECT_EQ(m.Cells(), screen);
   m.Script("");
-  EXPECT_THROW(PickFile("*.TXT", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr),
-               ScriptEnded);
+  EXPECT_THROW(PickFile("*.TXT", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr), ScriptEnded);
   EXPECT_EQ(TopWindow().Height, 3);
   EXPECT_EQ(m.Text(kTop + 1, kLeft + 2, 12), kEmptyListText);
 }
@@ -201,8 +199,7 @@ TEST_F(PickFileSmallRoot, AListingPastTheTableKeepsTheFirstTwoThousand) {
   testing::StartToolkit();
   const int32_t free_before = MemAvail();
   m.Script("End");
-  EXPECT_THROW(PickFile("*.*", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr),
-               ScriptEnded);
+  EXPECT_THROW(PickFile("*.*", kTop, kLeft, kHeight, kAttr, kAttr, 2, 0x07, 1, 0, kBarAttr), ScriptEnded);
   EXPECT_EQ(m.Text(21, 12, 12), kCutShortTitle);  // 10 + 8 - 6
   EXPECT_EQ(m.Text(20, 12, 12), "F2000   .TXT");
   CloseWindow();
@@ -219,12 +216,12 @@ void PrintTo(const ExistsCase& c, std::ostream* os) { *os << '"' << c.name << '"
 
 const ExistsCase kExistsCases[] = {
     {"C:\\DOCS\\README.TXT", true},
-    {"readme.txt", true},                // relative to C:\DOCS
-    {"README.TXT          ", true},      // a field's trailing blanks
-    {"C:\\DOCS\\README  .TXT", true},    // an entry's inner blanks
+    {"readme.txt", true},              // relative to C:\DOCS
+    {"README.TXT          ", true},    // a field's trailing blanks
+    {"C:\\DOCS\\README  .TXT", true},  // an entry's inner blanks
     {"*.*", true},
     {"C:\\DOCS\\MISSING.TXT", false},
-    {"C:\\DOCS", false},                 // a directory
+    {"C:\\DOCS", false},  // a directory
     {"C:\\OLD.TXT", false},
     {"C:\\EMPTY\\*.*", false},
     {"C:\\NOWHERE\\README.TXT", false},
@@ -233,9 +230,7 @@ const ExistsCase kExistsCases[] = {
 
 class FileExistsCases : public PickFileTest, public ::testing::WithParamInterface<ExistsCase> {};
 
-TEST_P(FileExistsCases, FindsOrdinaryFilesOnly) {
-  EXPECT_EQ(FileExists(GetParam().name), GetParam().exists);
-}
+TEST_P(FileExistsCases, FindsOrdinaryFilesOnly) { EXPECT_EQ(FileExists(GetParam().name), GetParam().exists); }
 
 INSTANTIATE_TEST_SUITE_P(Names, FileExistsCases, ::testing::ValuesIn(kExistsCases));
 

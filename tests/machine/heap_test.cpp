@@ -81,8 +81,8 @@ TEST_F(HeapTest, FreeingTheTopBlockGivesItBackToTheTop) {
 TEST_F(HeapTest, ForeignAddressesAreNotFreed) {
   Get(16);
   const int32_t avail = heap.MemAvail();
-  heap.Free(FarFromLinear(0x0800), 16);   // below the heap
-  heap.Free(FarFromLinear(0x1800), 16);   // above the top
+  heap.Free(FarFromLinear(0x0800), 16);  // below the heap
+  heap.Free(FarFromLinear(0x1800), 16);  // above the top
   EXPECT_EQ(heap.MemAvail(), avail);
 }
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <qx415/frontends/headless/headless_options.h>
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/terminfo.h"
 #include "support/temp_tree.h"
-#include <qx415/frontends/headless/headless_options.h>
 
 namespace qx415 {
 namespace {

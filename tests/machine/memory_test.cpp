@@ -18,13 +18,11 @@ TEST_P(LinearTest, SegmentTimesSixteenPlusOffsetInsideTheMegabyte) {
   EXPECT_EQ((FarPtr{c.seg, c.off}.Linear()), c.linear);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, LinearTest,
-                         ::testing::Values(LinearCase{0x0000, 0x0000, 0x00000},
-                                           LinearCase{0x1234, 0x5678, 0x179B8},
-                                           LinearCase{0xB800, 0xFFFF, 0xC7FFF},
-                                           LinearCase{0xFFFF, 0x000F, 0xFFFFF},
-                                           LinearCase{0xFFFF, 0x0010, 0x00000},
-                                           LinearCase{0xFFFF, 0xFFFF, 0x0FFEF}));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, LinearTest,
+    ::testing::Values(LinearCase{0x0000, 0x0000, 0x00000}, LinearCase{0x1234, 0x5678, 0x179B8},
+                      LinearCase{0xB800, 0xFFFF, 0xC7FFF}, LinearCase{0xFFFF, 0x000F, 0xFFFFF},
+                      LinearCase{0xFFFF, 0x0010, 0x00000}, LinearCase{0xFFFF, 0xFFFF, 0x0FFEF}));
 
 TEST(MemoryTest, WordAtTheLastOffsetWrapsToTheSegmentStart) {
   Memory mem;

@@ -46,7 +46,7 @@ class MouseDriverTest : public ::testing::Test {
   MouseDriverTest() {
     MouseCall(pc, 0x0000);
     pc.MouseMotion(-100000, -100000);  // into the top left corner
-    MouseCall(pc, 0x0003);              // and seen there
+    MouseCall(pc, 0x0003);             // and seen there
   }
   Machine pc{Profile::Vga().WithMouse()};
 };

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/menu_fixture.h"
 #include <qx415/screen/cells.h>
+#include "menus/menu_fixture.h"
 
 namespace qx415 {
 namespace {
@@ -22,8 +22,8 @@ struct BarCase {
   bool pop_open;
   int16_t pop_step;
   const char* script;
-  int16_t result;      // Current on return
-  int highlighted;     // item left highlighted
+  int16_t result;   // Current on return
+  int highlighted;  // item left highlighted
 };
 
 class BarResults : public MenuTest, public ::testing::WithParamInterface<BarCase> {};
@@ -50,36 +50,35 @@ TEST_P(BarResults, EndAsTheKeysSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BarResults,
-    ::testing::Values(
-        BarCase{"NoCurrentNoDefaultStartsOnOne", 0, 0, false, 0, "Enter", 1, 1},
-        BarCase{"NoCurrentStartsOnDefault", 0, 3, false, 0, "Enter", 3, 3},
-        BarCase{"CurrentBeatsDefault", 2, 3, false, 0, "Enter", 2, 2},
-        BarCase{"LeftOnFirstWrapsToLast", 1, 1, false, 0, "Left Enter", 5, 5},
-        BarCase{"RightOnLastWrapsToFirst", 5, 1, false, 0, "Right Enter", 1, 1},
-        BarCase{"RightTwice", 1, 1, false, 0, "Right Right Enter", 3, 3},
-        BarCase{"Home", 4, 1, false, 0, "Home Enter", 1, 1},
-        BarCase{"End", 2, 1, false, 0, "End Enter", 5, 5},
-        BarCase{"UpPgUpAndF1DoNothing", 2, 1, false, 0, "Up PgUp F1 Enter", 2, 2},
-        BarCase{"DownWithoutPullDownDoesNothing", 1, 1, false, 0, "Down Right Enter", 2, 2},
-        BarCase{"DownOnAPullDownOwnerReturns", 3, 1, false, 0, "Down", 3, 3},
-        BarCase{"DownAfterMovingOntoDemos", 5, 1, false, 0, "Left Down", 4, 4},
-        BarCase{"HotLetterLowerCase", 1, 1, false, 0, "\"t\"", 2, 2},
-        BarCase{"HotLetterUpperCase", 1, 1, false, 0, "\"Q\"", 5, 5},
-        BarCase{"HotLetterOfTheCurrentItem", 3, 1, false, 0, "\"s\"", 3, 3},
-        BarCase{"LetterOfNoItemDoesNothing", 1, 1, false, 0, "\"x\" \"1\" Enter", 1, 1},
-        BarCase{"EscGivesZeroAndKeepsTheHighlight", 2, 1, false, 0, "Esc", 0, 2},
-        BarCase{"EscAfterMoving", 1, 1, false, 0, "Right Right Esc", 0, 3},
-        BarCase{"EscWhilePopOpenLeavesItSet", 1, 1, true, 0, "Esc", 0, 1},
-        BarCase{"OpenStepRightFromLastLandsOnFirstAndWaits", 5, 1, true, 1, "Enter", 1, 1},
-        BarCase{"OpenStepRightOntoAnOwnerReturnsAtOnce", 2, 1, true, 1, "", 3, 3},
-        BarCase{"OpenStepLeftFromFirstLandsOnLast", 1, 1, true, -1, "Enter", 5, 5},
-        BarCase{"OpenStepLeftOntoAnOwner", 5, 1, true, -1, "", 4, 4},
-        BarCase{"OpenStepFromDefault", 0, 3, true, 1, "", 4, 4},
-        BarCase{"OpenOnAnOwnerReturnsAtOnce", 4, 1, true, 0, "", 4, 4},
-        BarCase{"OpenReturnsWhenAMoveLandsOnAnOwner", 1, 1, true, 0, "Right Right", 3, 3},
-        BarCase{"OpenEndOnQuitWaits", 1, 1, true, 0, "End Enter", 5, 5},
-        BarCase{"ClosedIgnoresAStaleStep", 1, 1, false, 1, "Enter", 1, 1},
-        BarCase{"ClosedWaitsOnAnOwner", 3, 1, false, 0, "Enter", 3, 3}),
+    ::testing::Values(BarCase{"NoCurrentNoDefaultStartsOnOne", 0, 0, false, 0, "Enter", 1, 1},
+                      BarCase{"NoCurrentStartsOnDefault", 0, 3, false, 0, "Enter", 3, 3},
+                      BarCase{"CurrentBeatsDefault", 2, 3, false, 0, "Enter", 2, 2},
+                      BarCase{"LeftOnFirstWrapsToLast", 1, 1, false, 0, "Left Enter", 5, 5},
+                      BarCase{"RightOnLastWrapsToFirst", 5, 1, false, 0, "Right Enter", 1, 1},
+                      BarCase{"RightTwice", 1, 1, false, 0, "Right Right Enter", 3, 3},
+                      BarCase{"Home", 4, 1, false, 0, "Home Enter", 1, 1},
+                      BarCase{"End", 2, 1, false, 0, "End Enter", 5, 5},
+                      BarCase{"UpPgUpAndF1DoNothing", 2, 1, false, 0, "Up PgUp F1 Enter", 2, 2},
+                      BarCase{"DownWithoutPullDownDoesNothing", 1, 1, false, 0, "Down Right Enter", 2, 2},
+                      BarCase{"DownOnAPullDownOwnerReturns", 3, 1, false, 0, "Down", 3, 3},
+                      BarCase{"DownAfterMovingOntoDemos", 5, 1, false, 0, "Left Down", 4, 4},
+                      BarCase{"HotLetterLowerCase", 1, 1, false, 0, "\"t\"", 2, 2},
+                      BarCase{"HotLetterUpperCase", 1, 1, false, 0, "\"Q\"", 5, 5},
+                      BarCase{"HotLetterOfTheCurrentItem", 3, 1, false, 0, "\"s\"", 3, 3},
+                      BarCase{"LetterOfNoItemDoesNothing", 1, 1, false, 0, "\"x\" \"1\" Enter", 1, 1},
+                      BarCase{"EscGivesZeroAndKeepsTheHighlight", 2, 1, false, 0, "Esc", 0, 2},
+                      BarCase{"EscAfterMoving", 1, 1, false, 0, "Right Right Esc", 0, 3},
+                      BarCase{"EscWhilePopOpenLeavesItSet", 1, 1, true, 0, "Esc", 0, 1},
+                      BarCase{"OpenStepRightFromLastLandsOnFirstAndWaits", 5, 1, true, 1, "Enter", 1, 1},
+                      BarCase{"OpenStepRightOntoAnOwnerReturnsAtOnce", 2, 1, true, 1, "", 3, 3},
+                      BarCase{"OpenStepLeftFromFirstLandsOnLast", 1, 1, true, -1, "Enter", 5, 5},
+                      BarCase{"OpenStepLeftOntoAnOwner", 5, 1, true, -1, "", 4, 4},
+                      BarCase{"OpenStepFromDefault", 0, 3, true, 1, "", 4, 4},
+                      BarCase{"OpenOnAnOwnerReturnsAtOnce", 4, 1, true, 0, "", 4, 4},
+                      BarCase{"OpenReturnsWhenAMoveLandsOnAnOwner", 1, 1, true, 0, "Right Right", 3, 3},
+                      BarCase{"OpenEndOnQuitWaits", 1, 1, true, 0, "End Enter", 5, 5},
+                      BarCase{"ClosedIgnoresAStaleStep", 1, 1, false, 1, "Enter", 1, 1},
+                      BarCase{"ClosedWaitsOnAnOwner", 3, 1, false, 0, "Enter", 3, 3}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MenuTest, BarOfTheMainMenuStandsOnTheTopFrameRow) {
@@ -204,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarMouseCase{"PushLeftWraps", 1, "move:left:3 click:left", 5, 5},
                       BarMouseCase{"SmallPushDoesNothing", 1, "move:right:1 click:left", 1, 1},
                       BarMouseCase{"PushDownOpensAPullDown", 4, "move:down:2", 4, 4},
-                      BarMouseCase{"PushDownElsewhereDoesNothing", 1, "move:down:2 click:left", 1,
-                                   1},
+                      BarMouseCase{"PushDownElsewhereDoesNothing", 1, "move:down:2 click:left", 1, 1},
                       BarMouseCase{"BothButtonsDoNothing", 3, "click:both click:left", 3, 3}),
     [](const auto& info) { return info.param.name; });
 

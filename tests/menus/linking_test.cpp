@@ -135,11 +135,12 @@ TEST_F(Linking, AnEmptyPullDownClosesTheLink) {
 
 class LinkingWithoutMouse : public Linking {
  protected:
-  LinkingWithoutMouse() : Linking([] {
-    Profile p = Profile::Vga();
-    p.mouse_driver = true;  // a driver that finds no mouse
-    return p;
-  }()) {}
+  LinkingWithoutMouse()
+      : Linking([] {
+          Profile p = Profile::Vga();
+          p.mouse_driver = true;  // a driver that finds no mouse
+          return p;
+        }()) {}
 };
 
 TEST_F(LinkingWithoutMouse, KeysAloneDriveTheMenusWithoutDriverCalls) {

@@ -10,8 +10,8 @@
 #include <qx415/menus/linking.h>
 #include <qx415/menus/pop_menu.h>
 #include <qx415/screen/console.h>
-#include "support/toolkit_test.h"
 #include <qx415/windows/stack.h>
+#include "support/toolkit_test.h"
 
 namespace qx415::testing {
 
@@ -37,9 +37,8 @@ inline BarMenuRec MainBar() {
 
 inline PopMenuRec ShadowsPop() {
   PopMenuRec pop;
-  pop.Items = {"Flat         (   0)", "Reattribute  (1, 2)", "Solid        (3, 4)",
-               "Light Hatch  (5, 6)", "Medium Hatch (7, 8)", "Heavy Hatch  (9,10)",
-               "Activate Items 3,6 ", "Deact. Items   3,6 "};
+  pop.Items = {"Flat         (   0)", "Reattribute  (1, 2)", "Solid        (3, 4)", "Light Hatch  (5, 6)",
+               "Medium Hatch (7, 8)", "Heavy Hatch  (9,10)", "Activate Items 3,6 ", "Deact. Items   3,6 "};
   pop.Active = "11011011";
   pop.Count = 8;
   pop.HiAttr = kHiAttr;
@@ -52,8 +51,8 @@ inline PopMenuRec ShadowsPop() {
 
 inline PopMenuRec DemosPop() {
   PopMenuRec pop;
-  pop.Items = {"Pop Windows       ", "Zoom Windows      ", "List / File Window",
-               "DOS Utilities     ", "Field Input       "};
+  pop.Items = {"Pop Windows       ", "Zoom Windows      ", "List / File Window", "DOS Utilities     ",
+               "Field Input       "};
   pop.Active = "11111";
   pop.Count = 5;
   pop.HiAttr = kHiAttr;

@@ -89,26 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
         PopCase{"HomeSkipsOff", "00111111", 6, 0, false, "Home Enter", 3, 0, true, 0, 3},
         PopCase{"End", "11011011", 2, 0, false, "End Enter", 8, 0, true, 0, 8},
         PopCase{"EndSkipsOff", "11111100", 2, 0, false, "End Enter", 6, 0, true, 0, 6},
-        PopCase{"OtherKeysDoNothing", "11011011", 2, 0, false, "PgDn F1 \"x\" Ins Enter", 2, 0,
-                true, 0, 2},
+        PopCase{"OtherKeysDoNothing", "11011011", 2, 0, false, "PgDn F1 \"x\" Ins Enter", 2, 0, true, 0, 2},
         PopCase{"OffStartMovesForward", "11011011", 3, 0, false, "Enter", 4, 0, true, 0, 4},
         PopCase{"OffLastMovesForward", "11011011", 0, 6, false, "Enter", 7, 6, true, 0, 7},
         PopCase{"StartAcceptsOnlyOne", "12111111", 2, 0, false, "Enter", 3, 0, true, 0, 3},
-        PopCase{"OtherThanZeroIsOnForKeys", "12111111", 3, 0, false, "Up Enter", 2, 0, true, 0,
-                2},
+        PopCase{"OtherThanZeroIsOnForKeys", "12111111", 3, 0, false, "Up Enter", 2, 0, true, 0, 2},
         PopCase{"NothingFromTheStart", "11111000", 6, 4, false, "", 0, 0, false, 0, 0},
         PopCase{"NothingFromLast", "11111000", 0, 7, false, "", 0, 0, false, 0, 0},
         PopCase{"NoBackwardSearch", "11111122", 7, 0, false, "", 0, 0, false, 0, 0},
         PopCase{"HotLetter", "11011011", 1, 2, false, "\"m\"", 5, 5, true, 0, 5},
         PopCase{"HotLetterUpperCase", "11011011", 1, 2, false, "\"A\"", 7, 7, true, 0, 7},
-        PopCase{"HotLetterOfOffItemIgnored", "11011011", 1, 2, false, "\"s\" \"h\" Enter", 1, 2,
-                true, 0, 1},
+        PopCase{"HotLetterOfOffItemIgnored", "11011011", 1, 2, false, "\"s\" \"h\" Enter", 1, 2, true, 0, 1},
         PopCase{"Esc", "11011011", 4, 2, false, "Esc", 0, 2, false, 0, 4},
         PopCase{"EscAfterMoving", "11011011", 1, 0, false, "Down Esc", 0, 0, false, 0, 2},
         PopCase{"LeftAfterBar", "11011011", 4, 2, true, "Left", 0, 4, true, -1, 4},
         PopCase{"RightAfterBar", "11011011", 1, 0, true, "Down Right", 0, 2, true, 1, 2},
-        PopCase{"LeftRightWithoutBar", "11011011", 4, 2, false, "Left Right Enter", 4, 2, true,
-                0, 4}),
+        PopCase{"LeftRightWithoutBar", "11011011", 4, 2, false, "Left Right Enter", 4, 2, true, 0, 4}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PopTest, ItemsAreCentredWithOffItemsDim) {
@@ -280,13 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PopMouseCase{"LeftButtonChooses", false, "click:left", 1, 0, true},
         PopMouseCase{"RightButtonCancels", false, "click:right", 0, 0, false},
-        PopMouseCase{"PushDownMovesOverOff", false, "move:down:2 move:down:2 click:left", 4, 0,
-                     true},
+        PopMouseCase{"PushDownMovesOverOff", false, "move:down:2 move:down:2 click:left", 4, 0, true},
         PopMouseCase{"PushUpWraps", false, "move:up:2 click:left", 8, 0, true},
         PopMouseCase{"PushRightLeavesAfterBar", true, "move:right:2", 0, 1, true},
         PopMouseCase{"PushLeftLeavesAfterBar", true, "move:left:5", 0, -1, true},
-        PopMouseCase{"SidewaysDoesNothingWithoutBar", false, "move:right:2 click:left", 1, 0,
-                     true}),
+        PopMouseCase{"SidewaysDoesNothingWithoutBar", false, "move:right:2 click:left", 1, 0, true}),
     [](const auto& info) { return info.param.name; });
 
 // A button pressed during a push: the move happens, then the button acts on

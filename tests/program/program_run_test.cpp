@@ -49,7 +49,11 @@ const std::vector<StateCase>& StateCases() {
       {"UpperCaseInput", [] { UpperCaseInput = true; }, [] { return !UpperCaseInput; }},
       {"InsertMode", [] { InsertMode = true; }, [] { return !InsertMode; }},
       {"DosError", [] { DosError = 18; }, [] { return DosError == 0; }},
-      {"HeapMark", [] { HeapMark = FarPtr{0x2000, 0x10}; }, [] { return HeapMark == FarPtr{}; }},
+      {"HeapMark",
+       [] {
+         HeapMark = FarPtr{0x2000, 0x10};
+       },
+       [] { return HeapMark == FarPtr{}; }},
       {"CalcEntry", [] { CalcEntry = 123; }, [] { return CalcEntry == 0; }},
       {"CalcAccum", [] { CalcAccum = 4; }, [] { return CalcAccum == 0; }},
       {"CalcMemory", [] { CalcMemory = 9; }, [] { return CalcMemory == 0; }},

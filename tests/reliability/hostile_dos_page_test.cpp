@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "demo/dos_utilities.h"
 #include <qx415/dosinfo/dos_services.h>
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include "demo/dos_utilities.h"
+#include "frontends/scripted/scripted_frontend.h"
+#include "reliability/hostile_drive_fixture.h"
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "reliability/hostile_drive_fixture.h"
 #include "support/watchdog.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -39,8 +39,8 @@ class DosPageTest : public testing::HostileDriveTest {
 
   // Shows the page: a key past the explanation, `before_figures` run at
   // that prompt, then `check` at the figures' prompt; a key closes it.
-  void ShowPage(const std::function<void()>& check,
-                const std::function<void()>& before_figures = [] {}) {
+  void ShowPage(
+      const std::function<void()>& check, const std::function<void()>& before_figures = [] {}) {
     if (!m) Start();
     int screens = 0;
     m->frontend().on_screen = [&](Machine&) {
@@ -81,15 +81,16 @@ TEST_F(DosPageTest, ListsOnlyTheOrdinaryFilesAndOpensNothingElse) {
   tree.Symlink("work/dangling", "nowhere");
   tree.File("work/my notes.txt");
   tree.File("work/caf\xC3\xA9.txt");
-  tree.File("work/\x01" "ctl.txt");
+  tree.File(
+      "work/\x01"
+      "ctl.txt");
   tree.File("work/tab\there");
   OpenWatch watch;
   watch.Add(tree.Path("work/pipe"));
   ShowPage([&] {
     EXPECT_EQ(Interior(5), " FILES in THIS DIRECTORY ARE:");
     // Seven files in DOS-name order: six on a row, one on the next.
-    EXPECT_EQ(Interior(7),
-              "A       .TXT CAFÉ    .TXT CTL~1   .TXT LINK    .TXT MYNOTE~1.TXT RO      .TXT");
+    EXPECT_EQ(Interior(7), "A       .TXT CAFÉ    .TXT CTL~1   .TXT LINK    .TXT MYNOTE~1.TXT RO      .TXT");
     EXPECT_EQ(Interior(8), "TABHER~1");
     EXPECT_EQ(Interior(9), "");
     EXPECT_EQ(Interior(10), " THE CURRENT DOS VERSION IS 6.22");

@@ -17,19 +17,19 @@
 #include <memory>
 #include <string>
 
-#include "demo/dos_utilities.h"
-#include "demo/list_file.h"
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/lists/pick_file.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include "demo/dos_utilities.h"
+#include "demo/list_file.h"
 #include "machine/dos/dos_state.h"
 #include "machine/dos/host_drive.h"
-#include <qx415/screen/console.h>
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
 #include "support/toolkit_test.h"
 #include "support/watchdog.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -75,17 +75,16 @@ TEST_P(HostOpen, GivesTheDosErrorAndNoDescriptor) {
   EXPECT_EQ(fd, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, HostOpen,
-    ::testing::Values(HostOpenCase{"missing", error::kFileNotFound},
-                      HostOpenCase{"dangling", error::kFileNotFound},
-                      HostOpenCase{"subdir", error::kAccessDenied},
-                      HostOpenCase{"pipe", error::kAccessDenied},  // nobody writes it
-                      HostOpenCase{"pipelink", error::kAccessDenied},
-                      HostOpenCase{"zero", error::kAccessDenied},
-                      HostOpenCase{"null", error::kAccessDenied},
-                      HostOpenCase{"loop", error::kAccessDenied},
-                      HostOpenCase{"a.txt/inside", error::kAccessDenied}));
+INSTANTIATE_TEST_SUITE_P(Paths, HostOpen,
+                         ::testing::Values(HostOpenCase{"missing", error::kFileNotFound},
+                                           HostOpenCase{"dangling", error::kFileNotFound},
+                                           HostOpenCase{"subdir", error::kAccessDenied},
+                                           HostOpenCase{"pipe", error::kAccessDenied},  // nobody writes it
+                                           HostOpenCase{"pipelink", error::kAccessDenied},
+                                           HostOpenCase{"zero", error::kAccessDenied},
+                                           HostOpenCase{"null", error::kAccessDenied},
+                                           HostOpenCase{"loop", error::kAccessDenied},
+                                           HostOpenCase{"a.txt/inside", error::kAccessDenied}));
 
 TEST_F(HostDriveTest, ARegularFileOpensForBlockingReads) {
   int fd = -1;
@@ -122,20 +121,18 @@ bool CanGiveUpRoot() {
   const pid_t pid = fork();
   if (pid == 0) std::_Exit(GiveUpRoot() ? 0 : 1);
   int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The failures recorded so far, on standard error, where the parent of a
 // death test shows them.
 void ReportFailures() {
-  const ::testing::TestResult* result =
-      ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
   for (int i = 0; i < result->total_part_count(); ++i) {
     const ::testing::TestPartResult& part = result->GetTestPartResult(i);
     if (part.failed())
-      std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?",
-                   part.line_number(), part.summary());
+      std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
+                   part.summary());
   }
 }
 
@@ -225,8 +222,7 @@ TEST_F(Unreadable, ThePickerEndsWhenADirectoryCannotBeListed) {
 }
 
 TEST_F(Unreadable, TheDosPageInADirectoryItCannotListShowsNoNames) {
-  EXPECT_EXIT(AsNobody([this] { ShowPageOfLockedDirectory(); }), ::testing::ExitedWithCode(0),
-              "");
+  EXPECT_EXIT(AsNobody([this] { ShowPageOfLockedDirectory(); }), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "demo/list_file.h"
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/dosinfo/text_file.h>
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/lists/pick_file.h>
 #include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include "demo/list_file.h"
+#include "frontends/scripted/scripted_frontend.h"
+#include "reliability/hostile_drive_fixture.h"
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "reliability/hostile_drive_fixture.h"
 #include "support/watchdog.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -93,18 +93,19 @@ class PickerThousands : public PickerTest {};
 TEST_F(PickerThousands, KeepsTheFirst2000AndSaysSo) {
   tree.Dir("docs/sub");
   for (int i = 1; i <= 3000; ++i) tree.File(Numbered("docs/f%04d.txt", i));
-  const std::string picked = Pick("screen End screen Enter", {[&] {
-                                     ASSERT_EQ(WinCount, 1);
-                                     EXPECT_EQ(TopWindow().Height, kHeight);
-                                     EXPECT_EQ(m->Text(21, 12, 12), kCutShortTitle);
-                                     EXPECT_EQ(Entries().front(), "F0001   .TXT");
-                                     EXPECT_EQ(Entries().back(), "F0015   .TXT");
-                                   },
-                                                                  [&] {
-                                     // The files fill the table: no directory shows.
-                                     EXPECT_EQ(Entries().back(), "F2000   .TXT");
-                                     EXPECT_EQ(Entries().front(), "F1986   .TXT");
-                                   }});
+  const std::string picked =
+      Pick("screen End screen Enter", {[&] {
+                                         ASSERT_EQ(WinCount, 1);
+                                         EXPECT_EQ(TopWindow().Height, kHeight);
+                                         EXPECT_EQ(m->Text(21, 12, 12), kCutShortTitle);
+                                         EXPECT_EQ(Entries().front(), "F0001   .TXT");
+                                         EXPECT_EQ(Entries().back(), "F0015   .TXT");
+                                       },
+                                       [&] {
+                                         // The files fill the table: no directory shows.
+                                         EXPECT_EQ(Entries().back(), "F2000   .TXT");
+                                         EXPECT_EQ(Entries().front(), "F1986   .TXT");
+                                       }});
   EXPECT_EQ(picked, "C:\\DOCS\\F2000   .TXT");
 }
 
@@ -116,20 +117,19 @@ TEST_F(PickerThousands, AliasesOfLongNamesShowAndOpenTheirFiles) {
     tree.File(Numbered("docs/long name %04d.txt", i), Numbered("file %d\r\n", i));
   Start();
   m->Script("Enter screen End screen Enter screen Esc");
-  std::vector<std::function<void()>> checks = {
-      [&] {
-        ASSERT_EQ(WinCount, 1);
-        EXPECT_EQ(m->Text(21, 12, 12), kCutShortTitle);
-        EXPECT_EQ(Entries()[0], "LONGNA~1.TXT");
-        EXPECT_EQ(Entries()[8], "LONGNA~9.TXT");
-        EXPECT_EQ(Entries()[9], "LONGN~10.TXT");
-      },
-      [&] { EXPECT_EQ(Entries().back(), "LON~2000.TXT"); },
-      [&] {
-        ASSERT_EQ(WinCount, 1);
-        EXPECT_EQ(m->Text(2, 3, 10), "file 2000 ");
-        EXPECT_EQ(m->Text(1, 59, 20), "C:\\DOCS\\LON~2000.TXT");
-      }};
+  std::vector<std::function<void()>> checks = {[&] {
+                                                 ASSERT_EQ(WinCount, 1);
+                                                 EXPECT_EQ(m->Text(21, 12, 12), kCutShortTitle);
+                                                 EXPECT_EQ(Entries()[0], "LONGNA~1.TXT");
+                                                 EXPECT_EQ(Entries()[8], "LONGNA~9.TXT");
+                                                 EXPECT_EQ(Entries()[9], "LONGN~10.TXT");
+                                               },
+                                               [&] { EXPECT_EQ(Entries().back(), "LON~2000.TXT"); },
+                                               [&] {
+                                                 ASSERT_EQ(WinCount, 1);
+                                                 EXPECT_EQ(m->Text(2, 3, 10), "file 2000 ");
+                                                 EXPECT_EQ(m->Text(1, 59, 20), "C:\\DOCS\\LON~2000.TXT");
+                                               }};
   size_t next = 0;
   m->frontend().on_screen = [&](Machine&) {
     ASSERT_LT(next, checks.size());
@@ -148,10 +148,8 @@ TEST_F(PickerThousands, AliasesOfLongNamesShowAndOpenTheirFiles) {
 // and LONGNB~n both shorten to LONGN~n from 10 on, so the second crowd
 // goes on after the numbers the first has taken.
 TEST_F(PickerThousands, CrowdsWhoseAliasesMeetTakeTheNextFreeNumbers) {
-  for (int i = 1; i <= 12; ++i)
-    tree.File(Numbered("docs/longna %02d.txt", i), Numbered("a%d", i));
-  for (int i = 1; i <= 11; ++i)
-    tree.File(Numbered("docs/longnb %02d.txt", i), Numbered("b%d", i));
+  for (int i = 1; i <= 12; ++i) tree.File(Numbered("docs/longna %02d.txt", i), Numbered("a%d", i));
+  for (int i = 1; i <= 11; ++i) tree.File(Numbered("docs/longnb %02d.txt", i), Numbered("b%d", i));
   Start();
   std::vector<std::string> names;
   SearchRec s;
@@ -184,21 +182,24 @@ TEST_F(PickerThousands, CrowdsWhoseAliasesMeetTakeTheNextFreeNumbers) {
 TEST_F(PickerTest, NamesWithBlanksOtherUtf8AndControlCharactersGetAliases) {
   tree.File("docs/my notes.txt", "notes\r\n");
   tree.File("docs/caf\xC3\xA9.txt");
-  tree.File("docs/\x01" "ctl.txt");
+  tree.File(
+      "docs/\x01"
+      "ctl.txt");
   tree.File("docs/new\nline.txt");
   tree.File("docs/tab\there");
   tree.File("docs/\xE6\x97\xA5\xE6\x9C\xAC.txt");  // two CJK characters
-  tree.File("docs/a\\b.txt");  // DOS's own separator, and a wildcard
+  tree.File("docs/a\\b.txt");                      // DOS's own separator, and a wildcard
   tree.File("docs/what?.txt");
-  tree.Dir("docs/donn\xC3\xA9" "es");
-  const std::string picked =
-      Pick("screen Down Down Down Enter", {[&] {
-             EXPECT_EQ(TopWindow().Height, 12);
-             EXPECT_EQ(Entries(), (std::vector<std::string>{
-                                      "AB~1    .TXT", "CAFÉ    .TXT", "CTL~1   .TXT",
-                                      "MYNOTE~1.TXT", "NEWLIN~1.TXT", "TABHER~1", "WHAT~1  .TXT",
-                                      "~1      .TXT", "..\\", "DONNÉES\\"}));
-           }});
+  tree.Dir(
+      "docs/donn\xC3\xA9"
+      "es");
+  const std::string picked = Pick(
+      "screen Down Down Down Enter", {[&] {
+        EXPECT_EQ(TopWindow().Height, 12);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"AB~1    .TXT", "CAFÉ    .TXT", "CTL~1   .TXT",
+                                                       "MYNOTE~1.TXT", "NEWLIN~1.TXT", "TABHER~1",
+                                                       "WHAT~1  .TXT", "~1      .TXT", "..\\", "DONNÉES\\"}));
+      }});
   EXPECT_EQ(picked, "C:\\DOCS\\MYNOTE~1.TXT");
   EXPECT_TRUE(FileExists(picked));
 }
@@ -220,8 +221,8 @@ TEST_F(PickerTest, FifosDevicesAndBrokenLinksAreLeftOutAndNeverOpened) {
   OpenWatch watch;
   watch.Add(tree.Path("docs/pipe"));
   Pick("screen Esc", {[&] {
-         EXPECT_EQ(Entries(), (std::vector<std::string>{"A       .TXT", "LINK    .TXT", "..\\",
-                                                        "DIRLINK\\", "SUBDIR\\"}));
+         EXPECT_EQ(Entries(), (std::vector<std::string>{"A       .TXT", "LINK    .TXT", "..\\", "DIRLINK\\",
+                                                        "SUBDIR\\"}));
        }});
   EXPECT_TRUE(watch.Opened().empty());
 }
@@ -254,17 +255,15 @@ class PickerLinkLoop : public PickerTest {
 };
 
 TEST_F(PickerLinkLoop, GoesAsDeepAsADirectoryFitsAndPicksThere) {
-  const std::string picked = Pick(Repeat(kIntoUp, 19) + "screen Enter", {[&] {
-                                    EXPECT_EQ(Entries(), (std::vector<std::string>{
-                                                             "A       .TXT", "..\\", "UP\\"}));
-                                  }});
+  const std::string picked =
+      Pick(Repeat(kIntoUp, 19) + "screen Enter", {[&] {
+             EXPECT_EQ(Entries(), (std::vector<std::string>{"A       .TXT", "..\\", "UP\\"}));
+           }});
   EXPECT_EQ(picked, "C:\\DOCS" + Repeat("\\UP", 19) + "\\A       .TXT");
   EXPECT_TRUE(FileExists(picked));
 }
 
-TEST_F(PickerLinkLoop, ADirectoryTooDeepForDosEndsThePicker) {
-  EXPECT_EQ(Pick(Repeat(kIntoUp, 20)), "");
-}
+TEST_F(PickerLinkLoop, ADirectoryTooDeepForDosEndsThePicker) { EXPECT_EQ(Pick(Repeat(kIntoUp, 20)), ""); }
 
 TEST_F(PickerLinkLoop, TheParentEntryComesBackUpFromTheDeepest) {
   const std::string picked = Pick(Repeat(kIntoUp, 19) + "Down Enter Enter");
@@ -288,17 +287,16 @@ class PickerDeepTree : public PickerTest {
 };
 
 TEST_F(PickerDeepTree, PicksAFileAtTheDeepestLevelThatFits) {
-  const std::string picked = Pick(DownTo(7) + "screen Enter", {[&] {
-                                    EXPECT_EQ(Entries(), (std::vector<std::string>{
-                                                             "F       .TXT", "..\\", "LEVEL08\\"}));
-                                  }});
-  EXPECT_EQ(picked, "C:\\DOCS\\LEVEL01\\LEVEL02\\LEVEL03\\LEVEL04\\LEVEL05\\LEVEL06\\LEVEL07\\F   "
-                    "    .TXT");
+  const std::string picked =
+      Pick(DownTo(7) + "screen Enter", {[&] {
+             EXPECT_EQ(Entries(), (std::vector<std::string>{"F       .TXT", "..\\", "LEVEL08\\"}));
+           }});
+  EXPECT_EQ(picked,
+            "C:\\DOCS\\LEVEL01\\LEVEL02\\LEVEL03\\LEVEL04\\LEVEL05\\LEVEL06\\LEVEL07\\F   "
+            "    .TXT");
 }
 
-TEST_F(PickerDeepTree, ALevelBeyondTheLimitEndsThePicker) {
-  EXPECT_EQ(Pick(DownTo(8)), "");
-}
+TEST_F(PickerDeepTree, ALevelBeyondTheLimitEndsThePicker) { EXPECT_EQ(Pick(DownTo(8)), ""); }
 
 // A directory of exactly 67 characters whose subdirectory has a 12-letter
 // name: directory and entry make 80, one past the longest path, so the
@@ -315,12 +313,11 @@ TEST_F(PickerTest, ASubdirectoryPastTheLongestPathIsNoFile) {
   tree.Dir(host_dir + "/lastname.dir");
   tree.File(host_dir + "/x.txt");
   Start("\\");
-  const std::string picked = Pick("screen Down Down Enter", {[&] {
-                                    EXPECT_EQ(Entries(), (std::vector<std::string>{
-                                                             "X       .TXT", "..\\",
-                                                             "LASTNAME.DIR\\"}));
-                                  }},
-                                  dos_dir + "*.*");
+  const std::string picked =
+      Pick("screen Down Down Enter", {[&] {
+             EXPECT_EQ(Entries(), (std::vector<std::string>{"X       .TXT", "..\\", "LASTNAME.DIR\\"}));
+           }},
+           dos_dir + "*.*");
   EXPECT_EQ(picked, "");
 }
 
@@ -340,11 +337,10 @@ TEST_F(PickerTest, TheDirectoryShownRemovedUnderItStillLeadsBackUp) {
   tree.File("docs/readme.txt");
   tree.Dir("docs/sub");
   tree.File("docs/sub/inside.txt");
-  const std::string picked =
-      Pick("Down Down Enter screen Down Enter Enter", {[&] {
-             ASSERT_EQ(Entries().front(), "INSIDE  .TXT");
-             std::filesystem::remove_all(tree.Path("docs/sub"));
-           }});
+  const std::string picked = Pick("Down Down Enter screen Down Enter Enter", {[&] {
+                                    ASSERT_EQ(Entries().front(), "INSIDE  .TXT");
+                                    std::filesystem::remove_all(tree.Path("docs/sub"));
+                                  }});
   EXPECT_EQ(picked, "C:\\DOCS\\README  .TXT");
 }
 

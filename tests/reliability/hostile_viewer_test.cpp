@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "demo/list_file.h"
 #include <qx415/dosinfo/dos_services.h>
+#include <qx415/screen/console.h>
+#include <qx415/windows/stack.h>
+#include "demo/list_file.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include "machine/dos/dos_state.h"
-#include <qx415/screen/console.h>
+#include "reliability/hostile_drive_fixture.h"
 #include "support/open_watch.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include "reliability/hostile_drive_fixture.h"
 #include "support/watchdog.h"
-#include <qx415/windows/stack.h>
 
 namespace qx415 {
 namespace {
@@ -147,20 +147,19 @@ void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 
 const ContentCase kContentCases[] = {
     {"EmptyFileIsOneEmptyLine", "", {""}},
-    {"NulBytesAreCharactersOfTheLine", std::string("a\0b\0\0c\r\n\0\0\0\r\nend", 16),
+    {"NulBytesAreCharactersOfTheLine",
+     std::string("a\0b\0\0c\r\n\0\0\0\r\nend", 16),
      {std::string("a\0b\0\0c", 6), std::string(3, '\0'), "end"}},
-    {"OnlyNulsAreOneLongLine", std::string(1000, '\0'),
-     {std::string(76, '\0'), std::string(76, '\0')}},
+    {"OnlyNulsAreOneLongLine", std::string(1000, '\0'), {std::string(76, '\0'), std::string(76, '\0')}},
     // Every byte but the line ends and Ctrl-Z, high ones first: one line
     // of 253 characters, of which 152 show.
     {"BinaryWithoutLineEnds",
-     Bytes(0x80, 0xFF) + Bytes(0x00, 0x09) + Bytes(0x0B, 0x0C) + Bytes(0x0E, 0x19) +
-         Bytes(0x1B, 0x7F),
-     {Bytes(0x80, 0xCB), Bytes(0xCC, 0xFF) + Bytes(0x00, 0x09) + Bytes(0x0B, 0x0C) +
-                             Bytes(0x0E, 0x19)}},
+     Bytes(0x80, 0xFF) + Bytes(0x00, 0x09) + Bytes(0x0B, 0x0C) + Bytes(0x0E, 0x19) + Bytes(0x1B, 0x7F),
+     {Bytes(0x80, 0xCB), Bytes(0xCC, 0xFF) + Bytes(0x00, 0x09) + Bytes(0x0B, 0x0C) + Bytes(0x0E, 0x19)}},
     // All 256 byte values in order: a line feed, a lone carriage return,
     // then Ctrl-Z ends the data.
-    {"BinaryEndsAtItsCtrlZ", Bytes(0x00, 0xFF) + Bytes(0x00, 0xFF),
+    {"BinaryEndsAtItsCtrlZ",
+     Bytes(0x00, 0xFF) + Bytes(0x00, 0xFF),
      {Bytes(0x00, 0x09), Bytes(0x0B, 0x0C), Bytes(0x0E, 0x19)}},
     {"CarriageReturnsOnly", "one\rtwo\rthree\r", {"one", "two", "three"}},
     {"CarriageReturnsWithoutAFinalOne", "one\rtwo", {"one", "two"}},
@@ -390,8 +389,7 @@ TEST_F(ViewerHugeFiles, TenMegabytesWithoutALineEndShowTheFirst152Characters) {
 TEST_F(ViewerHugeFiles, AHundredThousandLinesShowTheFirst2000AndSaySo) {
   RunToEnd("\"lines.txt\" Enter screen End Down screen Enter",
            {[&] {
-              for (int i = 1; i <= 23; ++i)
-                EXPECT_EQ(ListRow(i), Padded("line " + std::to_string(i)));
+              for (int i = 1; i <= 23; ++i) EXPECT_EQ(ListRow(i), Padded("line " + std::to_string(i)));
               EXPECT_EQ(m->Text(25, 12, 58), kViewerCutShort);
             },
             [&] {

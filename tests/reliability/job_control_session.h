@@ -156,14 +156,20 @@ class PtySession {
   // The terminal goes away: the program's side is hung up.
   void CloseTerminal() { child_.CloseTerminal(); }
 
-  bool WaitStopped(int max_ms) { return WaitFor([this] { return stopped_; }, max_ms); }
-  bool WaitContinued(int max_ms) { return WaitFor([this] { return !stopped_ && continues_ > 0; }, max_ms); }
+  bool WaitStopped(int max_ms) {
+    return WaitFor([this] { return stopped_; }, max_ms);
+  }
+  bool WaitContinued(int max_ms) {
+    return WaitFor([this] { return !stopped_ && continues_ > 0; }, max_ms);
+  }
   // Waits for the program to end, then takes the rest of its output.
   bool WaitExit(int max_ms, bool read_output = true) {
     if (!WaitFor([this] { return ended_; }, max_ms, read_output)) return false;
     for (const auto start = Clock::now(); !child_.reaped() && MsSince(start) < 2000;) {
-      if (waitpid(child_.pid(), nullptr, WNOHANG) == child_.pid()) child_.Reaped();
-      else poll(nullptr, 0, 5);
+      if (waitpid(child_.pid(), nullptr, WNOHANG) == child_.pid())
+        child_.Reaped();
+      else
+        poll(nullptr, 0, 5);
     }
     if (child_.master() >= 0 && child_.reaped()) child_.ReadToTheEnd(2000);
     return true;

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "demo/demo.h"
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
+#include "demo/demo.h"
+#include "frontends/scripted/scripted_frontend.h"
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_run.h"
 #include "support/spawn_headless.h"

@@ -4,16 +4,16 @@
 #include <exception>
 #include <optional>
 
-#include "demo/demo.h"
 #include <qx415/dosinfo/dos_services.h>
 #include <qx415/entry/calculator.h>
 #include <qx415/entry/field_editor.h>
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
-#include <qx415/program/program_run.h>
 #include <qx415/menus/linking.h>
+#include <qx415/program/program_run.h>
 #include <qx415/shared/cp437.h>
 #include <qx415/windows/stack.h>
+#include "demo/demo.h"
+#include "frontends/scripted/scripted_frontend.h"
 
 namespace qx415::monkey {
 
@@ -194,7 +194,8 @@ StreamResult RunStream(const MonkeyStream& stream, const std::string& drive_root
     const int code = RunProgram(machine, program);
     if (code != 0) {
       Fail(r, "the program ends with exit code 0",
-           "it ended with " + std::to_string(code) + (code == 203 ? " (runtime error 203, heap overflow)" : ""));
+           "it ended with " + std::to_string(code) +
+               (code == 203 ? " (runtime error 203, heap overflow)" : ""));
     } else {
       const std::string diff = FirstDifference(ScreenCells(machine, 1), found, 1, machine.Screen().cols);
       const int32_t avail = machine.heap().MemAvail();

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "demo/demo.h"
-#include "demo/main_menu.h"
-#include "demo/startup.h"
 #include <qx415/input/getkey.h>
 #include <qx415/machine/machine.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
+#include "demo/demo.h"
+#include "demo/main_menu.h"
+#include "demo/startup.h"
 
 namespace qx415::monkey {
 namespace {

@@ -185,20 +185,11 @@ Profile StreamProfile(const MonkeySetup& setup, const std::string& drive_root) {
 std::vector<std::string> HeadlessArgs(const MonkeySetup& setup, const std::string& drive_root) {
   std::vector<std::string> args;
   switch (setup.adapter) {
-    case Adapter::kMda:
-      args.insert(args.end(), {"--adapter", "mono"});
-      break;
-    case Adapter::kCga:
-      args.insert(args.end(), {"--adapter", "cga"});
-      break;
-    case Adapter::kEgaColor:
-      args.insert(args.end(), {"--adapter", "ega"});
-      break;
-    case Adapter::kMcga:
-      args.insert(args.end(), {"--adapter", "mcga"});
-      break;
-    default:
-      break;  // VGA, the runner's own default
+    case Adapter::kMda: args.insert(args.end(), {"--adapter", "mono"}); break;
+    case Adapter::kCga: args.insert(args.end(), {"--adapter", "cga"}); break;
+    case Adapter::kEgaColor: args.insert(args.end(), {"--adapter", "ega"}); break;
+    case Adapter::kMcga: args.insert(args.end(), {"--adapter", "mcga"}); break;
+    default: break;  // VGA, the runner's own default
   }
   if (setup.mouse) args.push_back("--mouse");
   if (!drive_root.empty()) {

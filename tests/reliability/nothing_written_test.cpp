@@ -118,8 +118,8 @@ void MakeFixture(TempTree& t) {
   t.Symlink("docs/zero", "/dev/zero");
   t.Symlink("docs/loop", "loop");
   t.Symlink("docs/up", ".");
-  for (const char* path : {"autoexec.bat", "docs/readme.txt", "docs/notes.doc",
-                           "docs/sub/inside.txt", "docs/sub", "docs"})
+  for (const char* path :
+       {"autoexec.bat", "docs/readme.txt", "docs/notes.doc", "docs/sub/inside.txt", "docs/sub", "docs"})
     t.Touch(path, 1994, 3, 15, 10, 30, 0);
 }
 

@@ -63,9 +63,10 @@ bool SecondZoomWindowUp(const VtScreen& v) {
     return cell.ch == ch && cell.look.fg == kBrightYellow && cell.look.bg == kGreen;
   };
   return frame(5, 5, U'╔') && frame(5, 54, U'╗') && frame(14, 5, U'╚') && frame(14, 54, U'╝') &&
-         frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' && v.At(10, 30).look.bg == kGreen &&
-         v.At(8, 72).ch == U'╗' && v.At(17, 8).ch == U'╚' && v.At(17, 72).ch == U'╝' &&
-         v.At(8, 8).ch == U' ' && v.RowContains(1, "Demos") && v.RowContains(25, kHelpLine) && !v.Contains(kNotice);
+         frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' &&
+         v.At(10, 30).look.bg == kGreen && v.At(8, 72).ch == U'╗' && v.At(17, 8).ch == U'╚' &&
+         v.At(17, 72).ch == U'╝' && v.At(8, 8).ch == U' ' && v.RowContains(1, "Demos") &&
+         v.RowContains(25, kHelpLine) && !v.Contains(kNotice);
 }
 
 bool PromptShown(const VtScreen& v) { return v.RowContains(25, kPrompt); }
@@ -114,9 +115,14 @@ struct Moment {
 };
 
 constexpr Moment kMoments[] = {
-    {"first_output", AtFirstOutput}, {"splash", AtSplash},        {"main_menu", AtMainMenu},
-    {"pull_down", InDemosPullDown},  {"pause", InPause},          {"zoom", InZoom},
-    {"prompt", AtPrompt},            {"closing_banner", AtClosingBanner},
+    {"first_output", AtFirstOutput},
+    {"splash", AtSplash},
+    {"main_menu", AtMainMenu},
+    {"pull_down", InDemosPullDown},
+    {"pause", InPause},
+    {"zoom", InZoom},
+    {"prompt", AtPrompt},
+    {"closing_banner", AtClosingBanner},
 };
 
 // ---- The terminal after the program has let it go.
@@ -154,7 +160,9 @@ int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
 struct EndCase {
   Moment moment;
   int signal;
-  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.moment.name << "/" << testing::SignalName(c.signal); }
+  friend void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.moment.name << "/" << testing::SignalName(c.signal);
+  }
 };
 
 std::vector<EndCase> EndCases() {
@@ -208,7 +216,7 @@ struct Size {
 };
 
 // Sizes that fit and sizes that do not (the notice), odd ones included.
-constexpr Size kStormSizes[] = {{24, 80}, {25, 80}, {20, 60}, {25, 79}, {26, 81}, {1, 1},
+constexpr Size kStormSizes[] = {{24, 80},  {25, 80},  {20, 60}, {25, 79}, {26, 81},  {1, 1},
                                 {50, 200}, {24, 100}, {10, 40}, {25, 80}, {31, 120}, {2, 300}};
 
 TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
@@ -346,16 +354,18 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledEndings, ::testing::Values(SIGTERM, SIG
 struct StopCase {
   const char* name;
   bool (*reach)(PtySession&);
-  int signal;           // sent to stop it, or 0 to type Ctrl+Z
-  bool (*after)(const VtScreen&);  // what the redraw after continuing shows
-  const char* key;      // typed then, or nullptr
+  int signal;                       // sent to stop it, or 0 to type Ctrl+Z
+  bool (*after)(const VtScreen&);   // what the redraw after continuing shows
+  const char* key;                  // typed then, or nullptr
   bool (*answer)(const VtScreen&);  // what the key brings up
-  bool quit;            // ends with Quit (status 0) rather than Ctrl+C
+  bool quit;                        // ends with Quit (status 0) rather than Ctrl+C
   friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 bool PullDownShown(const VtScreen& v) { return v.Contains("Pop Windows"); }
-bool PoppedCaptionShown(const VtScreen& v) { return v.Contains("Windows can be popped") && v.RowContains(25, kHelpLine); }
+bool PoppedCaptionShown(const VtScreen& v) {
+  return v.Contains("Windows can be popped") && v.RowContains(25, kHelpLine);
+}
 bool ZoomGoesOn(const VtScreen& v) { return ZoomUnderWay(v) || SecondZoomWindowUp(v); }
 
 const StopCase kStopCases[] = {
@@ -387,8 +397,9 @@ TEST_P(Stops, GiveTheTerminalBackThenTakeItAgainAndGoOn) {
   const int clears = s.screen().clears();
   s.Signal(SIGCONT);
   ASSERT_TRUE(s.WaitContinued(3000));
-  ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.alt_screen() && v.clears() > clears && c.after(v); }))
-      << "no whole redraw after continuing";
+  ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) {
+    return v.alt_screen() && v.clears() > clears && c.after(v);
+  })) << "no whole redraw after continuing";
   if (c.key) s.Send(c.key);
   if (c.answer) {
     EXPECT_TRUE(s.WaitScreen(c.answer)) << "the program does not go on";

@@ -33,9 +33,8 @@ TEST_P(MakeAttrTest, ComposesForegroundBackgroundAndBlink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, MakeAttrTest,
-                         ::testing::Values(AttrCase{0, 7, 0x70}, AttrCase{1, 7, 0x71},
-                                           AttrCase{0, 3, 0x30}, AttrCase{31, 0, 0x8F},
-                                           AttrCase{7, 1, 0x17}, AttrCase{15, 4, 0x4F},
+                         ::testing::Values(AttrCase{0, 7, 0x70}, AttrCase{1, 7, 0x71}, AttrCase{0, 3, 0x30},
+                                           AttrCase{31, 0, 0x8F}, AttrCase{7, 1, 0x17}, AttrCase{15, 4, 0x4F},
                                            AttrCase{16, 7, 0xF0},
                                            // Back is not masked: 8 sets the blink bit, 16
                                            // spills into the high byte.
@@ -62,10 +61,8 @@ TEST_P(ScreenBaseTest, ChoosesSegmentAndPortFromTheModeByteAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScreenBaseTest,
-                         ::testing::Values(BaseCase{7, 80, 0xB000, 0x3BA},
-                                           BaseCase{3, 80, 0xB800, 0x3DA},
-                                           BaseCase{0, 40, 0xB800, 0x3DA},
-                                           BaseCase{2, 80, 0xB800, 0x3DA},
+                         ::testing::Values(BaseCase{7, 80, 0xB000, 0x3BA}, BaseCase{3, 80, 0xB800, 0x3DA},
+                                           BaseCase{0, 40, 0xB800, 0x3DA}, BaseCase{2, 80, 0xB800, 0x3DA},
                                            BaseCase{0x13, 40, 0xB800, 0x3DA},
                                            BaseCase{0x87, 132, 0xB800, 0x3DA}));
 
@@ -129,7 +126,8 @@ TEST_F(CellsTest, PaintAreaChangesAttributesAndKeepsCharacters) {
 }
 
 TEST_F(CellsTest, SavedRectangleComesBackAfterDrawingOverIt) {
-  for (int r = 1; r <= 25; ++r) PutStr(static_cast<int16_t>(r), 1, std::string(80, 'a' + r % 26), static_cast<int16_t>(r));
+  for (int r = 1; r <= 25; ++r)
+    PutStr(static_cast<int16_t>(r), 1, std::string(80, 'a' + r % 26), static_cast<int16_t>(r));
   const std::string before = m.Cells();
   const FarPtr buf = pc.HeapGet(6 * 30 * 2);
   SaveArea(8, 25, 6, 30, buf);
@@ -153,7 +151,13 @@ TEST_F(CellsTest, SaveBufferHoldsRowsPackedToTheRectangleWidth) {
   PutStr(3, 5, "def", 0x22);
   const FarPtr buf = pc.HeapGet(2 * 3 * 2);
   SaveArea(2, 5, 2, 3, buf);
-  const std::string want = "a\x11" "b\x11" "c\x11" "d\x22" "e\x22" "f\x22";
+  const std::string want =
+      "a\x11"
+      "b\x11"
+      "c\x11"
+      "d\x22"
+      "e\x22"
+      "f\x22";
   for (size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(pc.memory().At(buf.Linear() + static_cast<uint32_t>(i)), static_cast<uint8_t>(want[i]));
 }
@@ -339,7 +343,9 @@ TEST_P(AddressingTest, EveryRectangleOperationUsesTheModesSegmentAndPort) {
 INSTANTIATE_TEST_SUITE_P(Adapters, AddressingTest,
                          ::testing::Values(AddressingCase{"Mono", Profile::Mono(), kMonoBase, 0x3BA},
                                            AddressingCase{"Colour", Profile::Vga(), kColorBase, 0x3DA},
-                                           AddressingCase{"Cga80", Profile::Vga().WithAdapter(Adapter::kCga).WithMode(2), kColorBase, 0x3DA}),
+                                           AddressingCase{
+                                               "Cga80", Profile::Vga().WithAdapter(Adapter::kCga).WithMode(2),
+                                               kColorBase, 0x3DA}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PutCellWait, WaitsOnlyOnTheColourSegment) {

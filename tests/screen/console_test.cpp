@@ -38,13 +38,13 @@ TEST_P(ConsoleStartupTest, RecordsTheModeAndTakesTheWholeScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ConsoleStartupTest,
-    ::testing::Values(StartupCase{"Vga", Profile::Vga(), 3, 25},
-                      StartupCase{"Mono", Profile::Mono(), 7, 25},
-                      StartupCase{"Vga50Rows", Profile::Vga().WithRows(50), 259, 50},
-                      StartupCase{"Ega43Rows", Profile::Vga().WithAdapter(Adapter::kEgaColor).WithRows(43), 259, 43},
-                      // A CGA cannot show more than 25 rows.
-                      StartupCase{"Cga50Rows", Profile::Vga().WithAdapter(Adapter::kCga).WithRows(50), 3, 25},
-                      StartupCase{"Cga40Columns", Profile::Vga().WithAdapter(Adapter::kCga).WithMode(1), 1, 25}),
+    ::testing::Values(
+        StartupCase{"Vga", Profile::Vga(), 3, 25}, StartupCase{"Mono", Profile::Mono(), 7, 25},
+        StartupCase{"Vga50Rows", Profile::Vga().WithRows(50), 259, 50},
+        StartupCase{"Ega43Rows", Profile::Vga().WithAdapter(Adapter::kEgaColor).WithRows(43), 259, 43},
+        // A CGA cannot show more than 25 rows.
+        StartupCase{"Cga50Rows", Profile::Vga().WithAdapter(Adapter::kCga).WithRows(50), 3, 25},
+        StartupCase{"Cga40Columns", Profile::Vga().WithAdapter(Adapter::kCga).WithMode(1), 1, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ModeReplacementTest : public ::testing::TestWithParam<uint8_t> {};
@@ -77,9 +77,7 @@ class ConsoleTest : public ::testing::Test {
     FillArea(1, 1, 25, 80, '.', 0x07);
   }
   // The hardware cursor, 1-based screen row and column.
-  std::pair<int, int> ScreenCursor() {
-    return {m.machine().Bda(0x51) + 1, m.machine().Bda(0x50) + 1};
-  }
+  std::pair<int, int> ScreenCursor() { return {m.machine().Bda(0x51) + 1, m.machine().Bda(0x50) + 1}; }
   std::pair<int, int> WindowCursor() const { return {CursorCol(), CursorRow()}; }
 
   TestMachine m;
@@ -144,8 +142,8 @@ TEST_P(OutsideCursorTest, PositionOutsideTheWindowIsIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, OutsideCursorTest,
-                         ::testing::Values(Position{0, 1}, Position{1, 0}, Position{21, 1},
-                                           Position{1, 11}, Position{-1, 5}, Position{21, 11}));
+                         ::testing::Values(Position{0, 1}, Position{1, 0}, Position{21, 1}, Position{1, 11},
+                                           Position{-1, 5}, Position{21, 11}));
 
 TEST_F(ConsoleTest, ClearWindowBlanksTheWindowInTheConsoleAttribute) {
   SetTextWindow(11, 6, 30, 15);
@@ -241,7 +239,7 @@ struct ControlCase {
   const char* text;
   const char* row1;  // window columns 1-6 of the first two rows
   const char* row2;
-  int x, y;          // cursor afterwards
+  int x, y;  // cursor afterwards
 };
 
 class ControlCharTest : public ConsoleWriteTest, public ::testing::WithParamInterface<ControlCase> {};
@@ -295,14 +293,13 @@ TEST_P(ConsoleNumberTest, WritesTheFormattedNumberAtTheCursor) {
   EXPECT_EQ(CursorCol(), want.size() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, ConsoleNumberTest,
-    ::testing::Values(NumberCase{"Decimals", 3.14159, 8, 2, false, "    3.14"},
-                      NumberCase{"RoundsHalfAway", -2.5, 0, 0, false, "-3"},
-                      NumberCase{"NeverCut", 12345.678, 3, 1, false, "12345.7"},
-                      NumberCase{"Integer", 42, 5, 0, true, "   42"},
-                      NumberCase{"NegativeInteger", -7, 1, 0, true, "-7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, ConsoleNumberTest,
+                         ::testing::Values(NumberCase{"Decimals", 3.14159, 8, 2, false, "    3.14"},
+                                           NumberCase{"RoundsHalfAway", -2.5, 0, 0, false, "-3"},
+                                           NumberCase{"NeverCut", 12345.678, 3, 1, false, "12345.7"},
+                                           NumberCase{"Integer", 42, 5, 0, true, "   42"},
+                                           NumberCase{"NegativeInteger", -7, 1, 0, true, "-7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, NewLineEndsTheLine) {
   SetTextWindow(1, 3, 80, 25);

@@ -36,8 +36,8 @@ class MemoryWatch {
 
 // Expected bytes for `text` written as cells in `attr` from segment:offset
 // on, the offset wrapping inside its segment.
-inline void AddCells(std::map<uint32_t, uint8_t>& out, uint16_t seg, uint16_t off,
-                     const std::string& text, uint8_t attr) {
+inline void AddCells(std::map<uint32_t, uint8_t>& out, uint16_t seg, uint16_t off, const std::string& text,
+                     uint8_t attr) {
   for (unsigned char c : text) {
     out[Memory::Linear(seg, off)] = c;
     out[Memory::Linear(seg, static_cast<uint16_t>(off + 1))] = attr;
@@ -46,8 +46,7 @@ inline void AddCells(std::map<uint32_t, uint8_t>& out, uint16_t seg, uint16_t of
 }
 
 // Every byte in `expected` holds its value and nothing else changed.
-inline void ExpectOnlyWritten(const MemoryWatch& watch,
-                              const std::map<uint32_t, uint8_t>& expected) {
+inline void ExpectOnlyWritten(const MemoryWatch& watch, const std::map<uint32_t, uint8_t>& expected) {
   const auto changes = watch.Changes();
   for (const auto& [addr, value] : changes) {
     const auto it = expected.find(addr);
@@ -94,8 +93,10 @@ class StatusProbe {
       while (i < reads.size() && !done) {
         const uint8_t v = reads[i++].value;
         if (!in_last_step) {
-          if (v & 0x08) done = true;
-          else if (!(v & 0x01)) in_last_step = true;
+          if (v & 0x08)
+            done = true;
+          else if (!(v & 0x01))
+            in_last_step = true;
         } else if (v & 0x01) {
           done = true;
         }

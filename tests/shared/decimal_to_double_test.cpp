@@ -32,30 +32,30 @@ TEST_P(NearestDoubleTest, IsTheNearestDouble) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NearestDoubleTest,
-    ::testing::Values(
-        Case{"", 0, 0}, Case{"000", 5, 0}, Case{"1", 0, 1}, Case{"0012500", -4, 1.25},
-        Case{"1", -1, 0x1.999999999999ap-4}, Case{"3", -1, 0x1.3333333333333p-2},
-        Case{"2675", -3, 0x1.5666666666666p+1}, Case{"1005", -3, 0x1.0147ae147ae14p+0},
-        Case{"1", 22, 0x1.0f0cf064dd592p+73}, Case{"1", -22, 0x1.e392010175ee6p-74},
-        // 10^23 lies between two doubles: no product of exact doubles finds it.
-        Case{"1", 23, 0x1.52d02c7e14af6p+76}, Case{"1", -5, 0x1.4f8b588e368f1p-17},
-        Case{"123456789012345678901234567890", 0, 0x1.8ee90ff6c373ep+96},
-        // Halfway between two doubles goes to the even one; a hair above
-        // or below decides.
-        Case{"9007199254740993", 0, 0x1p53}, Case{"9007199254740995", 0, 0x1.0000000000002p+53},
-        Case{"90071992547409930000000000001", -13, 0x1.0000000000001p+53},
-        Case{"100000000000000011102230246251565404236316680908203125", -53, 1},
-        Case{"100000000000000011102230246251565404236316680908203126", -53, 0x1.0000000000001p+0},
-        Case{"100000000000000011102230246251565404236316680908203124", -53, 1},
-        // The ends of the range: the largest double, where it overflows,
-        // the smallest normal and subnormal ones, where it underflows.
-        Case{"17976931348623157", 292, DBL_MAX}, Case{"17976931348623158", 292, DBL_MAX},
-        Case{"17976931348623159", 292, kInf}, Case{"1", 309, kInf}, Case{"1", 1000000, kInf},
-        Case{"22250738585072014", -324, 0x1p-1022}, Case{"22250738585072012", -324, 0x1p-1022},
-        Case{"22250738585072011", -324, 0x0.fffffffffffffp-1022},
-        Case{"49406564584124654", -340, 0x1p-1074}, Case{"5", -324, 0x1p-1074},
-        Case{"24703282292062328", -340, 0x1p-1074}, Case{"24703282292062327", -340, 0},
-        Case{"1", -325, 0}, Case{"1", -1000000, 0}));
+    ::testing::Values(Case{"", 0, 0}, Case{"000", 5, 0}, Case{"1", 0, 1}, Case{"0012500", -4, 1.25},
+                      Case{"1", -1, 0x1.999999999999ap-4}, Case{"3", -1, 0x1.3333333333333p-2},
+                      Case{"2675", -3, 0x1.5666666666666p+1}, Case{"1005", -3, 0x1.0147ae147ae14p+0},
+                      Case{"1", 22, 0x1.0f0cf064dd592p+73}, Case{"1", -22, 0x1.e392010175ee6p-74},
+                      // 10^23 lies between two doubles: no product of exact doubles finds it.
+                      Case{"1", 23, 0x1.52d02c7e14af6p+76}, Case{"1", -5, 0x1.4f8b588e368f1p-17},
+                      Case{"123456789012345678901234567890", 0, 0x1.8ee90ff6c373ep+96},
+                      // Halfway between two doubles goes to the even one; a hair above
+                      // or below decides.
+                      Case{"9007199254740993", 0, 0x1p53}, Case{"9007199254740995", 0, 0x1.0000000000002p+53},
+                      Case{"90071992547409930000000000001", -13, 0x1.0000000000001p+53},
+                      Case{"100000000000000011102230246251565404236316680908203125", -53, 1},
+                      Case{"100000000000000011102230246251565404236316680908203126", -53,
+                           0x1.0000000000001p+0},
+                      Case{"100000000000000011102230246251565404236316680908203124", -53, 1},
+                      // The ends of the range: the largest double, where it overflows,
+                      // the smallest normal and subnormal ones, where it underflows.
+                      Case{"17976931348623157", 292, DBL_MAX}, Case{"17976931348623158", 292, DBL_MAX},
+                      Case{"17976931348623159", 292, kInf}, Case{"1", 309, kInf}, Case{"1", 1000000, kInf},
+                      Case{"22250738585072014", -324, 0x1p-1022}, Case{"22250738585072012", -324, 0x1p-1022},
+                      Case{"22250738585072011", -324, 0x0.fffffffffffffp-1022},
+                      Case{"49406564584124654", -340, 0x1p-1074}, Case{"5", -324, 0x1p-1074},
+                      Case{"24703282292062328", -340, 0x1p-1074}, Case{"24703282292062327", -340, 0},
+                      Case{"1", -325, 0}, Case{"1", -1000000, 0}));
 
 // The decimal digits of n × m^power, worked out digit by digit.
 std::string DecimalDigits(uint64_t n, int m, int power) {

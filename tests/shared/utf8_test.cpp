@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"a surrogate", "\xED\xA0", "MX", 0},
                       StepCase{"the last before surrogates", "\xED\x9F\xBF", "MMC", U'\uD7FF'},
                       StepCase{"a lone continuation", "\x80", "X", 0},
-                      StepCase{"a lead cut short by ASCII: the caller reads that afresh", "\xC3" "aa", "MXC", U'a'},
+                      StepCase{"a lead cut short by ASCII: the caller reads that afresh",
+                               "\xC3"
+                               "aa",
+                               "MXC", U'a'},
                       StepCase{"bytes never in UTF-8", "\xF5\xFF", "XX", 0}));
 
 TEST(Utf8Reader, SaysWhenACharacterIsBegun) {

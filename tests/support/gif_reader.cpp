@@ -61,11 +61,13 @@ std::optional<GifAnimation> ReadGif(const std::string& path, std::string& error)
       f.delay_cs = gcb.DelayTime;
       f.disposal = gcb.DisposalMode;
     }
-    const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
     for (int y = 0; y < f.height; ++y)
       for (int x = 0; x < f.width; ++x) {
         const int index = image.RasterBits[static_cast<size_t>(y) * f.width + x];
-        const GifColorType c = map != nullptr && index < map->ColorCount ? map->Colors[index] : GifColorType{};
+        const GifColorType c =
+            map != nullptr && index < map->ColorCount ? map->Colors[index] : GifColorType{};
         uint8_t* px = &canvas[(static_cast<size_t>(f.top + y) * a.width + f.left + x) * 3];
         px[0] = c.Red;
         px[1] = c.Green;

@@ -13,13 +13,13 @@ namespace qx415::testing {
 struct GifFrame {
   int left = 0, top = 0, width = 0, height = 0;
   int delay_cs = 0;
-  int disposal = 0;  // as the graphics control block gives it
+  int disposal = 0;                 // as the graphics control block gives it
   std::vector<uint8_t> canvas_rgb;  // the whole canvas after this frame, 3 bytes a pixel
 };
 
 struct GifAnimation {
   int width = 0, height = 0;
-  int colours = 0;  // in the global colour map
+  int colours = 0;     // in the global colour map
   bool loops = false;  // a NETSCAPE2.0 block asks for looping
   std::vector<GifFrame> frames;
   int TotalCs() const;

@@ -28,7 +28,8 @@ class Reader {
     return false;
   }
   void Blanks() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) ++at_;
+    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r'))
+      ++at_;
   }
   bool Take(char c) {
     Blanks();
@@ -51,16 +52,12 @@ class Reader {
     switch (s_[at_]) {
       case '{': return Object(v, depth);
       case '[': return Array(v, depth);
-      case '"':
-        v.kind = JsonValue::Kind::kString;
-        return String(v.text);
+      case '"': v.kind = JsonValue::Kind::kString; return String(v.text);
       case 't':
         v.kind = JsonValue::Kind::kBool;
         v.boolean = true;
         return Word("true");
-      case 'f':
-        v.kind = JsonValue::Kind::kBool;
-        return Word("false");
+      case 'f': v.kind = JsonValue::Kind::kBool; return Word("false");
       case 'n': return Word("null");
       default: return Number(v);
     }
@@ -123,7 +120,10 @@ class Reader {
     u = 0;
     for (int i = 0; i < 4; ++i) {
       const char c = s_[at_++];
-      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      const int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
       if (d < 0) return Fail("\\u needs four hex digits");
       u = u * 16 + static_cast<char32_t>(d);
     }
@@ -141,7 +141,8 @@ class Reader {
       if ((c & 0xC0) != 0x80) return Fail("bad UTF-8");
       u = (u << 6) | (c & 0x3F);
     }
-    if ((more == 2 && u < 0x800) || (more == 3 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u < 0xE000))
+    if ((more == 2 && u < 0x800) || (more == 3 && (u < 0x10000 || u > 0x10FFFF)) ||
+        (u >= 0xD800 && u < 0xE000))
       return Fail("bad UTF-8");
     out.append(s_.substr(at_, more + 1));
     at_ += more + 1;
@@ -169,7 +170,9 @@ class Reader {
       if (at_ >= s_.size()) break;
       const char e = s_[at_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
+        case '"':
+        case '\\':
+        case '/': out += e; break;
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'n': out += '\n'; break;
@@ -207,6 +210,8 @@ const JsonValue* JsonValue::Member(const std::string& name) const {
   return it == members.end() ? nullptr : &it->second;
 }
 
-std::optional<JsonValue> ParseJson(std::string_view text, std::string& error) { return Reader(text).Document(error); }
+std::optional<JsonValue> ParseJson(std::string_view text, std::string& error) {
+  return Reader(text).Document(error);
+}
 
 }  // namespace qx415::testing

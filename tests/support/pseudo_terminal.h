@@ -3,8 +3,8 @@
 // on Linux, <libutil.h> on FreeBSD, <util.h> on macOS and the other BSDs.
 // The qx415_pty target links the library they live in.
 
-#include <sys/types.h>
 #include <sys/ioctl.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #if __has_include(<pty.h>)

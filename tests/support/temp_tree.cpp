@@ -47,8 +47,7 @@ TempTree::TempTree() {
 TempTree::~TempTree() {
   std::error_code ec;
   // Give directories their permissions back so that they can be emptied.
-  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it);
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it); it.increment(ec))
     if (it->is_directory(ec) && !it->is_symlink(ec))
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(root_, ec);
@@ -64,9 +63,7 @@ void TempTree::File(std::string_view rel, std::string_view content) {
 
 void TempTree::Dir(std::string_view rel) { fs::create_directories(Path(rel)); }
 
-void TempTree::Fifo(std::string_view rel) {
-  Check(mkfifo(Path(rel).c_str(), 0644) == 0, "make a FIFO");
-}
+void TempTree::Fifo(std::string_view rel) { Check(mkfifo(Path(rel).c_str(), 0644) == 0, "make a FIFO"); }
 
 void TempTree::Symlink(std::string_view rel, std::string_view target) {
   Check(symlink(std::string(target).c_str(), Path(rel).c_str()) == 0, "make a link");
@@ -76,8 +73,7 @@ void TempTree::Chmod(std::string_view rel, mode_t mode) {
   Check(chmod(Path(rel).c_str(), mode) == 0, "change a mode");
 }
 
-void TempTree::Touch(std::string_view rel, int year, int month, int day, int hour, int min,
-                     int sec) {
+void TempTree::Touch(std::string_view rel, int year, int month, int day, int hour, int min, int sec) {
   struct tm tm {};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -99,8 +95,7 @@ std::string TempTree::Snapshot() const {
   };
   note(root_);
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(
-           root_, fs::directory_options::skip_permission_denied, ec);
+  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::end(it); it.increment(ec))
     note(it->path().string());
   std::string out;

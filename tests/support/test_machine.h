@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
+#include "frontends/scripted/scripted_frontend.h"
 #include "support/screen_view.h"
 
 namespace qx415::testing {

@@ -36,38 +36,44 @@ TEST_P(FrameStyleTest, SixCharactersLandOnTheirCells) {
       uint8_t ch = '.', attr = 0x07;
       if (in_box) {
         attr = 0x1F;
-        if (top && left) ch = c.chars[0];
-        else if (top && right) ch = c.chars[1];
-        else if (bottom && left) ch = c.chars[2];
-        else if (bottom && right) ch = c.chars[3];
-        else if (left || right) ch = c.chars[4];
-        else if (top || bottom) ch = c.chars[5];
-        else ch = ' ', attr = 0x70;
+        if (top && left)
+          ch = c.chars[0];
+        else if (top && right)
+          ch = c.chars[1];
+        else if (bottom && left)
+          ch = c.chars[2];
+        else if (bottom && right)
+          ch = c.chars[3];
+        else if (left || right)
+          ch = c.chars[4];
+        else if (top || bottom)
+          ch = c.chars[5];
+        else
+          ch = ' ', attr = 0x70;
       }
       EXPECT_EQ(m.Char(r, col), ch) << "style " << c.style << " at " << r << "," << col;
       EXPECT_EQ(m.Attr(r, col), attr) << "style " << c.style << " at " << r << "," << col;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, FrameStyleTest,
-    ::testing::Values(FrameCase{0, {0x20, 0x20, 0x20, 0x20, 0x20, 0x20}},
-                      FrameCase{1, {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xC4}},
-                      FrameCase{2, {0xC9, 0xBB, 0xC8, 0xBC, 0xBA, 0xCD}},
-                      FrameCase{3, {0xD5, 0xB8, 0xD4, 0xBE, 0xB3, 0xCD}},
-                      FrameCase{4, {0xD6, 0xB7, 0xD3, 0xBD, 0xBA, 0xC4}},
-                      FrameCase{5, {0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB}},
-                      FrameCase{6, {0xB0, 0xB0, 0xB0, 0xB0, 0xB0, 0xB0}},
-                      FrameCase{7, {0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1}},
-                      FrameCase{8, {0xB2, 0xB2, 0xB2, 0xB2, 0xB2, 0xB2}},
-                      FrameCase{9, {0xC2, 0xC2, 0xC0, 0xD9, 0xB3, 0xC4}},
-                      FrameCase{10, {0xCB, 0xCB, 0xC8, 0xBC, 0xBA, 0xCD}},
-                      FrameCase{11, {0xD1, 0xD1, 0xD4, 0xBE, 0xB3, 0xCD}},
-                      FrameCase{12, {0xD2, 0xD2, 0xD3, 0xBD, 0xBA, 0xC4}},
-                      FrameCase{13, {0xC3, 0xB4, 0xC0, 0xD9, 0xB3, 0xC4}},
-                      FrameCase{14, {0xCC, 0xB9, 0xC8, 0xBC, 0xBA, 0xCD}},
-                      FrameCase{15, {0xC6, 0xB5, 0xD4, 0xBE, 0xB3, 0xCD}},
-                      FrameCase{16, {0xC7, 0xB6, 0xD3, 0xBD, 0xBA, 0xC4}}));
+INSTANTIATE_TEST_SUITE_P(Styles, FrameStyleTest,
+                         ::testing::Values(FrameCase{0, {0x20, 0x20, 0x20, 0x20, 0x20, 0x20}},
+                                           FrameCase{1, {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xC4}},
+                                           FrameCase{2, {0xC9, 0xBB, 0xC8, 0xBC, 0xBA, 0xCD}},
+                                           FrameCase{3, {0xD5, 0xB8, 0xD4, 0xBE, 0xB3, 0xCD}},
+                                           FrameCase{4, {0xD6, 0xB7, 0xD3, 0xBD, 0xBA, 0xC4}},
+                                           FrameCase{5, {0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB}},
+                                           FrameCase{6, {0xB0, 0xB0, 0xB0, 0xB0, 0xB0, 0xB0}},
+                                           FrameCase{7, {0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1}},
+                                           FrameCase{8, {0xB2, 0xB2, 0xB2, 0xB2, 0xB2, 0xB2}},
+                                           FrameCase{9, {0xC2, 0xC2, 0xC0, 0xD9, 0xB3, 0xC4}},
+                                           FrameCase{10, {0xCB, 0xCB, 0xC8, 0xBC, 0xBA, 0xCD}},
+                                           FrameCase{11, {0xD1, 0xD1, 0xD4, 0xBE, 0xB3, 0xCD}},
+                                           FrameCase{12, {0xD2, 0xD2, 0xD3, 0xBD, 0xBA, 0xC4}},
+                                           FrameCase{13, {0xC3, 0xB4, 0xC0, 0xD9, 0xB3, 0xC4}},
+                                           FrameCase{14, {0xCC, 0xB9, 0xC8, 0xBC, 0xBA, 0xCD}},
+                                           FrameCase{15, {0xC6, 0xB5, 0xD4, 0xBE, 0xB3, 0xCD}},
+                                           FrameCase{16, {0xC7, 0xB6, 0xD3, 0xBD, 0xBA, 0xC4}}));
 
 TEST_F(WindowsTest, ThreeByThreeBoxHasOneCellOfEachLineAndOfInterior) {
   FillPlain();
@@ -96,11 +102,11 @@ TEST_F(WindowsTest, FramesAreWrittenOneRetraceWaitPerCellAndOneFillForTheInterio
 // The shadow of the 40-wide box at row 5, column 20, 11 rows high.
 struct ShadowCase {
   int16_t style;
-  bool left;          // odd styles shade the left side
-  int strip_col;      // first of the two columns of the vertical strip
-  int bottom_from;    // columns of the bottom strip on row 16
+  bool left;        // odd styles shade the left side
+  int strip_col;    // first of the two columns of the vertical strip
+  int bottom_from;  // columns of the bottom strip on row 16
   int bottom_to;
-  uint8_t ch;         // 0 when the characters stay
+  uint8_t ch;  // 0 when the characters stay
 };
 
 class ShadowTest : public WindowsTest, public ::testing::WithParamInterface<ShadowCase> {};
@@ -138,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{9, true, 18, 18, 57, 0xB2}, ShadowCase{10, false, 60, 22, 61, 0xB2}));
 
 TEST(ShadowCharTest, PairsOfStylesShareACharacter) {
-  const std::array<uint8_t, 11> want{0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xB0,
-                                     0xB0, 0xB1, 0xB1, 0xB2, 0xB2};
+  const std::array<uint8_t, 11> want{0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xB0, 0xB0, 0xB1, 0xB1, 0xB2, 0xB2};
   for (int16_t s = 0; s <= 10; ++s) EXPECT_EQ(ShadowChar(s), want[static_cast<size_t>(s)]) << s;
 }
 
@@ -232,9 +237,8 @@ TEST_P(TitleTest, StartsAtTheLocationsColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, TitleTest,
-                         ::testing::Values(TitleCase{1, 5, 22}, TitleCase{2, 5, 38},
-                                           TitleCase{3, 5, 53}, TitleCase{4, 15, 22},
-                                           TitleCase{5, 15, 38}, TitleCase{6, 15, 53}));
+                         ::testing::Values(TitleCase{1, 5, 22}, TitleCase{2, 5, 38}, TitleCase{3, 5, 53},
+                                           TitleCase{4, 15, 22}, TitleCase{5, 15, 38}, TitleCase{6, 15, 53}));
 
 TEST_F(WindowsTest, SideTitlesKeepOneFrameCharacterBesideTheCorner) {
   OpenWindow(5, 20, 11, 40, 0x1F, 0x1E, 2, 0, 0, 0);

@@ -112,8 +112,7 @@ TEST_P(OpenCloseTest, CloseRestoresEveryCellTheWindowAndTheCursor) {
   SetCursor(33, 17);
   const std::string before = m.Cells();
   const int32_t avail = MemAvail();
-  OpenWindow(c.top, c.left, c.height, c.width, 0x1F, 0x1E, c.frame_style, 0x08, c.shadow_style,
-             c.zoom);
+  OpenWindow(c.top, c.left, c.height, c.width, 0x1F, 0x1E, c.frame_style, 0x08, c.shadow_style, c.zoom);
   EXPECT_EQ(WinCount, 1);
   EXPECT_NE(m.Cells(), before);
   ConsoleAttr = 0x4F;  // a caller changes the attribute inside the window
@@ -127,15 +126,14 @@ TEST_P(OpenCloseTest, CloseRestoresEveryCellTheWindowAndTheCursor) {
   EXPECT_EQ(MemAvail(), avail);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, OpenCloseTest,
-    ::testing::Values(BoxCase{5, 20, 11, 40, 2, 0, 0}, BoxCase{5, 20, 11, 40, 2, 1, 0},
-                      BoxCase{5, 20, 11, 40, 1, 2, 0}, BoxCase{3, 10, 6, 12, 5, 3, 0},
-                      BoxCase{3, 10, 6, 12, 6, 4, 1}, BoxCase{10, 30, 3, 3, 7, 5, 0},
-                      BoxCase{10, 30, 4, 5, 8, 6, 1}, BoxCase{2, 3, 20, 70, 9, 7, 0},
-                      BoxCase{2, 9, 20, 70, 10, 8, 1}, BoxCase{12, 40, 8, 30, 16, 9, 0},
-                      BoxCase{12, 3, 8, 30, 0, 10, 0}, BoxCase{12, 40, 8, 30, 3, 11, 0},
-                      BoxCase{1, 1, 25, 80, 4, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Boxes, OpenCloseTest,
+                         ::testing::Values(BoxCase{5, 20, 11, 40, 2, 0, 0}, BoxCase{5, 20, 11, 40, 2, 1, 0},
+                                           BoxCase{5, 20, 11, 40, 1, 2, 0}, BoxCase{3, 10, 6, 12, 5, 3, 0},
+                                           BoxCase{3, 10, 6, 12, 6, 4, 1}, BoxCase{10, 30, 3, 3, 7, 5, 0},
+                                           BoxCase{10, 30, 4, 5, 8, 6, 1}, BoxCase{2, 3, 20, 70, 9, 7, 0},
+                                           BoxCase{2, 9, 20, 70, 10, 8, 1}, BoxCase{12, 40, 8, 30, 16, 9, 0},
+                                           BoxCase{12, 3, 8, 30, 0, 10, 0}, BoxCase{12, 40, 8, 30, 3, 11, 0},
+                                           BoxCase{1, 1, 25, 80, 4, 0, 1}));
 
 TEST_F(WindowsTest, OpenFillsTheRecordAndMakesTheInteriorTheTextWindow) {
   OpenWindow(5, 20, 10, 40, 0x1F, 0x1E, 2, 0x08, 1, 0);
@@ -339,8 +337,7 @@ TEST_F(ExitWindowsTest, FreesOnlyTheTopRecordAndLeavesTheScreen) {
   const std::string screen = m.Cells();
   EXPECT_THROW(m.machine().Halt(0), ProgramHalted);
   // Window 0's record and the save buffer stay taken.
-  EXPECT_EQ(avail_seen_by_earlier_handler,
-            std::vector<int32_t>{avail_before_init - kRecordBlock - 800});
+  EXPECT_EQ(avail_seen_by_earlier_handler, std::vector<int32_t>{avail_before_init - kRecordBlock - 800});
   EXPECT_EQ(m.Cells(), screen);
 }
 

@@ -62,10 +62,8 @@ TEST_P(CenterStrTest, CentresBetweenTheColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, CenterStrTest,
-                         ::testing::Values(CenterCase{1, 80, "0123456789", 35},
-                                           CenterCase{1, 80, "abc", 39},
-                                           CenterCase{10, 20, "abc", 14},
-                                           CenterCase{10, 21, "abcd", 13},
+                         ::testing::Values(CenterCase{1, 80, "0123456789", 35}, CenterCase{1, 80, "abc", 39},
+                                           CenterCase{10, 20, "abc", 14}, CenterCase{10, 21, "abcd", 13},
                                            CenterCase{5, 5, "x", 5}));
 
 TEST_F(WindowsTest, CenterStrWithAnEmptyStringWritesNothing) {

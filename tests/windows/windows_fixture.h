@@ -8,9 +8,9 @@
 
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
-#include "support/test_machine.h"
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
+#include "support/test_machine.h"
 
 namespace qx415::testing {
 
@@ -33,9 +33,7 @@ class WindowsTest : public ::testing::Test {
   // A plain background: '.' in attribute 07h.
   void FillPlain() { FillArea(1, 1, 25, 80, '.', 0x07); }
 
-  std::pair<int, int> ScreenCursor() {
-    return {m.machine().Bda(0x51) + 1, m.machine().Bda(0x50) + 1};
-  }
+  std::pair<int, int> ScreenCursor() { return {m.machine().Bda(0x51) + 1, m.machine().Bda(0x50) + 1}; }
   static std::pair<int, int> WindowCursor() { return {CursorCol(), CursorRow()}; }
   int32_t MemAvail() { return m.machine().heap().MemAvail(); }
 

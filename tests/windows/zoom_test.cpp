@@ -44,9 +44,9 @@ class ZoomTest : public WindowsTest {
 
 TEST_F(ZoomTest, BoxGrowsFromItsCentreThreeColumnsAndOneRowAStep) {
   OpenWindow(5, 5, 10, 50, 0x1F, 0x1E, 1, 0, 0, 1);
-  const std::vector<std::string> want{"none",          "(26,8,34,12)", "(23,7,37,13)",
-                                      "(20,6,40,14)",  "(17,5,43,14)", "(14,5,46,14)",
-                                      "(11,5,49,14)",  "(8,5,52,14)",  "(5,5,54,14)"};
+  const std::vector<std::string> want{"none",         "(26,8,34,12)", "(23,7,37,13)",
+                                      "(20,6,40,14)", "(17,5,43,14)", "(14,5,46,14)",
+                                      "(11,5,49,14)", "(8,5,52,14)",  "(5,5,54,14)"};
   EXPECT_EQ(at_pause, want);
   EXPECT_EQ(FrameOnScreen(m), "(5,5,54,14)");  // the final frame
   EXPECT_EQ(m.Text(4, 5, 50), std::string(50, '.'));
@@ -107,8 +107,8 @@ TEST_P(TinyZoomTest, BoxSmallerThanThreeByThreeIsDrawnAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyZoomTest,
-                         ::testing::Values(TinyBox{2, 2}, TinyBox{1, 5}, TinyBox{5, 1},
-                                           TinyBox{2, 10}, TinyBox{10, 2}));
+                         ::testing::Values(TinyBox{2, 2}, TinyBox{1, 5}, TinyBox{5, 1}, TinyBox{2, 10},
+                                           TinyBox{10, 2}));
 
 TEST_F(ZoomTest, ZoomedWindowClosesToTheScreenItFound) {
   const std::string before = m.Cells();

@@ -7,8 +7,8 @@
 
 namespace qx415 {
 
-inline double CalcEntry = 0;   // the number being typed, or the result after "="
-inline double CalcAccum = 0;   // the running result of the chain
+inline double CalcEntry = 0;  // the number being typed, or the result after "="
+inline double CalcAccum = 0;  // the running result of the chain
 inline double CalcMemory = 0;
 inline double CalcFactor = 1;  // place value of the last digit typed after the point
 inline char CalcOp = 0;        // pending "+", "-", "*" or "/"; 0 when none

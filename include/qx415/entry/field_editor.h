@@ -18,8 +18,8 @@ inline bool InsertMode = false;
 // code of the extended key that left the field. A numeric value comes
 // back formatted with Width and Decimals, or empty when it is zero; a
 // text value comes back as exactly Width characters.
-void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t Width,
-               int16_t Decimals, int16_t& ExitCode, uint8_t EditAttr, uint8_t NormalAttr);
+void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t Width, int16_t Decimals,
+               int16_t& ExitCode, uint8_t EditAttr, uint8_t NormalAttr);
 
 // Base raised to Exponent; Base must be positive.
 double Power(double Base, int16_t Exponent);

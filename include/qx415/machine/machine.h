@@ -160,8 +160,8 @@ class Machine {
   void KeyboardBios(Registers& r);
   void MouseDriver(Registers& r);
   void DosInterrupt(Registers& r);
-  void VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
-                   uint8_t bottom, uint8_t right);
+  void VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                   uint8_t right);
   void Beep();
   void KeyboardPoll();
   void TimePassed(WaitKind kind);

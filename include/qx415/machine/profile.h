@@ -19,14 +19,14 @@ enum class Adapter {
 
 struct Profile {
   Adapter adapter = Adapter::kVga;
-  uint8_t startup_mode = 3;  // 0-3 or 7
-  uint8_t rows = 25;         // more than 25 on EGA and VGA only
+  uint8_t startup_mode = 3;   // 0-3 or 7
+  uint8_t rows = 25;          // more than 25 on EGA and VGA only
   bool mouse_driver = false;  // a driver is loaded
   bool mouse = false;         // and a mouse answers it
   uint16_t memory_kb = 640;
   uint8_t dos_major = 6;
   uint8_t dos_minor = 22;
-  uint8_t keyboard_flags = 0x20;  // Num Lock on, as most BIOSes boot
+  uint8_t keyboard_flags = 0x20;       // Num Lock on, as most BIOSes boot
   std::string program_name = "QX415";  // typed at the DOS prompt
   // Host directory shown as drive C: (empty: C: is an empty drive).
   std::string drive_root;

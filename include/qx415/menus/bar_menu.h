@@ -9,10 +9,10 @@ namespace qx415 {
 
 struct BarMenuRec {
   std::array<std::string, 10> Items;  // Items[0] is item 1; at most 40 characters each
-  std::string PullDown;  // character k '1': item k owns a pull-down (at most 8)
+  std::string PullDown;               // character k '1': item k owns a pull-down (at most 8)
   int16_t Count = 0;
-  int16_t Default = 0;   // start item when Current is 0; 0 means item 1
-  int16_t Current = 0;   // in: start item (0 = Default); out: chosen item, 0 on Esc
+  int16_t Default = 0;  // start item when Current is 0; 0 means item 1
+  int16_t Current = 0;  // in: start item (0 = Default); out: chosen item, 0 on Esc
   int16_t HiAttr = 0;
   int16_t HotAttr = 0;
   int16_t Spacing = 0;

@@ -10,7 +10,7 @@ namespace qx415 {
 
 struct PopMenuRec {
   std::array<std::string, 10> Items;  // Items[0] is item 1; at most 40 characters each
-  std::string Active;  // one character per item: '0' off, '1' on (at most 10)
+  std::string Active;                 // one character per item: '0' off, '1' on (at most 10)
   int16_t Count = 0;
   int16_t Last = 0;     // remembered item: start when Current is 0 (0 means 1)
   int16_t Current = 0;  // in: start item (0 = Last); out: chosen item, 0 if none

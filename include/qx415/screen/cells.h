@@ -21,8 +21,7 @@ void PutStr(int16_t Row, int16_t Col, const std::string& S, int16_t Attr);
 void FillArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t FillCh, int16_t Attr);
 void PaintArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t Attr);
 void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer);
-void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle,
-                 FarPtr Buffer);
+void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle, FarPtr Buffer);
 ScreenBaseRec ScreenBase();
 void PutCell(uint16_t Offset, uint8_t Ch, uint8_t Attr);
 

@@ -20,14 +20,12 @@ inline int16_t ZoomDelay = kZoomDelayAtStart;
 
 // Saves the area under the box and its shadow into Buffer (unless it is
 // null), zooms when Zoom is 1, draws the frame, interior and shadow.
-void BuildBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
-              int16_t FrameAttr, int16_t FrameStyle, int16_t Zoom, int16_t ShadowAttr,
-              int16_t ShadowStyle, FarPtr Buffer);
+void BuildBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
+              int16_t FrameStyle, int16_t Zoom, int16_t ShadowAttr, int16_t ShadowStyle, FarPtr Buffer);
 // A box that is not a window: nothing is saved and the stack, the text
 // window, the attribute and the cursor are left alone.
-void DrawBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
-             int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
-             int16_t Zoom);
+void DrawBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
+             int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom);
 // Writes S in Attr on the top window's frame at Location 1-6 (top left,
 // centre, right; bottom left, centre, right).
 void TitleWindow(int16_t Location, int16_t Attr, const std::string& S);

@@ -11,11 +11,11 @@
 namespace qx415 {
 
 struct WindowRec {
-  int16_t Top;          // screen row of the frame's top line
-  int16_t Height;       // rows, both frame lines included
-  int16_t Left;         // screen column of the frame's left line
-  int16_t Width;        // columns, both frame lines included
-  int16_t WinAttr;      // attribute of the interior and its text
+  int16_t Top;      // screen row of the frame's top line
+  int16_t Height;   // rows, both frame lines included
+  int16_t Left;     // screen column of the frame's left line
+  int16_t Width;    // columns, both frame lines included
+  int16_t WinAttr;  // attribute of the interior and its text
   int16_t FrameAttr;
   int16_t FrameStyle;   // 0-16
   int16_t ShadowStyle;  // 0-10; decides how large an area was saved
@@ -30,9 +30,8 @@ inline int16_t WinCount = 0;
 inline std::array<FarPtr, kMaxWindows + 1> SaveBufs{};  // entries 1..20
 
 void InitWindows();
-void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
-                int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
-                int16_t Zoom);
+void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
+                int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom);
 void CloseWindow();
 // The toolkit's program-end handler; InitWindows installs it.
 void ExitWindows();

@@ -28,10 +28,11 @@ void AddRecordingRules(OptionRules& rules, HeadlessOptions& o) {
                      o.cast_file = v;
                      return std::nullopt;
                    }});
-  rules.push_back({"--cast-keys", "", "", "the cast holds the keys typed too", [&o](const std::string&) -> Why {
-                     o.cast_keys = true;
-                     return std::nullopt;
-                   }});
+  rules.push_back(
+      {"--cast-keys", "", "", "the cast holds the keys typed too", [&o](const std::string&) -> Why {
+         o.cast_keys = true;
+         return std::nullopt;
+       }});
   rules.push_back({"--gif", "FILE", "", "record the whole run as an animated GIF in FILE",
                    [&o](const std::string& v) -> Why {
                      o.gif_file = v;

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <exception>
 
-#include "frontends/headless/run_recordings.h"
-#include "frontends/png/screen_png.h"
-#include "program/command_line.h"
-#include "frontends/scripted/screen_dump.h"
-#include "frontends/scripted/scripted_frontend.h"
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
+#include "frontends/headless/run_recordings.h"
+#include "frontends/png/screen_png.h"
+#include "frontends/scripted/screen_dump.h"
+#include "frontends/scripted/scripted_frontend.h"
+#include "program/command_line.h"
 
 namespace qx415 {
 
@@ -43,9 +43,8 @@ int Print(const std::string& text, std::FILE* out, const Messages& complain, con
 }
 
 std::string StallMessage(const ScriptStalled& stall, uint64_t limit_us) {
-  const std::string polled =
-      "the program went on polling for " + std::to_string(limit_us / 1'000'000) +
-      " s of machine time without taking ";
+  const std::string polled = "the program went on polling for " + std::to_string(limit_us / 1'000'000) +
+                             " s of machine time without taking ";
   if (!stall.event) return polled + "the input waiting for it";
   return "line " + std::to_string(stall.event->line) + ": " + polled + ScriptWord(*stall.event);
 }
@@ -149,8 +148,7 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
     result.message = std::string("the run broke down: ") + e.what();
   }
   dump("end");
-  if (!recordings.Finish(machine, result.recording_message))
-    result.exit_code = kExitFailed;
+  if (!recordings.Finish(machine, result.recording_message)) result.exit_code = kExitFailed;
   return result;
 }
 

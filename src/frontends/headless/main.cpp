@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/demo.h"
 #include <qx415/frontends/headless/headless_run.h>
+#include "demo/demo.h"
 
 int main(int argc, char** argv) {
   static char buffer[1 << 16];  // dumps go out in large writes

@@ -37,7 +37,8 @@ bool RunRecordings::Open(const HeadlessOptions& options, std::string& error) {
   }
   if (!options.cast_file.empty()) {
     cast_ = std::make_unique<CastRecording>(options.cast_keys);
-    const CastHeader header{kTerminalCols, options.profile.rows, RecordingTimestamp(), options.profile.program_name};
+    const CastHeader header{kTerminalCols, options.profile.rows, RecordingTimestamp(),
+                            options.profile.program_name};
     if (!cast_->Open(options.cast_file, header, error)) return false;
     watch_.Add(*cast_);
   }

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include <qx415/frontends/headless/headless_options.h>
 #include "frontends/png/psf_font.h"
 #include "frontends/recording/cast_recording.h"
 #include "frontends/recording/gif_recording.h"
 #include "frontends/recording/screen_watch.h"
-#include <qx415/frontends/headless/headless_options.h>
 
 namespace qx415 {
 

@@ -186,8 +186,7 @@ const uint8_t* PsfFont::Glyph(char32_t u) const {
 
 bool Cp437Font::Load(std::string& error) {
   const std::string dir = QX415_CONSOLE_FONT_DIR "/";
-  return Load({dir + "FullGreek-VGA16.psf.gz", dir + "Uni2-VGA16.psf.gz", dir + "Lat15-VGA16.psf.gz"},
-              error);
+  return Load({dir + "FullGreek-VGA16.psf.gz", dir + "Uni2-VGA16.psf.gz", dir + "Lat15-VGA16.psf.gz"}, error);
 }
 
 bool Cp437Font::Load(const std::vector<std::string>& paths, std::string& error) {
@@ -198,7 +197,8 @@ bool Cp437Font::Load(const std::vector<std::string>& paths, std::string& error) 
     if (f.Load(p, e) && f.width() == 8 && f.height() == 16) fonts.push_back(std::move(f));
   }
   if (fonts.empty()) {
-    error = "no 8x16 console font found in " QX415_CONSOLE_FONT_DIR " (install the console-setup-linux package)";
+    error =
+        "no 8x16 console font found in " QX415_CONSOLE_FONT_DIR " (install the console-setup-linux package)";
     return false;
   }
   for (int c = 0; c < 256; ++c) {

@@ -51,8 +51,7 @@ std::vector<uint8_t> EncodePng(const Picture& p) {
   return out;
 }
 
-bool WriteScreenPng(const Machine& m, const Cp437Font& font, const std::string& path,
-                    std::string& error) {
+bool WriteScreenPng(const Machine& m, const Cp437Font& font, const std::string& path, std::string& error) {
   const std::vector<uint8_t> png = EncodePng(RenderScreen(m, font));
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {

@@ -12,7 +12,6 @@ namespace qx415 {
 class Machine;
 
 std::vector<uint8_t> EncodePng(const Picture& p);
-bool WriteScreenPng(const Machine& m, const Cp437Font& font, const std::string& path,
-                    std::string& error);
+bool WriteScreenPng(const Machine& m, const Cp437Font& font, const std::string& path, std::string& error);
 
 }  // namespace qx415

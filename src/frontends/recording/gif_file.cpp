@@ -75,7 +75,8 @@ bool GifFile::Start(int width, int height, std::string& error) {
   }
   ColorMapObject* map = GifMakeMapObject(kTextColours, colours);  // the screen descriptor keeps a copy
   if (map == nullptr) return Failed(E_GIF_ERR_NOT_ENOUGH_MEM, error);
-  const bool ok = EGifPutScreenDesc(gif_, width, height, kColourBits, 0, map) == GIF_OK && PutLoopForEver(gif_);
+  const bool ok =
+      EGifPutScreenDesc(gif_, width, height, kColourBits, 0, map) == GIF_OK && PutLoopForEver(gif_);
   GifFreeMapObject(map);
   return ok || Failed(gif_->Error, error);
 }

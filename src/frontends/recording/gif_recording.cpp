@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "frontends/vt/colours.h"
 #include <qx415/machine/machine.h>
+#include "frontends/vt/colours.h"
 
 namespace qx415 {
 
@@ -15,7 +15,9 @@ int64_t Centiseconds(uint64_t us) {
 }
 
 // The VGA's components are 00h, 55h, AAh or FFh: two bits each tell them.
-size_t ColourKey(uint8_t r, uint8_t g, uint8_t b) { return size_t(r >> 6) << 4 | size_t(g >> 6) << 2 | (b >> 6); }
+size_t ColourKey(uint8_t r, uint8_t g, uint8_t b) {
+  return size_t(r >> 6) << 4 | size_t(g >> 6) << 2 | (b >> 6);
+}
 
 std::array<uint8_t, 64> ColourNumbersByKey() {
   std::array<uint8_t, 64> numbers{};
@@ -63,7 +65,8 @@ IndexedPicture GifRecording::Fitted(IndexedPicture p) const {
   fitted.pixels.assign(static_cast<size_t>(width_) * height_, 0);
   const int w = std::min(width_, p.width), h = std::min(height_, p.height);
   for (int y = 0; y < h; ++y)
-    std::copy_n(&p.pixels[static_cast<size_t>(y) * p.width], w, &fitted.pixels[static_cast<size_t>(y) * width_]);
+    std::copy_n(&p.pixels[static_cast<size_t>(y) * p.width], w,
+                &fitted.pixels[static_cast<size_t>(y) * width_]);
   return fitted;
 }
 
@@ -80,7 +83,8 @@ const IndexedPicture& GifRecording::ScreenAt(uint64_t at_us) const {
 // or 0 when nothing blinks.
 uint64_t GifRecording::NextTurn(uint64_t after_us) const {
   uint64_t next = 0;
-  if (cursor_.shown) next = cursor_from_us_ + ((after_us - cursor_from_us_) / kCursorHalfUs + 1) * kCursorHalfUs;
+  if (cursor_.shown)
+    next = cursor_from_us_ + ((after_us - cursor_from_us_) / kCursorHalfUs + 1) * kCursorHalfUs;
   if (text_blinks_) {
     const uint64_t text = (after_us / kTextHalfUs + 1) * kTextHalfUs;
     next = next == 0 ? text : std::min(next, text);
@@ -92,8 +96,8 @@ void GifRecording::ScreenChanged(const Machine& m, const ScreenFrame& frame, uin
   if (!error_.empty()) return;
   Blink(at_us);
   const ScreenInfo s = m.Screen();
-  const CursorPlace cursor{!s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols, s.cursor_row,
-                           s.cursor_col, s.IsCursorBlock()};
+  const CursorPlace cursor{!s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols,
+                           s.cursor_row, s.cursor_col, s.IsCursorBlock()};
   if (cursor.shown && !(cursor == cursor_)) cursor_from_us_ = at_us;
   cursor_ = cursor;
   text_blinks_ = TextBlinks(frame);

@@ -20,11 +20,11 @@ IndexedPicture TextColourNumbers(const Picture& p);
 
 class GifRecording : public Recording {
  public:
-  static constexpr uint64_t kCsUs = 10000;          // the format's time step
-  static constexpr int kShortestDelayCs = 2;        // what viewers show as given
-  static constexpr uint64_t kFrameUs = 14286;       // a 70 Hz display
-  static constexpr uint64_t kCursorHalfUs = 8 * kFrameUs;   // the cursor turns every 8 frames
-  static constexpr uint64_t kTextHalfUs = 16 * kFrameUs;    // blinking text every 16
+  static constexpr uint64_t kCsUs = 10000;                 // the format's time step
+  static constexpr int kShortestDelayCs = 2;               // what viewers show as given
+  static constexpr uint64_t kFrameUs = 14286;              // a 70 Hz display
+  static constexpr uint64_t kCursorHalfUs = 8 * kFrameUs;  // the cursor turns every 8 frames
+  static constexpr uint64_t kTextHalfUs = 16 * kFrameUs;   // blinking text every 16
 
   // `font` stays with the caller and must outlive the recording.
   explicit GifRecording(const Cp437Font& font) : font_(font) {}
@@ -45,7 +45,9 @@ class GifRecording : public Recording {
 
   bool Fail(std::string& error) const;
   IndexedPicture Fitted(IndexedPicture p) const;
-  static size_t LookIndex(bool text_dark, bool cursor_dark) { return (text_dark ? 2 : 0) + (cursor_dark ? 1 : 0); }
+  static size_t LookIndex(bool text_dark, bool cursor_dark) {
+    return (text_dark ? 2 : 0) + (cursor_dark ? 1 : 0);
+  }
   const IndexedPicture& ScreenAt(uint64_t at_us) const;
   uint64_t NextTurn(uint64_t after_us) const;
   void Blink(uint64_t until_us);
@@ -55,7 +57,7 @@ class GifRecording : public Recording {
 
   const Cp437Font& font_;
   GifFile file_;
-  std::string error_;  // the first failure; the recording stops there
+  std::string error_;           // the first failure; the recording stops there
   int width_ = 0, height_ = 0;  // the first screen's
   IndexedPicture shown_;        // what the frames written so far show
   bool has_pending_ = false;    // a frame waits for its delay

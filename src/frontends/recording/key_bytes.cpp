@@ -12,14 +12,14 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey kExtendedKeys[] = {
-    {key::kUp, "\x1b[A"},         {key::kDown, "\x1b[B"},        {key::kRight, "\x1b[C"},
-    {key::kLeft, "\x1b[D"},       {key::kHome, "\x1b[H"},        {key::kEnd, "\x1b[F"},
-    {key::kPgUp, "\x1b[5~"},      {key::kPgDn, "\x1b[6~"},       {key::kIns, "\x1b[2~"},
-    {key::kDel, "\x1b[3~"},       {key::kCtrlLeft, "\x1b[1;5D"}, {key::kCtrlRight, "\x1b[1;5C"},
-    {key::kShiftTab, "\x1b[Z"},   {key::kF1, "\x1bOP"},          {key::kF2, "\x1bOQ"},
-    {key::kF3, "\x1bOR"},         {key::kF4, "\x1bOS"},          {key::kF5, "\x1b[15~"},
-    {key::kF6, "\x1b[17~"},       {key::kF7, "\x1b[18~"},        {key::kF8, "\x1b[19~"},
-    {key::kF9, "\x1b[20~"},       {key::kF10, "\x1b[21~"},
+    {key::kUp, "\x1b[A"},       {key::kDown, "\x1b[B"},        {key::kRight, "\x1b[C"},
+    {key::kLeft, "\x1b[D"},     {key::kHome, "\x1b[H"},        {key::kEnd, "\x1b[F"},
+    {key::kPgUp, "\x1b[5~"},    {key::kPgDn, "\x1b[6~"},       {key::kIns, "\x1b[2~"},
+    {key::kDel, "\x1b[3~"},     {key::kCtrlLeft, "\x1b[1;5D"}, {key::kCtrlRight, "\x1b[1;5C"},
+    {key::kShiftTab, "\x1b[Z"}, {key::kF1, "\x1bOP"},          {key::kF2, "\x1bOQ"},
+    {key::kF3, "\x1bOR"},       {key::kF4, "\x1bOS"},          {key::kF5, "\x1b[15~"},
+    {key::kF6, "\x1b[17~"},     {key::kF7, "\x1b[18~"},        {key::kF8, "\x1b[19~"},
+    {key::kF9, "\x1b[20~"},     {key::kF10, "\x1b[21~"},
 };
 
 // The letters of the keyboard's three letter rows by scan code, for Alt
@@ -41,7 +41,8 @@ std::string TerminalKeyBytes(PcKey pc) {
     return {};
   }
   if (pc.ch == 0x08) return "\x7f";  // Backspace, as xterm sends it
-  if (pc.ch < 0x20 || pc.ch == 0x7F) return std::string(1, static_cast<char>(pc.ch));  // Enter, Esc, Ctrl+letter
+  if (pc.ch < 0x20 || pc.ch == 0x7F)
+    return std::string(1, static_cast<char>(pc.ch));  // Enter, Esc, Ctrl+letter
   return Cp437ToUtf8(pc.ch);
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/vt/renderer.h"
 #include <qx415/machine/pc_keys.h>
+#include "frontends/vt/renderer.h"
 
 namespace qx415 {
 

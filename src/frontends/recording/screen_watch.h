@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <qx415/machine/machine.h>
 #include "frontends/recording/recording.h"
 #include "frontends/vt/renderer.h"
-#include <qx415/machine/machine.h>
 
 namespace qx415 {
 

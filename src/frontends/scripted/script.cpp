@@ -31,10 +31,14 @@ bool EndsWord(char c) { return IsBlank(c) || c == '\n'; }
 std::optional<ScriptEvent> ParseClick(std::string_view button) {
   ScriptEvent e;
   e.kind = ScriptEvent::Kind::kClick;
-  if (IEquals(button, "left")) e.buttons = 1;
-  else if (IEquals(button, "right")) e.buttons = 2;
-  else if (IEquals(button, "both")) e.buttons = 3;
-  else return std::nullopt;
+  if (IEquals(button, "left"))
+    e.buttons = 1;
+  else if (IEquals(button, "right"))
+    e.buttons = 2;
+  else if (IEquals(button, "both"))
+    e.buttons = 3;
+  else
+    return std::nullopt;
   return e;
 }
 
@@ -46,11 +50,16 @@ std::optional<ScriptEvent> ParseMove(std::string_view rest) {
   const int cells = static_cast<int>(std::min<uint32_t>(n, kMaxMoveCells));
   ScriptEvent e;
   e.kind = ScriptEvent::Kind::kMove;
-  if (IEquals(dir, "up")) e.dy = -cells;
-  else if (IEquals(dir, "down")) e.dy = cells;
-  else if (IEquals(dir, "left")) e.dx = -cells;
-  else if (IEquals(dir, "right")) e.dx = cells;
-  else return std::nullopt;
+  if (IEquals(dir, "up"))
+    e.dy = -cells;
+  else if (IEquals(dir, "down"))
+    e.dy = cells;
+  else if (IEquals(dir, "left"))
+    e.dx = -cells;
+  else if (IEquals(dir, "right"))
+    e.dx = cells;
+  else
+    return std::nullopt;
   return e;
 }
 
@@ -99,11 +108,20 @@ std::optional<char32_t> NextCodePoint(std::string_view s, size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   int extra;
   char32_t u;
-  if (b < 0x80) { extra = 0; u = b; }
-  else if ((b & 0xE0) == 0xC0) { extra = 1; u = b & 0x1F; }
-  else if ((b & 0xF0) == 0xE0) { extra = 2; u = b & 0x0F; }
-  else if ((b & 0xF8) == 0xF0) { extra = 3; u = b & 0x07; }
-  else return std::nullopt;
+  if (b < 0x80) {
+    extra = 0;
+    u = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    u = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    u = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    u = b & 0x07;
+  } else
+    return std::nullopt;
   if (i + extra >= s.size()) return std::nullopt;
   for (int k = 1; k <= extra; ++k) {
     const auto c = static_cast<unsigned char>(s[i + k]);
@@ -212,11 +230,10 @@ std::string Printable(std::string_view word) {
 }
 
 std::string KeyWord(PcKey key) {
-  static const char* const kNames[] = {
-      "Enter", "Esc",  "Tab",  "ShiftTab", "Backspace", "Space", "Up",  "Down",     "Left",
-      "Right", "Home", "End",  "PgUp",     "PgDn",      "Ins",   "Del", "CtrlLeft", "CtrlRight",
-      "F1",    "F2",   "F3",   "F4",       "F5",        "F6",    "F7",  "F8",       "F9",
-      "F10"};
+  static const char* const kNames[] = {"Enter", "Esc",  "Tab",      "ShiftTab",  "Backspace", "Space", "Up",
+                                       "Down",  "Left", "Right",    "Home",      "End",       "PgUp",  "PgDn",
+                                       "Ins",   "Del",  "CtrlLeft", "CtrlRight", "F1",        "F2",    "F3",
+                                       "F4",    "F5",   "F6",       "F7",        "F8",        "F9",    "F10"};
   if (key.ch > 0x20 && key.ch < 0x7F) {
     std::string out = "\"";
     if (key.ch == '"' || key.ch == '\\') out += '\\';

@@ -37,11 +37,8 @@ void ScriptedFrontEnd::HandOver(Machine& m, const ScriptEvent& e) {
       m.MouseButtons(e.buttons);
       m.MouseButtons(0);
       return;
-    case ScriptEvent::Kind::kMove:
-      m.MouseMotion(e.dx * kUnitsPerCell, e.dy * kUnitsPerCell);
-      return;
-    default:
-      return;
+    case ScriptEvent::Kind::kMove: m.MouseMotion(e.dx * kUnitsPerCell, e.dy * kUnitsPerCell); return;
+    default: return;
   }
 }
 
@@ -61,17 +58,13 @@ void ScriptedFrontEnd::InputPoll(Machine& m) {
       case ScriptEvent::Kind::kScreen:
         if (on_screen) on_screen(m);
         continue;
-      case ScriptEvent::Kind::kWait:
-        wait_until_ = m.Now() + uint64_t{e.ms} * 1000;
-        continue;
+      case ScriptEvent::Kind::kWait: wait_until_ = m.Now() + uint64_t{e.ms} * 1000; continue;
       case ScriptEvent::Kind::kClick:
       case ScriptEvent::Kind::kMove:
         if (!m.profile().mouse) continue;  // no mouse to act with
         HandOver(m, e);
         return;
-      case ScriptEvent::Kind::kKey:
-        HandOver(m, e);
-        return;
+      case ScriptEvent::Kind::kKey: HandOver(m, e); return;
     }
   }
 }

@@ -22,16 +22,12 @@ InputAction InputRouter::Flush(Machine& m) {
 
 InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
   switch (e.kind) {
-    case InputEvent::Kind::kKey:
-      m.PushKey(e.key.ch, e.key.scan);
-      return InputAction::kNone;
+    case InputEvent::Kind::kKey: m.PushKey(e.key.ch, e.key.scan); return InputAction::kNone;
     case InputEvent::Kind::kMouse:
       if (m.profile().mouse) DeliverMouse(m, e.mouse);
       return InputAction::kNone;
-    case InputEvent::Kind::kBreak:
-      return InputAction::kBreak;
-    case InputEvent::Kind::kSuspend:
-      return InputAction::kSuspend;
+    case InputEvent::Kind::kBreak: return InputAction::kBreak;
+    case InputEvent::Kind::kSuspend: return InputAction::kSuspend;
   }
   return InputAction::kNone;
 }

@@ -35,9 +35,15 @@ PcKey PadKey(Pad pad, Mods m) {
     uint8_t plain, ctrl, alt;
   };
   static constexpr std::array<Codes, 10> codes = {{
-      {key::kUp, 0x8D, 0x98},    {key::kDown, 0x91, 0xA0},  {key::kLeft, key::kCtrlLeft, 0x9B},
-      {key::kRight, key::kCtrlRight, 0x9D}, {key::kHome, 0x77, 0x97}, {key::kEnd, 0x75, 0x9F},
-      {key::kPgUp, 0x84, 0x99},  {key::kPgDn, 0x76, 0xA1},  {key::kIns, 0x92, 0xA2},
+      {key::kUp, 0x8D, 0x98},
+      {key::kDown, 0x91, 0xA0},
+      {key::kLeft, key::kCtrlLeft, 0x9B},
+      {key::kRight, key::kCtrlRight, 0x9D},
+      {key::kHome, 0x77, 0x97},
+      {key::kEnd, 0x75, 0x9F},
+      {key::kPgUp, 0x84, 0x99},
+      {key::kPgDn, 0x76, 0xA1},
+      {key::kIns, 0x92, 0xA2},
       {key::kDel, 0x93, 0xA3},
   }};
   const Codes& c = codes[static_cast<size_t>(pad)];
@@ -47,8 +53,10 @@ PcKey PadKey(Pad pad, Mods m) {
 
 // F1-F12; F11 and F12 have the enhanced keyboard's codes.
 PcKey FKey(int n, Mods m) {
-  const Modifier mod = m.alt ? Modifier::kAlt : m.ctrl ? Modifier::kCtrl
-                       : m.shift ? Modifier::kShift : Modifier::kNone;
+  const Modifier mod = m.alt     ? Modifier::kAlt
+                       : m.ctrl  ? Modifier::kCtrl
+                       : m.shift ? Modifier::kShift
+                                 : Modifier::kNone;
   if (n <= 10) return FunctionKey(n, mod);
   const int i = n - 11;
   switch (mod) {
@@ -75,10 +83,12 @@ std::optional<Pad> PadOfFinal(uint8_t final) {
 // The key of ESC [ n ~ (and rxvt's ESC [ n $, ^, @).
 std::optional<PcKey> NumberedKey(int n, Mods m, TermFlavour flavour) {
   switch (n) {
-    case 1: case 7: return PadKey(Pad::kHome, m);
+    case 1:
+    case 7: return PadKey(Pad::kHome, m);
     case 2: return PadKey(Pad::kIns, m);
     case 3: return PadKey(Pad::kDel, m);
-    case 4: case 8: return PadKey(Pad::kEnd, m);
+    case 4:
+    case 8: return PadKey(Pad::kEnd, m);
     case 5: return PadKey(Pad::kPgUp, m);
     case 6: return PadKey(Pad::kPgDn, m);
     default: break;
@@ -109,11 +119,16 @@ std::optional<PcKey> KeypadKey(uint8_t final, bool num_lock) {
     int pad;  // Pad index with Num Lock off, -1 for none
   };
   static constexpr std::array<Digit, 11> digits = {{
-      {'p', '0', 0x52, static_cast<int>(Pad::kIns)},  {'q', '1', 0x4F, static_cast<int>(Pad::kEnd)},
-      {'r', '2', 0x50, static_cast<int>(Pad::kDown)}, {'s', '3', 0x51, static_cast<int>(Pad::kPgDn)},
-      {'t', '4', 0x4B, static_cast<int>(Pad::kLeft)}, {'u', '5', 0x4C, -1},
-      {'v', '6', 0x4D, static_cast<int>(Pad::kRight)}, {'w', '7', 0x47, static_cast<int>(Pad::kHome)},
-      {'x', '8', 0x48, static_cast<int>(Pad::kUp)},   {'y', '9', 0x49, static_cast<int>(Pad::kPgUp)},
+      {'p', '0', 0x52, static_cast<int>(Pad::kIns)},
+      {'q', '1', 0x4F, static_cast<int>(Pad::kEnd)},
+      {'r', '2', 0x50, static_cast<int>(Pad::kDown)},
+      {'s', '3', 0x51, static_cast<int>(Pad::kPgDn)},
+      {'t', '4', 0x4B, static_cast<int>(Pad::kLeft)},
+      {'u', '5', 0x4C, -1},
+      {'v', '6', 0x4D, static_cast<int>(Pad::kRight)},
+      {'w', '7', 0x47, static_cast<int>(Pad::kHome)},
+      {'x', '8', 0x48, static_cast<int>(Pad::kUp)},
+      {'y', '9', 0x49, static_cast<int>(Pad::kPgUp)},
       {'n', '.', 0x53, static_cast<int>(Pad::kDel)},
   }};
   for (const Digit& d : digits) {
@@ -193,7 +208,7 @@ TermFlavour FlavourOfTerm(std::string_view term) {
 
 PcKey KeyForTypedByte(uint8_t b) {
   switch (b) {
-    case 0x00: return PcKey{0x00, 0x03};  // Ctrl+2 / Ctrl+Space
+    case 0x00: return PcKey{0x00, 0x03};          // Ctrl+2 / Ctrl+Space
     case 0x0A: return PcKey{0x0A, scan::kEnter};  // Ctrl+Enter
     case 0x7F: return PcKey{0x08, scan::kBackspace};
     default: return KeyForChar(b);
@@ -314,29 +329,34 @@ KeyDecoder::Step KeyDecoder::ParseCsi(size_t pos, bool num_lock) const {
   const Mods mods = ModsFromParam(p.size() > 1 ? p[1] : 0);
   if (const auto pad = PadOfFinal(final)) return Step::Key(length, PadKey(*pad, mods));
   switch (final) {
-    case 'P': case 'Q': case 'R': case 'S':  // xterm's modified F1-F4: ESC [ 1 ; m P
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':  // xterm's modified F1-F4: ESC [ 1 ; m P
       return Step::Key(length, FKey(final - 'P' + 1, mods));
-    case 'Z':
-      return Step::Key(length, Extended(scan::kTab));  // Shift+Tab
-    case 'E': case 'G':  // keypad 5 (xterm, Linux console)
+    case 'Z': return Step::Key(length, Extended(scan::kTab));  // Shift+Tab
+    case 'E':
+    case 'G':  // keypad 5 (xterm, Linux console)
       return Step::MaybeKey(length, KeypadKey('E', num_lock));
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Shift+arrows
       return Step::Key(length, PadKey(*PadOfFinal(static_cast<uint8_t>(final - 'a' + 'A')), {}));
-    case '~':
-      return Step::MaybeKey(length, NumberedKey(p[0], mods, options_.flavour));
+    case '~': return Step::MaybeKey(length, NumberedKey(p[0], mods, options_.flavour));
     case '$': {
       Mods m;
       m.shift = true;
       return Step::MaybeKey(length, NumberedKey(p[0], m, options_.flavour));
     }
-    case '^': case '@': {
+    case '^':
+    case '@': {
       Mods m;
       m.ctrl = true;
       m.shift = final == '@';
       return Step::MaybeKey(length, NumberedKey(p[0], m, options_.flavour));
     }
-    default:
-      return Step::Drop(length);
+    default: return Step::Drop(length);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/demo.h"
 #include <qx415/frontends/terminal/run_terminal.h>
+#include "demo/demo.h"
 
 int main(int argc, char** argv) {
   const qx415::ProgramInfo info{qx415::ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415"),

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include <qx415/frontends/terminal/run_terminal.h>
+#include <qx415/machine/machine.h>
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
+#include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
-#include <qx415/machine/machine.h>
 
 namespace qx415 {
 namespace {

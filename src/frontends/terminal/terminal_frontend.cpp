@@ -11,8 +11,8 @@
 namespace qx415 {
 
 namespace {
-constexpr uint64_t kSyncStepUs = 1000;    // machine time between looks at the clock
-constexpr uint64_t kInputReadUs = 5000;        // input is read at least this often
+constexpr uint64_t kSyncStepUs = 1000;        // machine time between looks at the clock
+constexpr uint64_t kInputReadUs = 5000;       // input is read at least this often
 constexpr uint64_t kUntilInput = UINT64_MAX;  // a sleep's end: when input comes
 constexpr int kBreakStatus = 130;
 }  // namespace
@@ -191,27 +191,18 @@ void TerminalFrontEnd::DeliverDecoded(Machine& m) {
 // Ctrl+Z act at once, and the mouse, which points at a notice, is let go.
 void TerminalFrontEnd::Hold(Machine& m, const InputEvent& e) {
   switch (e.kind) {
-    case InputEvent::Kind::kKey:
-      router_.Add(e);
-      return;
-    case InputEvent::Kind::kMouse:
-      router_.ForgetPointer();
-      return;
-    case InputEvent::Kind::kBreak:
-      m.Halt(kBreakStatus);
-    case InputEvent::Kind::kSuspend:
-      Suspend(m);
-      return;
+    case InputEvent::Kind::kKey: router_.Add(e); return;
+    case InputEvent::Kind::kMouse: router_.ForgetPointer(); return;
+    case InputEvent::Kind::kBreak: m.Halt(kBreakStatus);
+    case InputEvent::Kind::kSuspend: Suspend(m); return;
   }
 }
 
 void TerminalFrontEnd::DeliverBacklog(Machine& m) {
   if (Holding()) return;
   switch (router_.Flush(m)) {
-    case InputAction::kNone:
-      return;
-    case InputAction::kBreak:
-      m.Halt(kBreakStatus);
+    case InputAction::kNone: return;
+    case InputAction::kBreak: m.Halt(kBreakStatus);
     case InputAction::kSuspend:
       Suspend(m);
       DeliverBacklog(m);  // what was typed after Ctrl+Z

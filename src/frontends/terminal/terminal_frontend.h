@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
+#include <qx415/machine/frontend.h>
 #include "frontends/terminal/input_router.h"
 #include "frontends/terminal/key_decoder.h"
-#include "machine/pacer.h"
 #include "frontends/terminal/presentation_gate.h"
-#include "frontends/vt/renderer.h"
 #include "frontends/terminal/terminal_port.h"
-#include <qx415/machine/frontend.h>
+#include "frontends/vt/renderer.h"
+#include "machine/pacer.h"
 
 namespace qx415 {
 
@@ -72,9 +72,9 @@ class TerminalFrontEnd : public FrontEnd {
   PresentationGate gate_;
   ScreenFrame frame_;  // the screen as last captured
   bool input_since_present_ = false;
-  uint64_t next_sync_ = 0;    // machine time of the next look at the clock
+  uint64_t next_sync_ = 0;                          // machine time of the next look at the clock
   uint64_t last_callback_ = 0, changed_after_ = 0;  // machine times
-  uint64_t last_input_read_ = 0;    // wall time
+  uint64_t last_input_read_ = 0;                    // wall time
 };
 
 }  // namespace qx415

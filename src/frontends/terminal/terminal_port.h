@@ -10,7 +10,7 @@ namespace qx415 {
 
 // Signals noticed since the last look; each is taken once.
 struct SignalNews {
-  int end_signal = 0;  // SIGTERM or SIGHUP
+  int end_signal = 0;      // SIGTERM or SIGHUP
   bool interrupt = false;  // SIGINT: a break, as Ctrl+C
   bool resized = false;
   bool stop = false;       // SIGTSTP: suspend

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <qx415/machine/profile.h>
 #include "frontends/vt/colours.h"
 #include "frontends/vt/term_caps.h"
 #include "machine/machine_options.h"
-#include <qx415/machine/profile.h>
 
 namespace qx415 {
 

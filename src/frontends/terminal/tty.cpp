@@ -20,7 +20,7 @@ namespace qx415 {
 
 namespace {
 
-constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";   // any motion, SGR reports
+constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";  // any motion, SGR reports
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l";
 
 constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -33,16 +33,16 @@ volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_stop = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_news = 0;  // some flag above is set: looked at on every poll
-int g_wake[2] = {-1, -1};  // written by handlers so that a sleeping poll wakes
+int g_wake[2] = {-1, -1};          // written by handlers so that a sleeping poll wakes
 
 volatile sig_atomic_t g_armed = 0;
 std::array<char, 1024> g_restore{};
 size_t g_restore_len = 0;
 termios g_saved{};
 int g_in_fd = -1, g_out_fd = -1;
-int g_out_flags = -1;  // the output's file status flags as the run found them
+int g_out_flags = -1;                 // the output's file status flags as the run found them
 volatile sig_atomic_t g_drawing = 0;  // the program has the terminal in its modes
-volatile sig_atomic_t g_torn = 0;  // a write gave up in the middle of the screen's bytes
+volatile sig_atomic_t g_torn = 0;     // a write gave up in the middle of the screen's bytes
 int g_saved_stderr = -1, g_capture_fd = -1;
 
 // How long the restore bytes may wait for a terminal that has stopped

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/vt/term_caps.h"
 #include "frontends/terminal/terminal_port.h"
+#include "frontends/vt/term_caps.h"
 
 namespace qx415 {
 

@@ -1,7 +1,7 @@
 #include "frontends/vt/glyphs.h"
 
-#include "frontends/vt/term_caps.h"
 #include <qx415/shared/cp437.h>
+#include "frontends/vt/term_caps.h"
 
 namespace qx415 {
 
@@ -37,11 +37,17 @@ char LineDrawingFor(unsigned char c) {
   if (c >= 0xB0 && c <= 0xDF) return kLineHigh[c - 0xB0];
   switch (c) {
     case 0x04: return '`';  // diamond
-    case 0x07: case 0xF9: case 0xFA: return '~';  // bullet
-    case 0x10: case 0x1A: return '+';  // right arrow
-    case 0x11: case 0x1B: return ',';  // left arrow
-    case 0x18: case 0x1E: return '-';  // up arrow
-    case 0x19: case 0x1F: return '.';  // down arrow
+    case 0x07:
+    case 0xF9:
+    case 0xFA: return '~';  // bullet
+    case 0x10:
+    case 0x1A: return '+';  // right arrow
+    case 0x11:
+    case 0x1B: return ',';  // left arrow
+    case 0x18:
+    case 0x1E: return '-';  // up arrow
+    case 0x19:
+    case 0x1F: return '.';  // down arrow
     case 0x9C: return '}';  // pound sign
     case 0xE3: return '{';  // pi
     case 0xF1: return 'g';  // plus-minus

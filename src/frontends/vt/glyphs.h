@@ -12,8 +12,8 @@ namespace qx415 {
 struct TermCaps;
 
 struct Glyph {
-  std::string text;  // never a control character
-  bool acs = false;  // printed in the alternate character set
+  std::string text;      // never a control character
+  bool acs = false;      // printed in the alternate character set
   bool inverse = false;  // printed in reverse video: a blank so is a full block
 };
 

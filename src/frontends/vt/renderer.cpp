@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontends/vt/term_params.h"
 #include <qx415/machine/machine.h>
+#include "frontends/vt/term_params.h"
 
 namespace qx415 {
 
@@ -34,15 +34,15 @@ const uint8_t* CellBlock(const Memory& mem, const ScreenInfo& s, size_t bytes) {
 
 bool SameFrame(const ScreenFrame& a, const ScreenFrame& b) {
   return a.rows == b.rows && a.cols == b.cols && a.mono == b.mono && a.cursor == b.cursor &&
-         a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col &&
-         a.cells.size() == b.cells.size() &&
+         a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col && a.cells.size() == b.cells.size() &&
          std::memcmp(a.cells.data(), b.cells.data(), a.cells.size() * sizeof(Cell)) == 0;
 }
 
 bool ScreenMatches(const Machine& m, const ScreenFrame& f) {
   const ScreenInfo s = m.Screen();
   if (f.rows != s.rows || f.cols != s.cols || f.mono != (s.mode == 7) || f.cursor != ShapeOf(s) ||
-      f.cursor_row != s.cursor_row || f.cursor_col != s.cursor_col || f.cells.size() != size_t(s.rows) * s.cols)
+      f.cursor_row != s.cursor_row || f.cursor_col != s.cursor_col ||
+      f.cells.size() != size_t(s.rows) * s.cols)
     return false;
   const size_t bytes = f.cells.size() * sizeof(Cell);
   const uint8_t* block = CellBlock(m.memory(), s, bytes);
@@ -131,14 +131,13 @@ std::string Renderer::Render(const ScreenFrame& frame) {
     RenderNotice(frame, out);
     return out;
   }
-  const bool all = state_ != Shown::kScreen || shown_.rows != frame.rows ||
-                   shown_.cols != frame.cols || shown_.mono != frame.mono;
+  const bool all = state_ != Shown::kScreen || shown_.rows != frame.rows || shown_.cols != frame.cols ||
+                   shown_.mono != frame.mono;
   if (all) ClearAll(out);
   row_blank_.assign(size_t(frame.rows), false);
   const bool scrolled = !all && ScrollRows(frame, out);
   const bool drew = RenderCells(frame, all, out) || scrolled;
-  const bool moved = !all && (frame.cursor_row != shown_.cursor_row ||
-                              frame.cursor_col != shown_.cursor_col);
+  const bool moved = !all && (frame.cursor_row != shown_.cursor_row || frame.cursor_col != shown_.cursor_col);
   RenderCursor(frame, all || drew || moved, out);
   shown_ = frame;
   state_ = Shown::kScreen;
@@ -147,7 +146,9 @@ std::string Renderer::Render(const ScreenFrame& frame) {
 
 std::string Renderer::Finish() {
   std::string out;
-  const int rows = state_ == Shown::kScreen ? shown_.rows : state_ == Shown::kNotice ? std::min(2, term_rows_) : 0;
+  const int rows = state_ == Shown::kScreen   ? shown_.rows
+                   : state_ == Shown::kNotice ? std::min(2, term_rows_)
+                                              : 0;
   if (rows > 0) {
     SetPen(Pen{}, out);
     SetAcs(false, out);
@@ -332,8 +333,8 @@ bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
 
 void Renderer::RenderCursor(const ScreenFrame& f, bool moved, std::string& out) {
   CursorShape want = f.cursor;
-  const bool on_screen = f.cursor_row >= 0 && f.cursor_row < f.rows && f.cursor_col >= 0 &&
-                         f.cursor_col < f.cols;
+  const bool on_screen =
+      f.cursor_row >= 0 && f.cursor_row < f.rows && f.cursor_col >= 0 && f.cursor_col < f.cols;
   if (!on_screen) want = CursorShape::kHidden;
   if (want != CursorShape::kHidden && (moved || !cursor_known_ || cursor_shape_ != want))
     out += Param(caps_.cup, f.cursor_row, f.cursor_col);
@@ -387,12 +388,15 @@ void Renderer::SetColours(const Pen& p, const Pen& base, std::string& out) const
   const bool fg = p.fg >= 0 && p.fg != base.fg, bg = p.bg >= 0 && p.bg != base.bg;
   if (depth_ == ColourDepth::kTrueColour) {
     auto rgb = [](const char* which, int c) {
-      return std::string(which) + std::to_string((c >> 16) & 0xFF) + ";" + std::to_string((c >> 8) & 0xFF) + ";" +
-             std::to_string(c & 0xFF);
+      return std::string(which) + std::to_string((c >> 16) & 0xFF) + ";" + std::to_string((c >> 8) & 0xFF) +
+             ";" + std::to_string(c & 0xFF);
     };
-    if (fg && bg) out += "\x1b[" + rgb("38;2;", p.fg) + ";" + rgb("48;2;", p.bg) + "m";
-    else if (fg) out += "\x1b[" + rgb("38;2;", p.fg) + "m";
-    else if (bg) out += "\x1b[" + rgb("48;2;", p.bg) + "m";
+    if (fg && bg)
+      out += "\x1b[" + rgb("38;2;", p.fg) + ";" + rgb("48;2;", p.bg) + "m";
+    else if (fg)
+      out += "\x1b[" + rgb("38;2;", p.fg) + "m";
+    else if (bg)
+      out += "\x1b[" + rgb("48;2;", p.bg) + "m";
     return;
   }
   if (fg) out += Colour(true, p.fg);

@@ -110,9 +110,9 @@ class Renderer {
 
   enum class Shown { kNothing, kNotice, kScreen };
   Shown state_ = Shown::kNothing;
-  ScreenFrame shown_;   // what the terminal shows, when kScreen
+  ScreenFrame shown_;            // what the terminal shows, when kScreen
   std::vector<bool> row_blank_;  // rows that scrolling left blank: drawn afresh
-  std::string notice_;  // the notice it shows, when kNotice
+  std::string notice_;           // the notice it shows, when kNotice
   bool pen_known_ = false;
   Pen pen_;
   bool uses_acs_ = false;

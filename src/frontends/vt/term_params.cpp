@@ -1,7 +1,7 @@
 #include "frontends/vt/term_params.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -166,7 +166,10 @@ std::string ExpandParameters(std::string_view s, std::span<const int> given) {
     auto is_var = [](char v) { return std::isalpha(static_cast<unsigned char>(v)) != 0; };
     switch (c) {
       case '%': out += '%'; break;
-      case 'd': case 'o': case 'x': case 'X': out += Formatted(spec, c, stack.Pop()); break;
+      case 'd':
+      case 'o':
+      case 'x':
+      case 'X': out += Formatted(spec, c, stack.Pop()); break;
       case 's': out += FormattedText(spec, std::to_string(stack.Pop())); break;
       case 'l': stack.Push(int(std::to_string(stack.Pop()).size())); break;
       case 'c': {
@@ -230,7 +233,8 @@ std::string ExpandParameters(std::string_view s, std::span<const int> given) {
         if (!stack.Pop()) i = SkipBranch(s, i, false);
         break;
       case 'e': i = SkipBranch(s, i, true); break;  // the then-part ran: skip the rest
-      case '?': case ';': break;
+      case '?':
+      case ';': break;
       default: break;  // not a known operation: nothing shown, as curses does
     }
   }

@@ -65,8 +65,10 @@ std::optional<PcKey> PcKeyFor(const BrowserKey& k) {
   for (const NamedKey& named : kNamed)
     if (k.key == named.name) return k.ctrl ? named.with_ctrl : k.shift ? named.shifted : named.plain;
   if (const auto n = FunctionKeyNumber(k.key)) {
-    const Modifier mod = k.alt ? Modifier::kAlt : k.ctrl ? Modifier::kCtrl : k.shift ? Modifier::kShift
-                                                                               : Modifier::kNone;
+    const Modifier mod = k.alt     ? Modifier::kAlt
+                         : k.ctrl  ? Modifier::kCtrl
+                         : k.shift ? Modifier::kShift
+                                   : Modifier::kNone;
     return FunctionKey(*n, mod);
   }
   // Ctrl with Alt is AltGr on many layouts: the character it types.

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "frontends/scripted/screen_dump.h"
 #include <qx415/machine/machine.h>
+#include "frontends/scripted/screen_dump.h"
 
 namespace qx415 {
 

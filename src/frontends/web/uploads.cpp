@@ -60,7 +60,8 @@ std::string UploadFileName(std::string_view name) {
 
 bool MakeUploadFolder(const std::string& dir, std::string& error) {
   struct stat st;
-  if (mkdir(dir.c_str(), 0755) == 0 || (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+  if (mkdir(dir.c_str(), 0755) == 0 ||
+      (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
     return true;
   error = dir + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
   return false;

@@ -16,22 +16,21 @@
 #include <deque>
 #include <vector>
 
-#include "machine/pacer.h"
-#include "frontends/web/browser_port.h"
 #include <qx415/machine/frontend.h>
 #include <qx415/machine/pc_keys.h>
+#include "frontends/web/browser_port.h"
+#include "machine/pacer.h"
 
 namespace qx415 {
 
 // Exit status of a run that the page ended (to start it again).
 constexpr int kStoppedByPage = 130;
 
-
 class WebFrontEnd : public FrontEnd {
  public:
-  static constexpr uint64_t kSyncStepUs = 1000;   // machine time between looks at the clock
-  static constexpr uint64_t kFrameUs = 16000;     // a running program's screen is drawn this often
-  static constexpr uint64_t kTurnUs = 50000;      // the page never goes longer without a turn
+  static constexpr uint64_t kSyncStepUs = 1000;  // machine time between looks at the clock
+  static constexpr uint64_t kFrameUs = 16000;    // a running program's screen is drawn this often
+  static constexpr uint64_t kTurnUs = 50000;     // the page never goes longer without a turn
 
   explicit WebFrontEnd(BrowserPort& port) : port_(port) {}
 
@@ -82,7 +81,7 @@ class WebFrontEnd : public FrontEnd {
   std::deque<PageEvent> backlog_;
   Shown shown_;
   bool stop_ = false;
-  uint64_t next_sync_ = 0;     // machine time of the next look at the clock
+  uint64_t next_sync_ = 0;                     // machine time of the next look at the clock
   uint64_t last_present_ = 0, last_turn_ = 0;  // wall times
   bool pointer_known_ = false;
   int pointer_x_ = 0, pointer_y_ = 0;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "shared/utf8.h"
 #include <qx415/shared/cp437.h>
+#include "shared/utf8.h"
 
 namespace qx415::dos {
 
@@ -15,9 +15,9 @@ constexpr std::string_view kNameSigns = "!#$%&'()-@^_`{}~";
 // Code page 437's letters 80h-A5h in upper case; 0 for the signs among
 // them (9Bh-9Fh: ¢ £ ¥ ₧ ƒ), which are no letters.
 constexpr std::array<uint8_t, 0x26> kUpperOfHigh = {
-    0x80, 0x9A, 0x90, 'A',  0x8E, 'A',  0x8F, 0x80, 'E',  'E',  'E', 'I', 'I', 'I', 0x8E, 0x8F,  // 80h
-    0x90, 0x92, 0x92, 'O',  0x99, 'O',  'U',  'U',  'Y',  0x99, 0x9A, 0,  0,   0,   0,    0,     // 90h
-    'A',  'I',  'O',  'U',  0xA5, 0xA5,                                                          // A0h
+    0x80, 0x9A, 0x90, 'A', 0x8E, 'A',  0x8F, 0x80, 'E', 'E',  'E',  'I', 'I', 'I', 0x8E, 0x8F,  // 80h
+    0x90, 0x92, 0x92, 'O', 0x99, 'O',  'U',  'U',  'Y', 0x99, 0x9A, 0,   0,   0,   0,    0,     // 90h
+    'A',  'I',  'O',  'U', 0xA5, 0xA5,                                                          // A0h
 };
 constexpr uint8_t kSharpS = 0xE1;
 
@@ -116,8 +116,7 @@ std::optional<std::string> ValidDosName(std::string_view host_name) {
   const std::string_view ext =
       dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
   if (base.empty() || base.size() > kNameLen || ext.size() > kExtLen) return std::nullopt;
-  if (dot != std::string::npos && ext.empty())
-    return std::nullopt;  // "NAME." is no host name DOS has
+  if (dot != std::string::npos && ext.empty()) return std::nullopt;  // "NAME." is no host name DOS has
   for (const char c : base)
     if (!IsDosNameChar(c)) return std::nullopt;
   for (const char c : ext)
@@ -145,8 +144,7 @@ FcbName FcbOf(std::string_view dos_name) {
 bool FitName(std::string_view component, bool wildcards, FcbName& out) {
   const size_t dot = component.find('.');
   const std::string_view base = component.substr(0, dot);
-  const std::string_view ext =
-      dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
   // A second dot is no more allowed in the extension than in the name.
   if (ext.find('.') != std::string_view::npos) return false;
   return FitField(base, wildcards, out.data(), kNameLen) &&
@@ -174,8 +172,7 @@ std::string MakeAlias(std::string_view host_name, unsigned number) {
   while (!name.empty() && name.front() == '.') name.remove_prefix(1);
   const size_t dot = name.rfind('.');
   const std::string_view base = name.substr(0, dot);
-  const std::string_view ext =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   const std::string suffix = "~" + std::to_string(number);
   const size_t room = suffix.size() >= kNameLen ? 0 : std::min<size_t>(6, kNameLen - suffix.size());
   std::string alias = ValidChars(base, room) + suffix;

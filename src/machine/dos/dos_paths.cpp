@@ -24,8 +24,8 @@ void SplitCurrentDir(std::string_view current_dir, std::vector<std::string>& par
 // never climbs above the root). `open_end` is set when the path ends in a
 // separator or is empty after its drive: it then names a directory, not
 // an entry in one.
-uint16_t Canonical(std::string_view path, std::string_view current_dir,
-                   std::vector<std::string>& parts, bool& open_end) {
+uint16_t Canonical(std::string_view path, std::string_view current_dir, std::vector<std::string>& parts,
+                   bool& open_end) {
   if (path.size() >= 2 && path[1] == ':') {
     if (UpperAscii(path[0]) != 'C') return error::kPathNotFound;
     path.remove_prefix(2);

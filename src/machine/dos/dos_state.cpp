@@ -16,9 +16,7 @@ constexpr uint8_t kFilterBits = attr::kHidden | attr::kSystem | attr::kDirectory
 
 // Hidden, system and directory entries need their bit in the search
 // attribute; read-only and archived files always come back.
-bool Wanted(const DirEntry& e, uint8_t search_attr) {
-  return (e.attr & kFilterBits & ~search_attr) == 0;
-}
+bool Wanted(const DirEntry& e, uint8_t search_attr) { return (e.attr & kFilterBits & ~search_attr) == 0; }
 
 void PutWord(SearchState& s, size_t at, uint16_t v) {
   s[at] = v & 0xFF;
@@ -85,12 +83,10 @@ uint16_t DosState::FindNext(SearchState& state, DirEntry& found) { return NextMa
 uint16_t DosState::NextMatch(SearchState& state, DirEntry& found) {
   const uint16_t slot = GetWord(state, kSlotAt);
   const uint32_t number = GetLong(state, kNumberAt);
-  if (slot >= kSearchSlots || number == 0 || searches_[slot].number != number)
-    return error::kNoMoreFiles;
+  if (slot >= kSearchSlots || number == 0 || searches_[slot].number != number) return error::kNoMoreFiles;
   Search& s = searches_[slot];
   FcbName pattern;
-  std::copy(state.begin() + kPatternAt, state.begin() + kPatternAt + pattern.size(),
-            pattern.begin());
+  std::copy(state.begin() + kPatternAt, state.begin() + kPatternAt + pattern.size(), pattern.begin());
   const uint8_t search_attr = state[kAttrAt];
   const bool label_only = search_attr == attr::kVolume;  // there is no volume label
   for (size_t i = GetWord(state, kIndexAt); i < s.entries.size() && !label_only; ++i) {
@@ -114,9 +110,8 @@ uint16_t DosState::OpenFile(std::string_view path, uint8_t mode, uint16_t& handl
   std::vector<DirEntry> entries;
   std::string host_dir;
   if (!drive_.List(p.dirs, entries, &host_dir)) return error::kPathNotFound;
-  const auto it = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
-    return e.name == name && !e.host_name.empty();
-  });
+  const auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const DirEntry& e) { return e.name == name && !e.host_name.empty(); });
   if (it == entries.end()) return error::kFileNotFound;
   if (it->attr & (attr::kDirectory | attr::kSystem)) return error::kAccessDenied;
   const auto free_slot = std::find(files_.begin() + kFirstFileHandle, files_.end(), -1);
@@ -177,8 +172,7 @@ bool DosState::CurrentDirOf(uint8_t drive_number, std::string& out) const {
 }
 
 size_t DosState::OpenFileCount() const {
-  return static_cast<size_t>(
-      std::count_if(files_.begin(), files_.end(), [](int fd) { return fd >= 0; }));
+  return static_cast<size_t>(std::count_if(files_.begin(), files_.end(), [](int fd) { return fd >= 0; }));
 }
 
 }  // namespace qx415

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/dos/host_drive.h"
 #include <qx415/machine/memory.h>
 #include <qx415/machine/profile.h>
+#include "machine/dos/host_drive.h"
 
 namespace qx415 {
 
@@ -47,8 +47,7 @@ class DosState {
 
   // Each returns 0 or a DOS error code.
   uint16_t ChangeDir(std::string_view path);
-  uint16_t FindFirst(std::string_view path, uint8_t search_attr, SearchState& state,
-                     dos::DirEntry& found);
+  uint16_t FindFirst(std::string_view path, uint8_t search_attr, SearchState& state, dos::DirEntry& found);
   uint16_t FindNext(SearchState& state, dos::DirEntry& found);
   uint16_t OpenFile(std::string_view path, uint8_t mode, uint16_t& handle);
   uint16_t ReadFile(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& done);

@@ -68,8 +68,7 @@ DirEntry DescribeEntry(int dir_fd, const std::string& name) {
   } else if (S_ISREG(st.st_mode)) {
     e.attr = attr::kArchive;
     if (UserCannotWrite(dir_fd, name.c_str(), st)) e.attr |= attr::kReadOnly;
-    e.size =
-        static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), INT32_MAX));
+    e.size = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), INT32_MAX));
   } else {
     e.attr = attr::kSystem;
   }
@@ -237,8 +236,7 @@ DiskFigures HostDrive::Disk() const {
   struct statvfs vfs {};
   if (!configured() || statvfs(root_.c_str(), &vfs) != 0) return f;
   const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-  const uint64_t total =
-      std::min<uint64_t>(uint64_t{vfs.f_blocks} * unit / kClusterBytes, kMaxClusters);
+  const uint64_t total = std::min<uint64_t>(uint64_t{vfs.f_blocks} * unit / kClusterBytes, kMaxClusters);
   const uint64_t free = std::min<uint64_t>(uint64_t{vfs.f_bavail} * unit / kClusterBytes, total);
   f.total_clusters = static_cast<uint16_t>(total);
   f.free_clusters = static_cast<uint16_t>(free);

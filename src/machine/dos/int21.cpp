@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "machine/dos/dos_state.h"
 #include <qx415/machine/machine.h>
+#include "machine/dos/dos_state.h"
 
 namespace qx415 {
 
@@ -18,8 +18,7 @@ using namespace dos;
 constexpr uint16_t kMaxPathBytes = 128;
 
 // Disk transfer area fields after the search's own 21 bytes.
-constexpr uint16_t kDtaAttr = 0x15, kDtaTime = 0x16, kDtaDate = 0x18, kDtaSize = 0x1A,
-                   kDtaName = 0x1E;
+constexpr uint16_t kDtaAttr = 0x15, kDtaTime = 0x16, kDtaDate = 0x18, kDtaSize = 0x1A, kDtaName = 0x1E;
 constexpr uint16_t kDtaNameBytes = 13;
 
 void Fail(Registers& r, uint16_t error) {
@@ -179,8 +178,7 @@ void Machine::DosInterrupt(Registers& r) {
       std::string dir;
       if (!d.CurrentDirOf(r.dl(), dir)) return Fail(r, error::kInvalidDrive);
       dir.resize(std::min(dir.size(), kMaxDirLen));
-      WriteBytes(memory_, r.ds, r.si, reinterpret_cast<const uint8_t*>(dir.c_str()),
-                 dir.size() + 1);
+      WriteBytes(memory_, r.ds, r.si, reinterpret_cast<const uint8_t*>(dir.c_str()), dir.size() + 1);
       return Succeed(r, 0x0100);
     }
     case 0x4C:  // terminate with return code

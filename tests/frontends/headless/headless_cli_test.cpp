@@ -1,7 +1,7 @@
 // qx415-headless as a command: these runs go through the built program.
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,12 +89,13 @@ TEST_P(HeadlessScriptError, IsOneLineNamingLineAndWordAndNothingRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeadlessScriptError,
-    ::testing::Values(
-        ScriptErrorCase{"screen Enter\n  Foo Esc", "line 2: unknown word: Foo"},
-        ScriptErrorCase{"screen\n# \"not a text\n\"abc\nEsc", "line 3: text without its closing quote: \"abc"},
-        ScriptErrorCase{"Esc\n\n\"a\xE2\x82\xAC\"", "line 3: character not in code page 437: \xE2\x82\xAC"},
-        ScriptErrorCase{"screen\x01", "line 1: unknown word: screen\\x01"},
-        ScriptErrorCase{"wait:10 move:up:x", "line 1: unknown word: move:up:x"}));
+    ::testing::Values(ScriptErrorCase{"screen Enter\n  Foo Esc", "line 2: unknown word: Foo"},
+                      ScriptErrorCase{"screen\n# \"not a text\n\"abc\nEsc",
+                                      "line 3: text without its closing quote: \"abc"},
+                      ScriptErrorCase{"Esc\n\n\"a\xE2\x82\xAC\"",
+                                      "line 3: character not in code page 437: \xE2\x82\xAC"},
+                      ScriptErrorCase{"screen\x01", "line 1: unknown word: screen\\x01"},
+                      ScriptErrorCase{"wait:10 move:up:x", "line 1: unknown word: move:up:x"}));
 
 TEST(HeadlessCli, ReadsTheScriptFileRatherThanStandardInput) {
   TempDir dir;
@@ -151,14 +152,14 @@ TEST_P(HeadlessDumps, AreAsWideAsTheScreenOfTheMode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, HeadlessDumps,
-    ::testing::Values(GeometryCase{S{}, 80}, GeometryCase{S{"--mode", "0"}, 40},
-                      GeometryCase{S{"--mode", "1"}, 40}, GeometryCase{S{"--mode", "2"}, 80},
-                      GeometryCase{S{"--adapter", "mono"}, 80},
-                      GeometryCase{S{"--adapter", "cga", "--mode", "1"}, 40},
-                      GeometryCase{S{"--adapter", "ega", "--mode", "7", "--mouse"}, 80},
-                      GeometryCase{S{"--adapter", "mcga"}, 80}));
+INSTANTIATE_TEST_SUITE_P(Modes, HeadlessDumps,
+                         ::testing::Values(GeometryCase{S{}, 80}, GeometryCase{S{"--mode", "0"}, 40},
+                                           GeometryCase{S{"--mode", "1"}, 40},
+                                           GeometryCase{S{"--mode", "2"}, 80},
+                                           GeometryCase{S{"--adapter", "mono"}, 80},
+                                           GeometryCase{S{"--adapter", "cga", "--mode", "1"}, 40},
+                                           GeometryCase{S{"--adapter", "ega", "--mode", "7", "--mouse"}, 80},
+                                           GeometryCase{S{"--adapter", "mcga"}, 80}));
 
 TEST(HeadlessCli, TheProgramEndingByItselfGivesItsStatusAndTheEndDump) {
   // Two Esc end the program whether or not a splash takes the first.

@@ -40,24 +40,24 @@ TEST_P(GoodOptions, MakeTheMachineProfile) {
 using S = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Table, GoodOptions,
-    ::testing::Values(
-        GoodCase{S{}, Adapter::kVga, 3, false, false, "-"},
-        GoodCase{S{"--adapter", "mono"}, Adapter::kMda, 7, false, false, "-"},
-        GoodCase{S{"--adapter", "cga"}, Adapter::kCga, 3, false, false, "-"},
-        GoodCase{S{"--adapter", "ega"}, Adapter::kEgaColor, 3, false, false, "-"},
-        GoodCase{S{"--adapter", "ega", "--mode", "7"}, Adapter::kEgaMono, 7, false, false, "-"},
-        GoodCase{S{"--mode", "7", "--adapter", "ega"}, Adapter::kEgaMono, 7, false, false, "-"},
-        GoodCase{S{"--adapter", "mcga", "--mode", "1"}, Adapter::kMcga, 1, false, false, "-"},
-        GoodCase{S{"--adapter", "vga", "--mode", "7"}, Adapter::kVga, 7, false, false, "-"},
-        // A second adapter of the other kind may be the active one.
-        GoodCase{S{"--adapter", "mono", "--mode", "3"}, Adapter::kMda, 3, false, false, "-"},
-        GoodCase{S{"--adapter", "cga", "--mode", "7"}, Adapter::kCga, 7, false, false, "-"},
-        GoodCase{S{"--adapter=vga", "--mode=0"}, Adapter::kVga, 0, false, false, "-"},
-        GoodCase{S{"--mode", "2"}, Adapter::kVga, 2, false, false, "-"},
-        GoodCase{S{"--adapter", "cga", "--adapter", "vga"}, Adapter::kVga, 3, false, false, "-"},
-        GoodCase{S{"--mouse", "--attrs", "run.txt"}, Adapter::kVga, 3, true, true, "run.txt"},
-        GoodCase{S{"-"}, Adapter::kVga, 3, false, false, "-"},
-        GoodCase{S{"--", "--mouse"}, Adapter::kVga, 3, false, false, "--mouse"}));
+    ::testing::Values(GoodCase{S{}, Adapter::kVga, 3, false, false, "-"},
+                      GoodCase{S{"--adapter", "mono"}, Adapter::kMda, 7, false, false, "-"},
+                      GoodCase{S{"--adapter", "cga"}, Adapter::kCga, 3, false, false, "-"},
+                      GoodCase{S{"--adapter", "ega"}, Adapter::kEgaColor, 3, false, false, "-"},
+                      GoodCase{S{"--adapter", "ega", "--mode", "7"}, Adapter::kEgaMono, 7, false, false, "-"},
+                      GoodCase{S{"--mode", "7", "--adapter", "ega"}, Adapter::kEgaMono, 7, false, false, "-"},
+                      GoodCase{S{"--adapter", "mcga", "--mode", "1"}, Adapter::kMcga, 1, false, false, "-"},
+                      GoodCase{S{"--adapter", "vga", "--mode", "7"}, Adapter::kVga, 7, false, false, "-"},
+                      // A second adapter of the other kind may be the active one.
+                      GoodCase{S{"--adapter", "mono", "--mode", "3"}, Adapter::kMda, 3, false, false, "-"},
+                      GoodCase{S{"--adapter", "cga", "--mode", "7"}, Adapter::kCga, 7, false, false, "-"},
+                      GoodCase{S{"--adapter=vga", "--mode=0"}, Adapter::kVga, 0, false, false, "-"},
+                      GoodCase{S{"--mode", "2"}, Adapter::kVga, 2, false, false, "-"},
+                      GoodCase{S{"--adapter", "cga", "--adapter", "vga"}, Adapter::kVga, 3, false, false,
+                               "-"},
+                      GoodCase{S{"--mouse", "--attrs", "run.txt"}, Adapter::kVga, 3, true, true, "run.txt"},
+                      GoodCase{S{"-"}, Adapter::kVga, 3, false, false, "-"},
+                      GoodCase{S{"--", "--mouse"}, Adapter::kVga, 3, false, false, "--mouse"}));
 
 TEST(DriveOptions, SetUpDriveCOnTheHostDirectory) {
   testing::TempTree tree;
@@ -96,8 +96,8 @@ TEST(PngOption, NamesFilesAfterTheDumps) {
 TEST(RecordingOptions, KeepTheirFilesAndTheLongestWait) {
   HeadlessOptions o;
   std::string error;
-  ASSERT_TRUE(ParseHeadlessOptions({"--gif", "run.gif", "--cast=run.cast", "--cast-keys", "--max-wait", "750"}, o,
-                                   error))
+  ASSERT_TRUE(ParseHeadlessOptions(
+      {"--gif", "run.gif", "--cast=run.cast", "--cast-keys", "--max-wait", "750"}, o, error))
       << error;
   EXPECT_EQ(o.gif_file, "run.gif");
   EXPECT_EQ(o.cast_file, "run.cast");
@@ -135,18 +135,17 @@ TEST_P(DosPath, IsADirectoryPathOfShortNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DosPath,
-    ::testing::Values(PathCase{"\\", true}, PathCase{"\\DOCS", true}, PathCase{"\\docs", true},
-                      PathCase{"\\WORK\\SRC", true}, PathCase{"\\LONGNA~1\\A.TXT", true},
-                      PathCase{"\\EIGHTCHR.EXT", true}, PathCase{"\\A_B-C$", true},
-                      PathCase{"", false}, PathCase{"DOCS", false}, PathCase{"C:\\DOCS", false},
-                      PathCase{"\\DOCS\\", false}, PathCase{"\\\\DOCS", false},
-                      PathCase{"\\NINECHARS", false}, PathCase{"\\A.TOOL", false},
-                      PathCase{"\\A.B.C", false}, PathCase{"\\A.", false}, PathCase{"\\.A", false},
-                      PathCase{"\\A B", false}, PathCase{"\\A*", false}, PathCase{"\\A/B", false},
-                      PathCase{"\\\xC3\xA9", false},
-                      // 63 characters after the root is the most DOS takes.
-                      PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG", true},
-                      PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H", false}));
+    ::testing::Values(
+        PathCase{"\\", true}, PathCase{"\\DOCS", true}, PathCase{"\\docs", true},
+        PathCase{"\\WORK\\SRC", true}, PathCase{"\\LONGNA~1\\A.TXT", true}, PathCase{"\\EIGHTCHR.EXT", true},
+        PathCase{"\\A_B-C$", true}, PathCase{"", false}, PathCase{"DOCS", false}, PathCase{"C:\\DOCS", false},
+        PathCase{"\\DOCS\\", false}, PathCase{"\\\\DOCS", false}, PathCase{"\\NINECHARS", false},
+        PathCase{"\\A.TOOL", false}, PathCase{"\\A.B.C", false}, PathCase{"\\A.", false},
+        PathCase{"\\.A", false}, PathCase{"\\A B", false}, PathCase{"\\A*", false}, PathCase{"\\A/B", false},
+        PathCase{"\\\xC3\xA9", false},
+        // 63 characters after the root is the most DOS takes.
+        PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG", true},
+        PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H", false}));
 
 // Through the program: one line on standard error, exit status 2,
 // nothing run (no dump at all).
@@ -207,8 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--max-wait 2s: give a number of milliseconds from 1 to 86400000"},
         BadCase{S{"--gif", "a.gif", "--max-wait", "86400001"},
                 "--max-wait 86400001: give a number of milliseconds from 1 to 86400000"},
-        BadCase{S{"--gif", "/no/such/dir/a.gif"}, "cannot write /no/such/dir/a.gif: No such file or directory"},
-        BadCase{S{"--cast", "/no/such/dir/a.cast"}, "cannot write /no/such/dir/a.cast: No such file or directory"},
+        BadCase{S{"--gif", "/no/such/dir/a.gif"},
+                "cannot write /no/such/dir/a.gif: No such file or directory"},
+        BadCase{S{"--cast", "/no/such/dir/a.cast"},
+                "cannot write /no/such/dir/a.cast: No such file or directory"},
         BadCase{S{"--cwd", "\\TOOLONGNAME", "--drive", "/"},
                 "--cwd \\TOOLONGNAME: not a DOS directory path such as \\DOCS"}));
 

@@ -112,7 +112,8 @@ ProgramRun RunProgram(HeadlessProgram program, std::string_view script, Headless
   EXPECT_FALSE(error);
   ProgramRun run;
   run.result = RunHeadlessProgram(
-      options, events, [&](const Machine&, const std::string&, const std::string& d) { run.out += d; }, program);
+      options, events, [&](const Machine&, const std::string&, const std::string& d) { run.out += d; },
+      program);
   std::string problem;
   run.dumps = testing::SplitDumps(run.out, options.attrs, problem);
   EXPECT_EQ(problem, "");
@@ -210,8 +211,7 @@ TEST_P(SplashWait, EndsByAKeyOrByItsCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SplashWait,
-                         ::testing::Values(SplashCase{"", "key 0"},
-                                           SplashCase{"wait:1000", "key 10000"},
+                         ::testing::Values(SplashCase{"", "key 0"}, SplashCase{"wait:1000", "key 10000"},
                                            SplashCase{"wait:2500", "key 25000"},
                                            SplashCase{"wait:2501", "none 25000"},
                                            SplashCase{"wait:3000", "none 25000"}));

@@ -51,16 +51,21 @@ TEST_P(SplitDumpsProblem, IsReported) {
   EXPECT_EQ(problem.rfind(GetParam().problem, 0), 0u) << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitDumpsProblem,
-    ::testing::Values(
-        Malformed{"hello\n--- end cursor=1,1 shape=normal ---\nab\n", false, "text before the first dump header"},
-        Malformed{"--- end cursor=1,1 shape=normal ---\nab\nabc\n", false, "row 2 is not as wide as row 1"},
-        Malformed{"--- end cursor=1,1 shape=normal ---\nab\n07\n", true, "attribute row 1 is not two hex digits a cell"},
-        Malformed{"--- end cursor=1,1 shape=normal ---\nab\n07ab\n", true, "attribute row 1 is not two hex digits a cell"},
-        Malformed{"--- end cursor=1,1 shape=normal ---\nab\n0707\ncd\n", true, "a row without its attribute row"},
-        Malformed{"--- end cursor=1,1 shape=normal ---\n", false, "no rows"},
-        Malformed{"--- end cursor=1,1 shape=normal ---\nab", false, "the output does not end with a line end"}));
+INSTANTIATE_TEST_SUITE_P(Table, SplitDumpsProblem,
+                         ::testing::Values(Malformed{"hello\n--- end cursor=1,1 shape=normal ---\nab\n",
+                                                     false, "text before the first dump header"},
+                                           Malformed{"--- end cursor=1,1 shape=normal ---\nab\nabc\n", false,
+                                                     "row 2 is not as wide as row 1"},
+                                           Malformed{"--- end cursor=1,1 shape=normal ---\nab\n07\n", true,
+                                                     "attribute row 1 is not two hex digits a cell"},
+                                           Malformed{"--- end cursor=1,1 shape=normal ---\nab\n07ab\n", true,
+                                                     "attribute row 1 is not two hex digits a cell"},
+                                           Malformed{"--- end cursor=1,1 shape=normal ---\nab\n0707\ncd\n",
+                                                     true, "a row without its attribute row"},
+                                           Malformed{"--- end cursor=1,1 shape=normal ---\n", false,
+                                                     "no rows"},
+                                           Malformed{"--- end cursor=1,1 shape=normal ---\nab", false,
+                                                     "the output does not end with a line end"}));
 
 }  // namespace
 }  // namespace qx415::testing

@@ -1,7 +1,7 @@
 #include "frontends/png/psf_font.h"
 
-#include <gtest/gtest.h>
 #include <zlib.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -113,7 +113,8 @@ Bytes Psf2(bool table = true) {
   for (uint32_t w : {0x864AB572u, 0u, 32u, table ? 1u : 0u, 3u, 16u, 16u, 8u}) Le32(d, w);
   Glyphs(d, 3);
   if (table) {
-    for (int b : {int{'A'}, 0xC3, 0x85, 0xFF, 0xE2, 0x94, 0x80, 0xFE, int{'x'}, 0xCC, 0x81, 0xFF, 0xFF}) d.push_back(static_cast<uint8_t>(b));
+    for (int b : {int{'A'}, 0xC3, 0x85, 0xFF, 0xE2, 0x94, 0x80, 0xFE, int{'x'}, 0xCC, 0x81, 0xFF, 0xFF})
+      d.push_back(static_cast<uint8_t>(b));
   }
   return d;
 }

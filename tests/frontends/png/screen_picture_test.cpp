@@ -27,7 +27,7 @@ uint8_t Red(const Picture& p, int row, int col, int y = 0) {
 class ScreenPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.SetBda(0x61, 0x20);  // cursor hidden
+    m.SetBda(0x61, 0x20);                            // cursor hidden
     m.memory().SetByte(kColorTextSegment, 1, 0x9C);  // blinking bright red on blue
     m.memory().SetByte(kColorTextSegment, 3, 0x1C);  // the same, steady
   }
@@ -48,7 +48,7 @@ TEST_F(ScreenPicture, CursorShowsOnlyInItsVisiblePhase) {
   m.memory().SetByte(kColorTextSegment, 1, 0x1C);
   m.memory().SetByte(kColorTextSegment, 0, ' ');
   const Cp437Font blank{};  // empty glyphs: only the cursor's line is foreground
-  m.SetBda(0x61, 6);  // the normal cursor, at row 1 column 1
+  m.SetBda(0x61, 6);        // the normal cursor, at row 1 column 1
   m.SetBda(0x60, 7);
   m.SetBda(0x50, 0);
   m.SetBda(0x51, 0);

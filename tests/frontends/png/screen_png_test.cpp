@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "frontends/png/screen_png.h"
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
+#include "frontends/png/screen_png.h"
 #include "support/test_machine.h"
 
 namespace qx415 {
@@ -34,7 +34,7 @@ TEST_F(ScreenPngTest, FullBlockIsForegroundAndBlankIsBackground) {
   const Picture p = RenderScreen(m.machine(), font_);
   ASSERT_EQ(p.width, 640);
   ASSERT_EQ(p.height, 400);
-  EXPECT_EQ(At(p, 3, 8), (Pixel{0xFF, 0xFF, 0x55}));   // inside the block
+  EXPECT_EQ(At(p, 3, 8), (Pixel{0xFF, 0xFF, 0x55}));      // inside the block
   EXPECT_EQ(At(p, 8 + 3, 8), (Pixel{0x00, 0x00, 0xAA}));  // the blank
 }
 
@@ -64,10 +64,10 @@ int Strokes(uint8_t row) {
 }
 
 TEST_F(ScreenPngTest, DoubleLinesAreDrawnDoubleAndSingleLinesSingle) {
-  EXPECT_EQ(FullRows(font_.Glyph(0xCD)), 2);  // ═
-  EXPECT_EQ(FullRows(font_.Glyph(0xC4)), 1);  // ─
-  EXPECT_EQ(Strokes(font_.Glyph(0xBA)[3]), 2);  // ║
-  EXPECT_EQ(Strokes(font_.Glyph(0xB3)[3]), 1);  // │
+  EXPECT_EQ(FullRows(font_.Glyph(0xCD)), 2);     // ═
+  EXPECT_EQ(FullRows(font_.Glyph(0xC4)), 1);     // ─
+  EXPECT_EQ(Strokes(font_.Glyph(0xBA)[3]), 2);   // ║
+  EXPECT_EQ(Strokes(font_.Glyph(0xB3)[3]), 1);   // │
   EXPECT_EQ(Strokes(font_.Glyph(0xC9)[15]), 2);  // ╔ below its corner
 }
 
@@ -105,8 +105,8 @@ TEST_F(ScreenPngTest, MonochromeShowsReverseAndInvisible) {
   PutStr(1, 1, "\xDB\xDB", 0x70);
   PutStr(1, 3, "\xDB", 0x00);
   const Picture p = RenderScreen(m.machine(), font_);
-  EXPECT_EQ(At(p, 3, 8), (Pixel{0, 0, 0}));              // reverse: black glyph
-  EXPECT_EQ(At(p, 16 + 3, 8), (Pixel{0, 0, 0}));         // invisible
+  EXPECT_EQ(At(p, 3, 8), (Pixel{0, 0, 0}));       // reverse: black glyph
+  EXPECT_EQ(At(p, 16 + 3, 8), (Pixel{0, 0, 0}));  // invisible
 }
 
 TEST_F(ScreenPngTest, EncodesAPngWithTheScreenSize) {

@@ -69,8 +69,9 @@ Cast ReadCast(const std::string& path) {
       cast.header = *value;
       continue;
     }
-    const bool form = value->Is(Kind::kArray) && value->items.size() == 3 && value->items[0].Is(Kind::kNumber) &&
-                      value->items[1].Is(Kind::kString) && value->items[2].Is(Kind::kString);
+    const bool form = value->Is(Kind::kArray) && value->items.size() == 3 &&
+                      value->items[0].Is(Kind::kNumber) && value->items[1].Is(Kind::kString) &&
+                      value->items[2].Is(Kind::kString);
     CastEvent e;
     if (!form || !Microseconds(value->items[0].text, e.at_us)) {
       ADD_FAILURE() << "line " << n << " is not [seconds, kind, data]: " << line;
@@ -130,8 +131,9 @@ TEST(CastRecording, HeaderAndEventsAreWellFormed) {
   std::vector<std::string> keys;
   for (const CastEvent& e : cast.events)
     if (e.kind == "i") keys.push_back(e.data);
-  const std::vector<std::string> typed = {"\x1b[C", "\x1b[C", "\x1b[C", "\r", "z", " ", "f", "1", "0", "0", "0",
-                                          "0", "\r", "1", "2", "\r", "1", "2", "\x1b", "\x1b", "\x1b"};
+  const std::vector<std::string> typed = {"\x1b[C", "\x1b[C", "\x1b[C", "\r", "z",    " ",    "f",
+                                          "1",      "0",      "0",      "0",  "0",    "\r",   "1",
+                                          "2",      "\r",     "1",      "2",  "\x1b", "\x1b", "\x1b"};
   EXPECT_EQ(keys, typed);
   ASSERT_FALSE(cast.events.empty());
   EXPECT_EQ(cast.events.front().kind, "o");
@@ -210,9 +212,10 @@ TEST(CastRecording, ReplayedOnATerminalGivesTheDumpsScreens) {
         const uint8_t attr = moment.Attr(row + 1, col + 1);
         const testing::Look& look = vt.At(row + 1, col + 1).look;
         const auto [it, added] = look_of.emplace(attr, look);
-        EXPECT_TRUE(it->second == look) << "screen " << i + 1 << ", row " << row + 1 << ", column " << col + 1;
-        const std::string key = std::to_string(look.fg) + "/" + std::to_string(look.bg) + "/" +
-                                std::to_string(look.blink);
+        EXPECT_TRUE(it->second == look)
+            << "screen " << i + 1 << ", row " << row + 1 << ", column " << col + 1;
+        const std::string key =
+            std::to_string(look.fg) + "/" + std::to_string(look.bg) + "/" + std::to_string(look.blink);
         const auto [jt, fresh] = attr_of.emplace(key, attr);
         EXPECT_EQ(jt->second, attr) << "screen " << i + 1 << ", row " << row + 1 << ", column " << col + 1;
       }
@@ -233,12 +236,12 @@ TEST_P(JsonStrings, EscapeQuotesBackslashesAndControlCharacters) {
   EXPECT_EQ(JsonString(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, JsonStrings,
-                         ::testing::Values(JsonCase{"", "\"\""}, JsonCase{"abc", "\"abc\""},
-                                           JsonCase{"\x1b[1;1H", "\"\\u001b[1;1H\""},
-                                           JsonCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
-                                           JsonCase{"\r\n\t\x7f", "\"\\u000d\\u000a\\u0009\\u007f\""},
-                                           JsonCase{"\xe2\x95\x94\xe2\x95\x90", "\"\xe2\x95\x94\xe2\x95\x90\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, JsonStrings,
+    ::testing::Values(JsonCase{"", "\"\""}, JsonCase{"abc", "\"abc\""},
+                      JsonCase{"\x1b[1;1H", "\"\\u001b[1;1H\""}, JsonCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                      JsonCase{"\r\n\t\x7f", "\"\\u000d\\u000a\\u0009\\u007f\""},
+                      JsonCase{"\xe2\x95\x94\xe2\x95\x90", "\"\xe2\x95\x94\xe2\x95\x90\""}));
 
 }  // namespace
 }  // namespace qx415

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "frontends/recording/recorded_run.h"
-#include "support/gif_reader.h"
 #include <qx415/input/getkey.h>
 #include <qx415/machine/machine.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "frontends/recording/recorded_run.h"
+#include "support/gif_reader.h"
 
 namespace qx415 {
 namespace {

@@ -32,15 +32,18 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Del", "\x1b[3~"}, KeyCase{"CtrlLeft", "\x1b[1;5D"},
                       KeyCase{"CtrlRight", "\x1b[1;5C"}, KeyCase{"F1", "\x1bOP"}, KeyCase{"F4", "\x1bOS"},
                       KeyCase{"F5", "\x1b[15~"}, KeyCase{"F6", "\x1b[17~"}, KeyCase{"F10", "\x1b[21~"},
-                      KeyCase{"Alt+A", "\x1b" "a"}, KeyCase{"Alt+P", "\x1bp"}, KeyCase{"Alt+L", "\x1bl"},
-                      KeyCase{"Alt+Z", "\x1bz"}, KeyCase{"Alt+M", "\x1bm"}));
+                      KeyCase{"Alt+A",
+                              "\x1b"
+                              "a"},
+                      KeyCase{"Alt+P", "\x1bp"}, KeyCase{"Alt+L", "\x1bl"}, KeyCase{"Alt+Z", "\x1bz"},
+                      KeyCase{"Alt+M", "\x1bm"}));
 
 TEST(KeyBytes, CharactersAreSentInUtf8AndControlCodesAsThemselves) {
   EXPECT_EQ(TerminalKeyBytes(KeyForChar('a')), "a");
   EXPECT_EQ(TerminalKeyBytes(KeyForChar('"')), "\"");
-  EXPECT_EQ(TerminalKeyBytes(PcKey{0x82, 0}), "\xc3\xa9");  // é
-  EXPECT_EQ(TerminalKeyBytes(PcKey{0xE0, 0}), "\xce\xb1");  // α, not an extended key
-  EXPECT_EQ(TerminalKeyBytes(PcKey{0x01, 0x1E}), "\x01");  // Ctrl+A
+  EXPECT_EQ(TerminalKeyBytes(PcKey{0x82, 0}), "\xc3\xa9");   // é
+  EXPECT_EQ(TerminalKeyBytes(PcKey{0xE0, 0}), "\xce\xb1");   // α, not an extended key
+  EXPECT_EQ(TerminalKeyBytes(PcKey{0x01, 0x1E}), "\x01");    // Ctrl+A
   EXPECT_EQ(TerminalKeyBytes(PcKey{0xE0, 0x48}), "\x1b[A");  // the grey Up key
   EXPECT_EQ(TerminalKeyBytes(PcKey{0x00, 0x03}), "") << "Ctrl+2 has no sequence of its own";
 }

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <qx415/frontends/headless/headless_options.h>
 #include "frontends/headless/run_recordings.h"
 #include "frontends/png/screen_png.h"
 #include "frontends/scripted/screen_dump.h"
 #include "support/temp_tree.h"
 #include "support/test_machine.h"
-#include <qx415/frontends/headless/headless_options.h>
 
 namespace qx415::testing {
 

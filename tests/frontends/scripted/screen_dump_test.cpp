@@ -107,12 +107,12 @@ TEST_P(CursorShape, IsNamedByItsScanLines) {
   EXPECT_EQ(dump.substr(0, dump.find('\n')), std::string("--- end cursor=2,1 shape=") + c.shape + " ---");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ColourAndMono, CursorShape,
-    ::testing::Values(ShapeCase{false, 6, 7, "normal"}, ShapeCase{false, 4, 7, "block"},
-                      ShapeCase{false, 0x20, 0, "hidden"}, ShapeCase{true, 11, 12, "normal"},
-                      ShapeCase{true, 9, 12, "block"}, ShapeCase{true, 0x20, 0, "hidden"},
-                      ShapeCase{false, 0x26, 7, "hidden"}));
+INSTANTIATE_TEST_SUITE_P(ColourAndMono, CursorShape,
+                         ::testing::Values(ShapeCase{false, 6, 7, "normal"}, ShapeCase{false, 4, 7, "block"},
+                                           ShapeCase{false, 0x20, 0, "hidden"},
+                                           ShapeCase{true, 11, 12, "normal"}, ShapeCase{true, 9, 12, "block"},
+                                           ShapeCase{true, 0x20, 0, "hidden"},
+                                           ShapeCase{false, 0x26, 7, "hidden"}));
 
 }  // namespace
 }  // namespace qx415

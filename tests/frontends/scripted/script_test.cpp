@@ -36,23 +36,22 @@ TEST_P(ScriptKeyWord, GivesTheKeyPairOfAPcKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryName, ScriptKeyWord,
-    ::testing::Values(
-        KeyCase{"Enter", 0x0D, 0x1C}, KeyCase{"Esc", 0x1B, 0x01}, KeyCase{"Tab", 0x09, 0x0F},
-        KeyCase{"ShiftTab", 0x00, 0x0F}, KeyCase{"Backspace", 0x08, 0x0E},
-        KeyCase{"Space", 0x20, 0x39}, KeyCase{"Up", 0, 0x48}, KeyCase{"Down", 0, 0x50},
-        KeyCase{"Left", 0, 0x4B}, KeyCase{"Right", 0, 0x4D}, KeyCase{"Home", 0, 0x47},
-        KeyCase{"End", 0, 0x4F}, KeyCase{"PgUp", 0, 0x49}, KeyCase{"PgDn", 0, 0x51},
-        KeyCase{"Ins", 0, 0x52}, KeyCase{"Del", 0, 0x53}, KeyCase{"CtrlLeft", 0, 0x73},
-        KeyCase{"CtrlRight", 0, 0x74}, KeyCase{"F1", 0, 0x3B}, KeyCase{"F5", 0, 0x3F},
-        KeyCase{"F10", 0, 0x44}, KeyCase{"Alt+A", 0, 0x1E}, KeyCase{"Alt+Q", 0, 0x10},
-        KeyCase{"Alt+Z", 0, 0x2C},
-        // Any case.
-        KeyCase{"ENTER", 0x0D, 0x1C}, KeyCase{"pgdn", 0, 0x51}, KeyCase{"f10", 0, 0x44},
-        KeyCase{"alt+x", 0, 0x2D}, KeyCase{"cTRLrIGHT", 0, 0x74},
-        // Codes.
-        KeyCase{"0x41", 'A', 0x1E}, KeyCase{"0x0d", 0x0D, 0x1C}, KeyCase{"0X1B", 0x1B, 0x01},
-        KeyCase{"0x01", 0x01, 0x1E}, KeyCase{"0x20", ' ', 0x39}, KeyCase{"0xE0", 0xE0, 0},
-        KeyCase{"0xff", 0xFF, 0}));
+    ::testing::Values(KeyCase{"Enter", 0x0D, 0x1C}, KeyCase{"Esc", 0x1B, 0x01}, KeyCase{"Tab", 0x09, 0x0F},
+                      KeyCase{"ShiftTab", 0x00, 0x0F}, KeyCase{"Backspace", 0x08, 0x0E},
+                      KeyCase{"Space", 0x20, 0x39}, KeyCase{"Up", 0, 0x48}, KeyCase{"Down", 0, 0x50},
+                      KeyCase{"Left", 0, 0x4B}, KeyCase{"Right", 0, 0x4D}, KeyCase{"Home", 0, 0x47},
+                      KeyCase{"End", 0, 0x4F}, KeyCase{"PgUp", 0, 0x49}, KeyCase{"PgDn", 0, 0x51},
+                      KeyCase{"Ins", 0, 0x52}, KeyCase{"Del", 0, 0x53}, KeyCase{"CtrlLeft", 0, 0x73},
+                      KeyCase{"CtrlRight", 0, 0x74}, KeyCase{"F1", 0, 0x3B}, KeyCase{"F5", 0, 0x3F},
+                      KeyCase{"F10", 0, 0x44}, KeyCase{"Alt+A", 0, 0x1E}, KeyCase{"Alt+Q", 0, 0x10},
+                      KeyCase{"Alt+Z", 0, 0x2C},
+                      // Any case.
+                      KeyCase{"ENTER", 0x0D, 0x1C}, KeyCase{"pgdn", 0, 0x51}, KeyCase{"f10", 0, 0x44},
+                      KeyCase{"alt+x", 0, 0x2D}, KeyCase{"cTRLrIGHT", 0, 0x74},
+                      // Codes.
+                      KeyCase{"0x41", 'A', 0x1E}, KeyCase{"0x0d", 0x0D, 0x1C}, KeyCase{"0X1B", 0x1B, 0x01},
+                      KeyCase{"0x01", 0x01, 0x1E}, KeyCase{"0x20", ' ', 0x39}, KeyCase{"0xE0", 0xE0, 0},
+                      KeyCase{"0xff", 0xFF, 0}));
 
 struct TextCase {
   const char* script;
@@ -74,23 +73,20 @@ TEST_P(ScriptText, TypesEachCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ScriptText,
-    ::testing::Values(
-        TextCase{R"("aZ1")", {{'a', 0x1E}, {'Z', 0x2C}, {'1', 0x02}}},
-        TextCase{R"("a b")", {{'a', 0x1E}, {' ', 0x39}, {'b', 0x30}}},
-        TextCase{R"("")", {}},
-        TextCase{R"("\"")", {{'"', 0x28}}},
-        TextCase{R"("\\")", {{'\\', 0x2B}}},
-        // A backslash before anything else is itself.
-        TextCase{R"("C:\D")", {{'C', 0x2E}, {':', 0x27}, {'\\', 0x2B}, {'D', 0x20}}},
-        // Neither a comment nor a word end inside a text.
-        TextCase{R"("#x")", {{'#', 0x04}, {'x', 0x2D}}},
-        // UTF-8 characters are typed as their code page 437 bytes.
-        TextCase{"\"\xC3\xA9\"", {{0x82, 0}}},            // é
-        TextCase{"\"\xE2\x96\x91\"", {{0xB0, 0}}},        // ░
-        TextCase{"\"\xE2\x98\xBA\"", {{0x01, 0x1E}}},     // ☺, Ctrl+A
-        TextCase{"\"\xC3\x9F\"", {{0xE1, 0}}},            // ß
-        // Two texts and keys side by side.
-        TextCase{"\"a\" Enter \"b\"", {{'a', 0x1E}, {0x0D, 0x1C}, {'b', 0x30}}}));
+    ::testing::Values(TextCase{R"("aZ1")", {{'a', 0x1E}, {'Z', 0x2C}, {'1', 0x02}}},
+                      TextCase{R"("a b")", {{'a', 0x1E}, {' ', 0x39}, {'b', 0x30}}}, TextCase{R"("")", {}},
+                      TextCase{R"("\"")", {{'"', 0x28}}}, TextCase{R"("\\")", {{'\\', 0x2B}}},
+                      // A backslash before anything else is itself.
+                      TextCase{R"("C:\D")", {{'C', 0x2E}, {':', 0x27}, {'\\', 0x2B}, {'D', 0x20}}},
+                      // Neither a comment nor a word end inside a text.
+                      TextCase{R"("#x")", {{'#', 0x04}, {'x', 0x2D}}},
+                      // UTF-8 characters are typed as their code page 437 bytes.
+                      TextCase{"\"\xC3\xA9\"", {{0x82, 0}}},         // é
+                      TextCase{"\"\xE2\x96\x91\"", {{0xB0, 0}}},     // ░
+                      TextCase{"\"\xE2\x98\xBA\"", {{0x01, 0x1E}}},  // ☺, Ctrl+A
+                      TextCase{"\"\xC3\x9F\"", {{0xE1, 0}}},         // ß
+                      // Two texts and keys side by side.
+                      TextCase{"\"a\" Enter \"b\"", {{'a', 0x1E}, {0x0D, 0x1C}, {'b', 0x30}}}));
 
 TEST(ScriptMouseAndTime, GiveTheirEvents) {
   const std::vector<ScriptEvent> e = Parse(
@@ -172,20 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Ctrl+A", 1, "Ctrl+A", kUnknown}, ErrorCase{"a", 1, "a", kUnknown},
         ErrorCase{"0x4", 1, "0x4", kUnknown}, ErrorCase{"0x123", 1, "0x123", kUnknown},
         ErrorCase{"0xG1", 1, "0xG1", kUnknown}, ErrorCase{"click", 1, "click", kUnknown},
-        ErrorCase{"click:middle", 1, "click:middle", kUnknown},
-        ErrorCase{"move:up", 1, "move:up", kUnknown}, ErrorCase{"move:up:", 1, "move:up:", kUnknown},
-        ErrorCase{"move:up:-1", 1, "move:up:-1", kUnknown},
-        ErrorCase{"move:north:2", 1, "move:north:2", kUnknown},
-        ErrorCase{"wait:", 1, "wait:", kUnknown}, ErrorCase{"wait:-1", 1, "wait:-1", kUnknown},
-        ErrorCase{"wait:1.5", 1, "wait:1.5", kUnknown},
+        ErrorCase{"click:middle", 1, "click:middle", kUnknown}, ErrorCase{"move:up", 1, "move:up", kUnknown},
+        ErrorCase{"move:up:", 1, "move:up:", kUnknown}, ErrorCase{"move:up:-1", 1, "move:up:-1", kUnknown},
+        ErrorCase{"move:north:2", 1, "move:north:2", kUnknown}, ErrorCase{"wait:", 1, "wait:", kUnknown},
+        ErrorCase{"wait:-1", 1, "wait:-1", kUnknown}, ErrorCase{"wait:1.5", 1, "wait:1.5", kUnknown},
         ErrorCase{"wait:99999999999", 1, "wait:99999999999", kUnknown},
         ErrorCase{"screen:1", 1, "screen:1", kUnknown}, ErrorCase{"Enter,", 1, "Enter,", kUnknown},
         ErrorCase{"Esc\n\"abc", 2, "\"abc", kUnclosed},
         // A text ends on its own line.
         ErrorCase{"\"abc\nEnter\"", 1, "\"abc", kUnclosed},
         // The escaped quote does not close the text.
-        ErrorCase{R"("a\")", 1, R"("a\")", kUnclosed},
-        ErrorCase{"\"abc\"Enter", 1, "\"abc\"Enter", kUnknown},
+        ErrorCase{R"("a\")", 1, R"("a\")", kUnclosed}, ErrorCase{"\"abc\"Enter", 1, "\"abc\"Enter", kUnknown},
         ErrorCase{"\"a\xE2\x82\xAC\"", 1, "\xE2\x82\xAC", "character not in code page 437"},  // €
         ErrorCase{"\"a\xFF\"", 1, "\"a\xFF\"", "text that is not UTF-8"},
         ErrorCase{"\"\xC3\"", 1, "\"\xC3\"", "text that is not UTF-8"},
@@ -199,11 +192,11 @@ TEST(ScriptErrorMessage, IsOneReadableLine) {
 }
 
 TEST(ScriptWordOfEvent, ReadsBackAsTheSameEvent) {
-  const char* const words[] = {"Enter", "Esc",     "Tab",        "ShiftTab",   "Backspace",
-                               "Space", "Up",      "CtrlRight",  "F10",        "Alt+Q",
-                               "\"a\"", "\"\\\"\"", "\"\\\\\"",  "0x01",       "0xE0",
-                               "click:left", "click:right", "click:both", "move:up:3",
-                               "move:down:2", "move:left:1", "move:right:10", "wait:250", "screen"};
+  const char* const words[] = {
+      "Enter",     "Esc",         "Tab",         "ShiftTab",      "Backspace",   "Space",
+      "Up",        "CtrlRight",   "F10",         "Alt+Q",         "\"a\"",       "\"\\\"\"",
+      "\"\\\\\"",  "0x01",        "0xE0",        "click:left",    "click:right", "click:both",
+      "move:up:3", "move:down:2", "move:left:1", "move:right:10", "wait:250",    "screen"};
   for (const char* word : words) {
     const std::vector<ScriptEvent> e = Parse(word);
     ASSERT_EQ(e.size(), 1u) << word;

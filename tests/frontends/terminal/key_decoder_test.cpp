@@ -34,8 +34,8 @@ std::string Describe(const std::vector<InputEvent>& events) {
     if (e.kind == InputEvent::Kind::kKey)
       std::snprintf(buf, sizeof buf, "key %02X/%02X ", e.key.ch, e.key.scan);
     else if (e.kind == InputEvent::Kind::kMouse)
-      std::snprintf(buf, sizeof buf, "mouse b%d %d,%d%s%s%s ", e.mouse.button, e.mouse.col,
-                    e.mouse.row, e.mouse.release ? " up" : "", e.mouse.motion ? " move" : "",
+      std::snprintf(buf, sizeof buf, "mouse b%d %d,%d%s%s%s ", e.mouse.button, e.mouse.col, e.mouse.row,
+                    e.mouse.release ? " up" : "", e.mouse.motion ? " move" : "",
                     e.mouse.wheel ? " wheel" : "");
     else
       std::snprintf(buf, sizeof buf, "%s ", e.kind == InputEvent::Kind::kBreak ? "break" : "suspend");
@@ -126,7 +126,9 @@ const Fixture kXterm[] = {
     {"alt+3", F::kXterm, kEsc + "3", {Ext(0x7A)}},
     {"esc then esc-sequence", F::kXterm, kEsc + kEsc + "[A", {K(0x1B, 0x01), Ext(0x48)}},
     {"esc then bracket after the delay", F::kXterm, kEsc + "[", {K(0x1B, 0x01), K('[', 0x1A)}},
-    {"several keys at once", F::kXterm, "ab" + kEsc + "[B\r",
+    {"several keys at once",
+     F::kXterm,
+     "ab" + kEsc + "[B\r",
      {K('a', 0x1E), K('b', 0x30), Ext(0x50), K(0x0D, 0x1C)}},
     {"device reply is no key", F::kXterm, kEsc + "[?1;2c", {}},
     {"unknown sequence dropped", F::kXterm, kEsc + "[99~x", {K('x', 0x2D)}},
@@ -145,14 +147,10 @@ const Fixture kTmuxScreen[] = {
 INSTANTIATE_TEST_SUITE_P(TmuxScreen, Sequences, ::testing::ValuesIn(kTmuxScreen), NameOf);
 
 const Fixture kLinux[] = {
-    {"F1", F::kLinux, kEsc + "[[A", {Ext(0x3B)}},
-    {"F5", F::kLinux, kEsc + "[[E", {Ext(0x3F)}},
-    {"F6", F::kLinux, kEsc + "[17~", {Ext(0x40)}},
-    {"shift+F1", F::kLinux, kEsc + "[25~", {Ext(0x54)}},
-    {"shift+F8", F::kLinux, kEsc + "[34~", {Ext(0x5B)}},
-    {"home", F::kLinux, kEsc + "[1~", {Ext(0x47)}},
-    {"end", F::kLinux, kEsc + "[4~", {Ext(0x4F)}},
-    {"keypad 5", F::kLinux, kEsc + "[G", {K('5', 0x4C)}},
+    {"F1", F::kLinux, kEsc + "[[A", {Ext(0x3B)}},        {"F5", F::kLinux, kEsc + "[[E", {Ext(0x3F)}},
+    {"F6", F::kLinux, kEsc + "[17~", {Ext(0x40)}},       {"shift+F1", F::kLinux, kEsc + "[25~", {Ext(0x54)}},
+    {"shift+F8", F::kLinux, kEsc + "[34~", {Ext(0x5B)}}, {"home", F::kLinux, kEsc + "[1~", {Ext(0x47)}},
+    {"end", F::kLinux, kEsc + "[4~", {Ext(0x4F)}},       {"keypad 5", F::kLinux, kEsc + "[G", {K('5', 0x4C)}},
 };
 INSTANTIATE_TEST_SUITE_P(LinuxConsole, Sequences, ::testing::ValuesIn(kLinux), NameOf);
 
@@ -201,8 +199,16 @@ const Fixture kUtf8[] = {
     {"e acute", F::kXterm, "\xc3\xa9", {K(0x82, 0)}},
     {"one half", F::kXterm, "\xc2\xbd", {K(0xAB, 0)}},
     {"box corner", F::kXterm, "\xe2\x95\x94", {K(0xC9, 0)}},
-    {"euro has no PC character", F::kXterm, "\xe2\x82\xac" "a", {K('a', 0x1E)}},
-    {"broken sequence dropped", F::kXterm, "\xc3" "a", {K('a', 0x1E)}},
+    {"euro has no PC character",
+     F::kXterm,
+     "\xe2\x82\xac"
+     "a",
+     {K('a', 0x1E)}},
+    {"broken sequence dropped",
+     F::kXterm,
+     "\xc3"
+     "a",
+     {K('a', 0x1E)}},
 };
 INSTANTIATE_TEST_SUITE_P(Utf8, Sequences, ::testing::ValuesIn(kUtf8), NameOf);
 

@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/pty_child.h"
-#include "support/signal_names.h"
 #include "support/run_command.h"
+#include "support/signal_names.h"
 
 #ifdef QX415_PROGRAM_qx415
 
@@ -60,7 +60,9 @@ class Session : public testing::PtyChild {
           execv(QX415_PROGRAM_qx415, argv.data());
         }) {}
 
-  void Send(std::string_view bytes) { ASSERT_TRUE(PtyChild::Send(bytes)) << "the terminal did not take every byte"; }
+  void Send(std::string_view bytes) {
+    ASSERT_TRUE(PtyChild::Send(bytes)) << "the terminal did not take every byte";
+  }
 };
 
 // What the terminal must look like once the program is gone.
@@ -238,24 +240,45 @@ TEST_P(ProgramPalette, BarAndWindowColours) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, ProgramPalette,
     ::testing::Values(
-        PaletteRun{"COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}, testing::Rgb(255, 255, 255),
-                   testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 0), testing::Rgb(170, 170, 170),
+        PaletteRun{"COLORTERM=truecolor",
+                   {{"COLORTERM", "truecolor"}},
+                   testing::Rgb(255, 255, 255),
+                   testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 0),
+                   testing::Rgb(170, 170, 170),
                    testing::Rgb(0, 0, 170)},
         PaletteRun{"xterm-256color alone", {}, 231, 248, 16, 248, 19},
-        PaletteRun{"QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
+        PaletteRun{
+            "QX415_COLORS=theme", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}}, 15, 7, 0, 7, 4},
         // --colors forces the depth whatever the terminal claims, and wins
         // over QX415_COLORS and NO_COLOR.
-        PaletteRun{"--colors truecolor", {}, testing::Rgb(255, 255, 255), testing::Rgb(170, 170, 170),
-                   testing::Rgb(0, 0, 0), testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 170),
+        PaletteRun{"--colors truecolor",
+                   {},
+                   testing::Rgb(255, 255, 255),
+                   testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 0),
+                   testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 170),
                    {"--colors", "truecolor"}},
-        PaletteRun{"--colors 256 over COLORTERM", {{"COLORTERM", "truecolor"}}, 231, 248, 16, 248, 19,
+        PaletteRun{"--colors 256 over COLORTERM",
+                   {{"COLORTERM", "truecolor"}},
+                   231,
+                   248,
+                   16,
+                   248,
+                   19,
                    {"--colors=256"}},
         PaletteRun{"--colors theme", {{"COLORTERM", "truecolor"}}, 15, 7, 0, 7, 4, {"--colors", "theme"}},
-        PaletteRun{"--colors auto over QX415_COLORS", {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
-                   testing::Rgb(255, 255, 255), testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 0),
-                   testing::Rgb(170, 170, 170), testing::Rgb(0, 0, 170), {"--colors", "auto"}},
-        PaletteRun{"--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19,
-                   {"--colors", "256"}}));
+        PaletteRun{"--colors auto over QX415_COLORS",
+                   {{"COLORTERM", "truecolor"}, {"QX415_COLORS", "theme"}},
+                   testing::Rgb(255, 255, 255),
+                   testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 0),
+                   testing::Rgb(170, 170, 170),
+                   testing::Rgb(0, 0, 170),
+                   {"--colors", "auto"}},
+        PaletteRun{
+            "--colors 256 over NO_COLOR", {{"NO_COLOR", "1"}}, 231, 248, 16, 248, 19, {"--colors", "256"}}));
 
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
@@ -282,8 +305,10 @@ class WithoutAlternateScreen : public ::testing::Test {
     const std::string source = dir_ + "/entry.src";
     FILE* f = std::fopen(source.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("qx415-no-smcup|xterm-256color without an alternate screen,\n"
-               "\tsmcup@, rmcup@, use=xterm-256color,\n", f);
+    std::fputs(
+        "qx415-no-smcup|xterm-256color without an alternate screen,\n"
+        "\tsmcup@, rmcup@, use=xterm-256color,\n",
+        f);
     std::fclose(f);
     const std::string tic = "tic -x -o '" + dir_ + "' '" + source + "' 2>&1";
     ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
@@ -372,8 +397,8 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
 TEST(TerminalProgram, VersionGivesTheProgramsAndTheLibrarysAndExitsZero) {
   std::string out, err;
   EXPECT_EQ(RunWithoutTerminal({"--version"}, out, err), 0);
-  EXPECT_EQ(out,
-            std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
+  EXPECT_EQ(
+      out, std::string("qx415 ") + QX415_PROJECT_VERSION + "\nQX415 library " + QX415_PROJECT_VERSION + "\n");
   EXPECT_EQ(err, "");
 }
 
@@ -448,10 +473,16 @@ INSTANTIATE_TEST_SUITE_P(
     Options, TerminalMachines,
     ::testing::Values(
         MachineCase{"none", {}, "VGA monitor in video mode  3", "Mouse present and active.", true},
-        MachineCase{"mono", {"--adapter", "mono"}, "MONO monitor in video mode  7",
-                    "Mouse present and active.", false},
-        MachineCase{"cga_no_mouse", {"--no-mouse", "--adapter=cga"}, "CGA monitor in video mode  3",
-                    "No mouse present", true}),
+        MachineCase{"mono",
+                    {"--adapter", "mono"},
+                    "MONO monitor in video mode  7",
+                    "Mouse present and active.",
+                    false},
+        MachineCase{"cga_no_mouse",
+                    {"--no-mouse", "--adapter=cga"},
+                    "CGA monitor in video mode  3",
+                    "No mouse present",
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,11 +19,11 @@
 #include <cstring>
 #include <string>
 
-#include "support/pty_child.h"
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "support/pty_child.h"
 
 namespace qx415 {
 namespace {
@@ -99,10 +99,8 @@ TEST_P(RunOnTerminalEnd, GivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, RunOnTerminalEnd,
     ::testing::Values(EndCase{"Returns", ReturnsWithAWindowOpen, 0, ""},
-                      EndCase{"Halts", HaltsWithACode, 7, ""},
-                      EndCase{"CallsExit", ExitsInTheMiddle, 3, ""},
-                      EndCase{"ThrowsANonStandardException", ThrowsSomethingOdd, 1,
-                              "not a std::exception"},
+                      EndCase{"Halts", HaltsWithACode, 7, ""}, EndCase{"CallsExit", ExitsInTheMiddle, 3, ""},
+                      EndCase{"ThrowsANonStandardException", ThrowsSomethingOdd, 1, "not a std::exception"},
                       EndCase{"WritesToStandardError", WritesToStandardError, 0, "a note on standard error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

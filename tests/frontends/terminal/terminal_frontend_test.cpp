@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/terminfo.h"
 #include <qx415/input/getkey.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
@@ -23,6 +22,7 @@
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
+#include "frontends/terminal/terminfo.h"
 #include "support/toolkit_test.h"
 
 namespace qx415 {
@@ -379,7 +379,8 @@ TEST_P(KeyAfterWaiting, IsShownAtOnceAndPausesKeepTheirLength) {
 INSTANTIATE_TEST_SUITE_P(Idle, KeyAfterWaiting,
                          ::testing::Values(AfterWaiting{true, 50 * kMs}, AfterWaiting{true, 3300 * kMs},
                                            AfterWaiting{true, 120 * kSecond}, AfterWaiting{false, 50 * kMs},
-                                           AfterWaiting{false, 3300 * kMs}, AfterWaiting{false, 120 * kSecond}),
+                                           AfterWaiting{false, 3300 * kMs},
+                                           AfterWaiting{false, 120 * kSecond}),
                          [](const auto& info) {
                            return std::string(info.param.mouse ? "Mouse" : "NoMouse") + "After" +
                                   std::to_string(info.param.idle_us / kMs) + "ms";
@@ -433,7 +434,8 @@ TEST_F(OnTheTerminal, FastTypingIsShownOnceAFrame) {
   // 200 ms of keys (at 0 and then every 16.7 ms), then the last update.
   ASSERT_GE(term_.written.size(), 3u);
   for (size_t i = 2; i < term_.written.size(); ++i)
-    EXPECT_GE(term_.written[i].at - term_.written[i - 1].at, PresentationGate::kFrameUs) << "presentation " << i;
+    EXPECT_GE(term_.written[i].at - term_.written[i - 1].at, PresentationGate::kFrameUs)
+        << "presentation " << i;
   EXPECT_EQ(term_.WritesBetween(wall0 + 1, wall0 + 200 * kMs), 13u);
   EXPECT_TRUE(term_.WhenShown("vvvvvv", last_key_at));  // the last key's update
 }

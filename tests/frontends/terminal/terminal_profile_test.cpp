@@ -34,15 +34,14 @@ TEST_P(TerminalProfiles, AdapterAndMouse) {
   EXPECT_EQ(p.mouse_driver, c.mouse);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terms, TerminalProfiles,
-    ::testing::Values(ProfileCase{"xterm-256color", false, Adapter::kVga, 3, true},
-                      ProfileCase{"xterm-256color", true, Adapter::kMda, 7, true},
-                      ProfileCase{"xterm-mono", false, Adapter::kMda, 7, true},
-                      ProfileCase{"tmux-256color", false, Adapter::kVga, 3, true},
-                      ProfileCase{"rxvt", false, Adapter::kVga, 3, true},
-                      ProfileCase{"vt100", false, Adapter::kMda, 7, false},
-                      ProfileCase{"vt220", false, Adapter::kMda, 7, false}));
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalProfiles,
+                         ::testing::Values(ProfileCase{"xterm-256color", false, Adapter::kVga, 3, true},
+                                           ProfileCase{"xterm-256color", true, Adapter::kMda, 7, true},
+                                           ProfileCase{"xterm-mono", false, Adapter::kMda, 7, true},
+                                           ProfileCase{"tmux-256color", false, Adapter::kVga, 3, true},
+                                           ProfileCase{"rxvt", false, Adapter::kVga, 3, true},
+                                           ProfileCase{"vt100", false, Adapter::kMda, 7, false},
+                                           ProfileCase{"vt220", false, Adapter::kMda, 7, false}));
 
 TEST(TerminalProfiles, MouseFromTermNameWithoutKmous) {
   TermCaps caps;  // no kmous
@@ -99,7 +98,8 @@ TEST(ColourDepthFor, ASettingThatNamesNoDepthIsReportedAndLeftAside) {
   caps.colors = 256;
   std::string problem;
   EXPECT_EQ(ColourDepthFor(caps, "xterm-256color", nullptr, "THEME", problem), ColourDepth::k256);
-  EXPECT_EQ(problem, "QX415_COLORS=THEME is none of auto, theme, 8, 16, 256, truecolor: the terminal's depth is used");
+  EXPECT_EQ(problem,
+            "QX415_COLORS=THEME is none of auto, theme, 8, 16, 256, truecolor: the terminal's depth is used");
 }
 
 }  // namespace

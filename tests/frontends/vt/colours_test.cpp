@@ -21,15 +21,16 @@ TEST_P(VgaPalette, ValueAndNearestFixedEntry) {
   EXPECT_EQ(VgaColour(GetParam().pc), GetParam().vga);
   EXPECT_EQ(NearestPaletteEntry(GetParam().vga), GetParam().entry);
 }
-INSTANTIATE_TEST_SUITE_P(
-    AllSixteen, VgaPalette,
-    ::testing::Values(PaletteCase{0, 0x000000, 16}, PaletteCase{1, 0x0000AA, 19}, PaletteCase{2, 0x00AA00, 34},
-                      PaletteCase{3, 0x00AAAA, 37}, PaletteCase{4, 0xAA0000, 124}, PaletteCase{5, 0xAA00AA, 127},
-                      PaletteCase{6, 0xAA5500, 130}, PaletteCase{7, 0xAAAAAA, 248},  // grey 168 beats cube 175
-                      PaletteCase{8, 0x555555, 240}, PaletteCase{9, 0x5555FF, 63}, PaletteCase{10, 0x55FF55, 83},
-                      PaletteCase{11, 0x55FFFF, 87}, PaletteCase{12, 0xFF5555, 203},
-                      PaletteCase{13, 0xFF55FF, 207}, PaletteCase{14, 0xFFFF55, 227},
-                      PaletteCase{15, 0xFFFFFF, 231}));
+INSTANTIATE_TEST_SUITE_P(AllSixteen, VgaPalette,
+                         ::testing::Values(PaletteCase{0, 0x000000, 16}, PaletteCase{1, 0x0000AA, 19},
+                                           PaletteCase{2, 0x00AA00, 34}, PaletteCase{3, 0x00AAAA, 37},
+                                           PaletteCase{4, 0xAA0000, 124}, PaletteCase{5, 0xAA00AA, 127},
+                                           PaletteCase{6, 0xAA5500, 130},
+                                           PaletteCase{7, 0xAAAAAA, 248},  // grey 168 beats cube 175
+                                           PaletteCase{8, 0x555555, 240}, PaletteCase{9, 0x5555FF, 63},
+                                           PaletteCase{10, 0x55FF55, 83}, PaletteCase{11, 0x55FFFF, 87},
+                                           PaletteCase{12, 0xFF5555, 203}, PaletteCase{13, 0xFF55FF, 207},
+                                           PaletteCase{14, 0xFFFF55, 227}, PaletteCase{15, 0xFFFFFF, 231}));
 
 TEST(ColourPen, EachDepthNumbersTheColoursItsWay) {
   const uint8_t attr = 0x9E;  // blinking yellow on blue
@@ -54,7 +55,8 @@ TEST(ColourDepthNamed, TheNamesAndNothingElse) {
   EXPECT_EQ(ColourDepthNamed("256"), ColourDepth::k256);
   EXPECT_EQ(ColourDepthNamed("truecolor"), ColourDepth::kTrueColour);
   EXPECT_EQ(ColourDepthNamed("24bit"), ColourDepth::kTrueColour);
-  for (const char* other : {"auto", "", "Theme", "256 ", "true"}) EXPECT_EQ(ColourDepthNamed(other), std::nullopt) << other;
+  for (const char* other : {"auto", "", "Theme", "256 ", "true"})
+    EXPECT_EQ(ColourDepthNamed(other), std::nullopt) << other;
 }
 
 struct DetectCase {
@@ -76,16 +78,18 @@ TEST_P(Detected, Depth) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Terminals, Detected,
-    ::testing::Values(DetectCase{"COLORTERM=truecolor", 256, false, "xterm-256color", "truecolor", ColourDepth::kTrueColour},
-                      DetectCase{"COLORTERM=24bit", 8, false, "xterm", "24bit", ColourDepth::kTrueColour},
-                      DetectCase{"terminfo RGB", 256, true, "xterm-direct", "", ColourDepth::kTrueColour},
-                      DetectCase{"256 colours", 256, false, "xterm-256color", "", ColourDepth::k256},
-                      DetectCase{"other COLORTERM", 256, false, "xterm-256color", "yes", ColourDepth::k256},
-                      DetectCase{"16 colours", 16, false, "xterm-16color", "", ColourDepth::k16},
-                      DetectCase{"8 colours", 8, false, "linux", "", ColourDepth::k8},
-                      DetectCase{"screen inherits COLORTERM", 8, false, "screen", "truecolor", ColourDepth::k8},
-                      DetectCase{"tmux inherits COLORTERM", 256, false, "tmux-256color", "truecolor", ColourDepth::k256},
-                      DetectCase{"tmux with Tc", 256, true, "tmux-256color", "", ColourDepth::kTrueColour}));
+    ::testing::Values(
+        DetectCase{"COLORTERM=truecolor", 256, false, "xterm-256color", "truecolor",
+                   ColourDepth::kTrueColour},
+        DetectCase{"COLORTERM=24bit", 8, false, "xterm", "24bit", ColourDepth::kTrueColour},
+        DetectCase{"terminfo RGB", 256, true, "xterm-direct", "", ColourDepth::kTrueColour},
+        DetectCase{"256 colours", 256, false, "xterm-256color", "", ColourDepth::k256},
+        DetectCase{"other COLORTERM", 256, false, "xterm-256color", "yes", ColourDepth::k256},
+        DetectCase{"16 colours", 16, false, "xterm-16color", "", ColourDepth::k16},
+        DetectCase{"8 colours", 8, false, "linux", "", ColourDepth::k8},
+        DetectCase{"screen inherits COLORTERM", 8, false, "screen", "truecolor", ColourDepth::k8},
+        DetectCase{"tmux inherits COLORTERM", 256, false, "tmux-256color", "truecolor", ColourDepth::k256},
+        DetectCase{"tmux with Tc", 256, true, "tmux-256color", "", ColourDepth::kTrueColour}));
 
 }  // namespace
 }  // namespace qx415

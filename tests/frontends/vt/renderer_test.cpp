@@ -45,8 +45,7 @@ TEST_F(XtermRenderer, FirstPresentationClearsAndDrawsEveryCell) {
   ScreenFrame f = Frame(1, 2);
   f.at(0, 0) = {'A', 0x1E};  // yellow on blue
   f.at(0, 1) = {'B', 0x1E};
-  EXPECT_EQ(Shown(r.Render(f)),
-            Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[93m\x1b[44mAB" + kCivis));
+  EXPECT_EQ(Shown(r.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[93m\x1b[44mAB" + kCivis));
 }
 
 TEST_F(XtermRenderer, SendsOnlyTheChangedCell) {
@@ -108,8 +107,8 @@ TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
   r.SetTerminalSize(20, 60);
   ScreenFrame f = Frame(25, 80);
   EXPECT_EQ(Shown(r.Render(f)),
-            Shown(kSgr0 + kClear + "\x1b[1;1HQX415 needs a terminal of 80 x 25.\x1b[2;1HThis one is 60 x 20." +
-                  kCivis));
+            Shown(kSgr0 + kClear +
+                  "\x1b[1;1HQX415 needs a terminal of 80 x 25.\x1b[2;1HThis one is 60 x 20." + kCivis));
   EXPECT_FALSE(r.Differs(f));
   r.SetTerminalSize(30, 100);
   EXPECT_TRUE(r.Differs(f));
@@ -173,8 +172,8 @@ TEST(Renderer, LineDrawingSetOutsideUtf8) {
   f.at(0, 0).ch = 0xC9;  // double corner: the single one
   f.at(0, 1).ch = 0xCD;
   f.at(0, 2).ch = 'A';
-  EXPECT_EQ(Shown(r.Render(f)), Shown("\x1b(B" + kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m\x1b(0lq\x1b(BA" +
-                                      kCivis));
+  EXPECT_EQ(Shown(r.Render(f)),
+            Shown("\x1b(B" + kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m\x1b(0lq\x1b(BA" + kCivis));
 }
 
 TEST(Renderer, AsciiWithoutLineDrawingSet) {
@@ -208,13 +207,16 @@ TEST_P(ShadesOutsideUtf8, FourLooks) {
   f.at(0, 3).ch = 0xDB;
   EXPECT_EQ(Shown(r.Render(f)), Shown(GetParam().bytes));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, ShadesOutsideUtf8,
-    ::testing::Values(
-        // xterm has the checkerboard only: ':', checkerboard, '#', reverse blank.
-        ShadeCase{"xterm-256color", "\x1b(B" + kSgr0 + kClear + "\x1b[1;1H\x1b[37m\x1b[40m:\x1b(0a\x1b(B#\x1b[7m " + kCivis},
-        // The console has the board, the checkerboard and the block.
-        ShadeCase{"linux", "\x0f\x1b[m\x0f\x1b[H\x1b[J\x1b[1;1H\x1b[37m\x1b[40m\x0eha\x0f#\x0e" "0\x1b[?25l\x1b[?1c"}));
+INSTANTIATE_TEST_SUITE_P(Terminals, ShadesOutsideUtf8,
+                         ::testing::Values(
+                             // xterm has the checkerboard only: ':', checkerboard, '#', reverse blank.
+                             ShadeCase{"xterm-256color",
+                                       "\x1b(B" + kSgr0 + kClear +
+                                           "\x1b[1;1H\x1b[37m\x1b[40m:\x1b(0a\x1b(B#\x1b[7m " + kCivis},
+                             // The console has the board, the checkerboard and the block.
+                             ShadeCase{"linux",
+                                       "\x0f\x1b[m\x0f\x1b[H\x1b[J\x1b[1;1H\x1b[37m\x1b[40m\x0eha\x0f#\x0e"
+                                       "0\x1b[?25l\x1b[?1c"}));
 
 // The menu bar's hot letter (white on light grey), its other letters
 // (black on light grey) and the desktop's hatch (light grey on blue), at
@@ -268,7 +270,8 @@ TEST(Renderer, PaletteColoursOnADirectColourEntry) {
   Renderer theme(caps, true, ColourDepth::kTheme16);
   EXPECT_EQ(Shown(theme.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[97m\x1b[47mT" + kCivis));
   Renderer palette(caps, true, ColourDepth::k256);
-  EXPECT_EQ(Shown(palette.Render(f)), Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[38;5;231m\x1b[48;5;248mT" + kCivis));
+  EXPECT_EQ(Shown(palette.Render(f)),
+            Shown(kSgr0 + kClear + "\x1b[1;1H\x1b[38;5;231m\x1b[48;5;248mT" + kCivis));
 }
 
 // Only what changes is sent, at 24 bits as elsewhere.
@@ -324,18 +327,17 @@ TEST_P(MonoAttributes, AsAMonochromeDisplay) {
   EXPECT_EQ(p.blink, c.blink);
   EXPECT_EQ(p.hidden, c.hidden);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Attributes, MonoAttributes,
-    ::testing::Values(MonoCase{0x07, false, false, false, false, false},
-                      MonoCase{0x0F, true, false, false, false, false},
-                      MonoCase{0x01, false, true, false, false, false},
-                      MonoCase{0x09, true, true, false, false, false},
-                      MonoCase{0x70, false, false, true, false, false},
-                      MonoCase{0xF0, false, false, true, true, false},
-                      MonoCase{0x00, false, false, false, false, true},
-                      MonoCase{0x88, false, false, false, false, true},
-                      MonoCase{0x87, false, false, false, true, false},
-                      MonoCase{0x17, false, false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Attributes, MonoAttributes,
+                         ::testing::Values(MonoCase{0x07, false, false, false, false, false},
+                                           MonoCase{0x0F, true, false, false, false, false},
+                                           MonoCase{0x01, false, true, false, false, false},
+                                           MonoCase{0x09, true, true, false, false, false},
+                                           MonoCase{0x70, false, false, true, false, false},
+                                           MonoCase{0xF0, false, false, true, true, false},
+                                           MonoCase{0x00, false, false, false, false, true},
+                                           MonoCase{0x88, false, false, false, false, true},
+                                           MonoCase{0x87, false, false, false, true, false},
+                                           MonoCase{0x17, false, false, false, false, false}));
 
 TEST(CaptureScreen, TakesCellsModeAndCursorFromTheMachine) {
   testing::TestMachine colour;

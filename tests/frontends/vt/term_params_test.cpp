@@ -59,28 +59,44 @@ INSTANTIATE_TEST_SUITE_P(
     Strings, ByHand,
     ::testing::Values(
         HandCase{"vt100 cup, 1-based, padding gone", "\x1b[%i%p1%d;%p2%dH$<5>", {4, 9}, "\x1b[5;10H"},
-        HandCase{"xterm-256color setaf, low", "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
-                 {3}, "\x1b[33m"},
-        HandCase{"xterm-256color setaf, bright", "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
-                 {12}, "\x1b[94m"},
-        HandCase{"xterm-256color setab, palette", "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
-                 {248}, "\x1b[48;5;248m"},
+        HandCase{"xterm-256color setaf, low",
+                 "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+                 {3},
+                 "\x1b[33m"},
+        HandCase{"xterm-256color setaf, bright",
+                 "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+                 {12},
+                 "\x1b[94m"},
+        HandCase{"xterm-256color setab, palette",
+                 "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+                 {248},
+                 "\x1b[48;5;248m"},
         HandCase{"screen setaf", "\x1b[3%p1%dm", {5}, "\x1b[35m"},
         HandCase{"xterm initc: thousandths to two hex digits",
-                 "\x1b]4;%p1%d;rgb:%p2%{255}%*%{1000}%/%2.2X/%p3%{255}%*%{1000}%/%2.2X/%p4%{255}%*%{1000}%/%2.2X\x1b\\",
-                 {4, 1000, 0, 667}, "\x1b]4;4;rgb:FF/00/AA\x1b\\"},
+                 "\x1b]4;%p1%d;rgb:%p2%{255}%*%{1000}%/%2.2X/%p3%{255}%*%{1000}%/%2.2X/%p4%{255}%*%{1000}%/"
+                 "%2.2X\x1b\\",
+                 {4, 1000, 0, 667},
+                 "\x1b]4;4;rgb:FF/00/AA\x1b\\"},
         HandCase{"linux initc: lower-case hex with zeros",
                  "\x1b]P%p1%x%p2%{255}%*%{1000}%/%02x%p3%{255}%*%{1000}%/%02x%p4%{255}%*%{1000}%/%02x",
-                 {11, 1000, 500, 0}, "\x1b]Pbff7f00"},
+                 {11, 1000, 500, 0},
+                 "\x1b]Pbff7f00"},
         HandCase{"sgr with bold and the line-drawing set",
-                 "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p5%t;2%;%?%p2%t;4%;%?%p1%p3%|%t;7%;%?%p4%t;5%;%?%p7%t;8%;m",
-                 {0, 0, 1, 0, 0, 1, 0, 0, 1}, "\x1b(0\x1b[0;1;7m"},
-        HandCase{"percent sign and a NUL character kept out", "%%%p1%c%p2%c", {0, 'A'}, "%\x80" "A"},
+                 "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p5%t;2%;%?%p2%t;4%;%?%p1%p3%|%t;7%;%?%p4%t;5%;%?"
+                 "%p7%t;8%;m",
+                 {0, 0, 1, 0, 0, 1, 0, 0, 1},
+                 "\x1b(0\x1b[0;1;7m"},
+        HandCase{"percent sign and a NUL character kept out",
+                 "%%%p1%c%p2%c",
+                 {0, 'A'},
+                 "%\x80"
+                 "A"},
         HandCase{"else-if chain, middle branch", "%?%p1%{1}%=%tone%e%p1%{2}%=%ttwo%eother%;", {2}, "two"},
         HandCase{"nested condition in the untaken branch", "%?%p1%t%?%p2%tA%eB%;%eC%;!", {0, 1}, "C!"},
         HandCase{"division by zero is zero", "%p1%{0}%/%d", {7}, "0"},
         HandCase{"variables", "%p1%Pa%p2%PZ%gZ%ga%-%d", {3, 10}, "7"},
-        HandCase{"termcap style: conversions take the parameters in turn", "\x1b[%i%d;%dH", {2, 3}, "\x1b[3;4H"},
+        HandCase{
+            "termcap style: conversions take the parameters in turn", "\x1b[%i%d;%dH", {2, 3}, "\x1b[3;4H"},
         HandCase{"left-justified only after a colon", "[%p1%:-4d][%p1%p2%-%d]", {7, 2}, "[7   ][5]"}));
 
 // Every string capability (and xterm's extensions) of each entry, with
@@ -113,7 +129,8 @@ TEST_P(TerminfoEntry, EveryStringAsCursesExpandsIt) {
     const char* raw = tigetstr(name);
     if (raw == nullptr || raw == reinterpret_cast<char*>(-1)) continue;
     const std::string cap = raw;
-    if (cap.find('%') == std::string::npos || std::regex_search(cap, outside) || std::string(name) == "u6") continue;
+    if (cap.find('%') == std::string::npos || std::regex_search(cap, outside) || std::string(name) == "u6")
+      continue;
     for (const Params& p : sets) {
       EXPECT_EQ(Shown(Ours(cap, p)), Shown(Curses(cap, p)))
           << GetParam() << " " << name << " = " << Shown(cap) << " with " << p[0] << "," << p[1] << ",...";
@@ -124,7 +141,8 @@ TEST_P(TerminfoEntry, EveryStringAsCursesExpandsIt) {
   del_curterm(cur_term);
 }
 INSTANTIATE_TEST_SUITE_P(Entries, TerminfoEntry,
-                         ::testing::Values("xterm-256color", "screen", "tmux-256color", "linux", "rxvt", "vt100"));
+                         ::testing::Values("xterm-256color", "screen", "tmux-256color", "linux", "rxvt",
+                                           "vt100"));
 
 // Each operator, on its own and in odd company, as curses evaluates it.
 class Operator : public ::testing::TestWithParam<const char*> {};

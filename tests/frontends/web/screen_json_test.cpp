@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontends/scripted/screen_dump.h"
 #include <qx415/machine/machine.h>
+#include "frontends/scripted/screen_dump.h"
 
 namespace qx415 {
 namespace {

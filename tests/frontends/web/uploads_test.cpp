@@ -3,8 +3,8 @@
 
 #include "frontends/web/uploads.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>

@@ -119,7 +119,7 @@ TEST_F(WebFrontEndTest, KeyReaderWithAMouseWaitsForInputAndLeavesLevelWithTheClo
   ReadKeyWithMouse();
   EXPECT_EQ(ReadKey() & 0xFF, 'a');
   EXPECT_EQ(port.ForeverSleeps(), 1);
-  EXPECT_LT(port.TimedSleep(), 100'000u);  // no pacing while it waited
+  EXPECT_LT(port.TimedSleep(), 100'000u);   // no pacing while it waited
   EXPECT_GE(machine->Now(), port.wait_us);  // the machine's clock went on meanwhile
   EXPECT_GE(port.idles, 1);
 }
@@ -174,7 +174,8 @@ TEST_F(WebFrontEndTest, ChangingScreenKeepsAPollingWaitPaced) {
   // A clock on the screen, drawn by a counted wait: paced all along.
   for (int i = 0; i < 150000; ++i) {
     KeyTest();
-    if (i % 1000 == 0) machine->memory().SetByte(kColorTextSegment, 0, static_cast<uint8_t>('0' + i / 1000 % 10));
+    if (i % 1000 == 0)
+      machine->memory().SetByte(kColorTextSegment, 0, static_cast<uint8_t>('0' + i / 1000 % 10));
   }
   EXPECT_EQ(port.ForeverSleeps(), 0);
 }

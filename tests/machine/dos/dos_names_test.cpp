@@ -29,17 +29,25 @@ TEST(DosNames, HostNamesThatAreValidShowUpperCased) {
       {"semi;colon", nullptr},
       // UTF-8 names whose letters code page 437 has: in its capitals, or
       // the plain capital where it has none.
-      {"\xC3\xBC" "ber", "\x9A" "BER"},
+      {"\xC3\xBC"
+       "ber",
+       "\x9A"
+       "BER"},
       {"r\xC3\xA9sum\xC3\xA9.txt", "R\x90SUM\x90.TXT"},
-      {"stra\xC3\x9F" "e", "STRA\xE1" "E"},
+      {"stra\xC3\x9F"
+       "e",
+       "STRA\xE1"
+       "E"},
       {"\xC3\xA1rbol", "ARBOL"},
       {"ni\xC3\xB1o.\xC3\xA7", "NI\xA5O.\x80"},
       {"\xC3\xA9l\xC3\xA9phant.txt", "\x90L\x90PHANT.TXT"},  // eight characters in ten bytes
-      {"\xC3\xA9l\xC3\xA9phants.txt", nullptr},               // nine characters
-      {"caf\xC3\xA9\xE2\x82\xAC", nullptr},       // the euro sign is no letter of the PC's
-      {"\xC2\xA3" "5.txt", nullptr},               // nor is the pound sign, which it has
-      {"caf\xE9.txt", nullptr},                     // Latin-1, no UTF-8
-      {"caf\xC3", nullptr},                         // cut short
+      {"\xC3\xA9l\xC3\xA9phants.txt", nullptr},              // nine characters
+      {"caf\xC3\xA9\xE2\x82\xAC", nullptr},                  // the euro sign is no letter of the PC's
+      {"\xC2\xA3"
+       "5.txt",
+       nullptr},                 // nor is the pound sign, which it has
+      {"caf\xE9.txt", nullptr},  // Latin-1, no UTF-8
+      {"caf\xC3", nullptr},      // cut short
       {"\xE6\x97\xA5.txt", nullptr},
   };
   for (const auto& c : cases) {
@@ -77,9 +85,15 @@ TEST(DosNames, NamesAreFittedIntoEightAndThree) {
       // Code page 437 as the program types it: letters in capitals.
       {"r\x82sum\x82.txt", false, "R\x90SUM\x90  TXT"},
       {"\x90T\x82", false, "\x90T\x90        "},
-      {"\xA0" "b\xA4", false, "AB\xA5        "},
-      {"\xC9" "box", false, nullptr},  // box drawing is no letter
-      {"\x9C" "5", false, nullptr},     // nor the pound sign
+      {"\xA0"
+       "b\xA4",
+       false, "AB\xA5        "},
+      {"\xC9"
+       "box",
+       false, nullptr},  // box drawing is no letter
+      {"\x9C"
+       "5",
+       false, nullptr},  // nor the pound sign
   };
   for (const auto& c : cases) {
     FcbName out;

@@ -36,8 +36,8 @@ TEST(DosPaths, PathsAreMadeAbsoluteWithDotsFolded) {
       // 63 characters of directory are the most DOS keeps.
       {"\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJ\\F", "", 0,
        "ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJ", "F"},
-      {"\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\F", "",
-       error::kPathNotFound, "", ""},
+      {"\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\ABCDEFGH.IJK\\F", "", error::kPathNotFound,
+       "", ""},
   };
   for (const auto& c : cases) {
     ParsedPath p;

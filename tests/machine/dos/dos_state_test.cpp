@@ -1,8 +1,8 @@
 // The DOS services over a host directory, called on DosState directly.
 
-#include <gtest/gtest.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
@@ -96,8 +96,7 @@ TEST_F(DosServices, EntriesComeInTheOrderOfTheirShownNames) {
 }
 
 TEST_F(DosServices, TwoNamesEqualApartFromCaseGetOneAliasKeptForTheRun) {
-  EXPECT_EQ(SearchAll("NOTES*.*", 0x20),
-            (std::vector<Found>{{"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20}}));
+  EXPECT_EQ(SearchAll("NOTES*.*", 0x20), (std::vector<Found>{{"NOTES.TXT", 0x20}, {"NOTES~1.TXT", 0x20}}));
   // The one with the plain name goes; the other keeps its alias.
   ASSERT_EQ(unlink(tree.Path("NOTES.TXT").c_str()), 0);
   EXPECT_EQ(SearchAll("NOTES*.*", 0x20), (std::vector<Found>{{"NOTES~1.TXT", 0x20}}));
@@ -117,9 +116,9 @@ struct MaskCase {
 };
 
 TEST_F(DosServices, SearchAttributesChooseWhatComesBack) {
-  const std::vector<Found> files = {
-      {"LINK.TXT", 0x20},   {"MAKEFILE", 0x20}, {"NOTES.TXT", 0x20},   {"NOTES~1.TXT", 0x20},
-      {"README.TXT", 0x20}, {"RO.TXT", 0x21},   {"VERYLO~1.TEX", 0x20}};
+  const std::vector<Found> files = {{"LINK.TXT", 0x20},    {"MAKEFILE", 0x20},   {"NOTES.TXT", 0x20},
+                                    {"NOTES~1.TXT", 0x20}, {"README.TXT", 0x20}, {"RO.TXT", 0x21},
+                                    {"VERYLO~1.TEX", 0x20}};
   std::vector<Found> with_dirs = files;
   with_dirs.insert(with_dirs.begin() + 0, Found{"DOCS", 0x10});
   with_dirs.insert(with_dirs.begin() + 1, Found{"EMPTY", 0x10});
@@ -145,9 +144,7 @@ TEST_F(DosServices, SearchAttributesChooseWhatComesBack) {
         {"README.TXT", 0x20},
         {"RO.TXT", 0x21}}},
       {"*", 0x10, {{"DOCS", 0x10}, {"EMPTY", 0x10}, {"MAKEFILE", 0x20}}},
-      {"C:\\DOCS\\*.*",
-       0x10,
-       {{".", 0x10}, {"..", 0x10}, {"A.TXT", 0x20}, {"B.TXT", 0x20}, {"SUB", 0x10}}},
+      {"C:\\DOCS\\*.*", 0x10, {{".", 0x10}, {"..", 0x10}, {"A.TXT", 0x20}, {"B.TXT", 0x20}, {"SUB", 0x10}}},
       {"\\docs\\*.*", 0x20, {{"A.TXT", 0x20}, {"B.TXT", 0x20}}},
       {"C:\\EMPTY\\*.*", 0x10, {{".", 0x10}, {"..", 0x10}}},
       {"C:\\DOCS\\.", 0x10, {{"DOCS", 0x10}}},
@@ -158,8 +155,7 @@ TEST_F(DosServices, SearchAttributesChooseWhatComesBack) {
       {"docs", 0x20, {}},
       {"C:\\*.*", 0x08, {}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SearchAll(c.path, c.attr), c.found) << c.path << " " << int{c.attr};
+  for (const auto& c : cases) EXPECT_EQ(SearchAll(c.path, c.attr), c.found) << c.path << " " << int{c.attr};
 }
 
 struct ErrorCase {
@@ -346,11 +342,9 @@ TEST_F(DosServices, TheProfileChoosesTheCurrentDirectory) {
   const struct {
     const char* given;
     const char* current;
-  } cases[] = {
-      {"\\docs\\sub", "DOCS\\SUB"}, {"docs", "DOCS"}, {"\\", ""}, {"\\NOPE", ""}, {"", ""}};
+  } cases[] = {{"\\docs\\sub", "DOCS\\SUB"}, {"docs", "DOCS"}, {"\\", ""}, {"\\NOPE", ""}, {"", ""}};
   for (const auto& c : cases)
-    EXPECT_EQ(DosState(Profile().WithDrive(tree.root(), c.given)).current_dir, c.current)
-        << c.given;
+    EXPECT_EQ(DosState(Profile().WithDrive(tree.root(), c.given)).current_dir, c.current) << c.given;
 }
 
 TEST_F(DosServices, ReadingAndSearchingChangeNothing) {

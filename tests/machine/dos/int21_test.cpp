@@ -73,9 +73,7 @@ class Int21 : public ::testing::Test {
   TestMachine m;
 };
 
-TEST_F(Int21, ThePromptShowsTheCurrentDirectory) {
-  EXPECT_EQ(m.Row(1).substr(0, 13), "C:\\DOCS>QX415");
-}
+TEST_F(Int21, ThePromptShowsTheCurrentDirectory) { EXPECT_EQ(m.Row(1).substr(0, 13), "C:\\DOCS>QX415"); }
 
 TEST_F(Int21, SearchesFillTheDiskTransferAreaAsDosLaysItOut) {
   SetDta();
@@ -234,8 +232,7 @@ TEST_F(Int21, NothingOnTheHostCanBeChanged) {
     EXPECT_TRUE(r.carry()) << std::hex << int{c.ah};
     EXPECT_EQ(r.ax, 5) << std::hex << int{c.ah};
   }
-  for (const uint8_t ah : {0x13, 0x15, 0x16, 0x17, 0x22, 0x28})
-    EXPECT_EQ(Do(Call(ah)).al(), 0xFF) << int{ah};
+  for (const uint8_t ah : {0x13, 0x15, 0x16, 0x17, 0x22, 0x28}) EXPECT_EQ(Do(Call(ah)).al(), 0xFF) << int{ah};
   Registers r = Call(0x6C);
   r.si = kPathOff;
   r.bx = 0;

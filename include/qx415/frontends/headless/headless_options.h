@@ -12,16 +12,16 @@
 namespace qx415 {
 
 struct HeadlessOptions {
-  Profile profile;     // adapter, start-up mode and mouse
-  DriveOptions drive;  // --drive and --cwd, given to the profile by ApplyDriveOptions
-  bool attrs = false;  // each dump row is followed by its attribute bytes
+  Profile profile;      // adapter, start-up mode and mouse
+  DriveOptions drive;   // --drive and --cwd, given to the profile by ApplyDriveOptions
+  bool attrs = false;   // each dump row is followed by its attribute bytes
   std::string png_dir;  // --png: each dump also as a picture in this directory
   // Recordings of the whole run, on the machine's clock.
   std::string cast_file;     // --cast: an asciicast of what the terminal would be sent
   bool cast_keys = false;    // --cast-keys: the cast holds the keys typed too
   std::string gif_file;      // --gif: an animated GIF of the screen
   uint32_t max_wait_ms = 0;  // --max-wait: the longest wait a recording keeps, 0 for all
-  std::string script;  // a file, or "-" for standard input
+  std::string script;        // a file, or "-" for standard input
   bool help = false;
   bool version = false;
 };
@@ -32,7 +32,6 @@ std::string HeadlessUsage(const std::string& command);
 
 // Reads the arguments after the program name. On a bad option returns
 // false with a one-line message in `error`.
-bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& options,
-                          std::string& error);
+bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& options, std::string& error);
 
 }  // namespace qx415

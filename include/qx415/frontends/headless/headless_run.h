@@ -36,7 +36,7 @@ using DumpWriter = std::function<void(const Machine& m, const std::string& title
 
 struct HeadlessResult {
   int exit_code = 0;
-  std::string message;  // one line for standard error, or empty
+  std::string message;            // one line for standard error, or empty
   std::string recording_message;  // why a recording could not be written, or empty
 };
 

@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
-#include "frontends/web/screen_json.h"
 #include <qx415/machine/machine.h>
+#include "frontends/web/screen_json.h"
 
 // The page's side of each call is a method of Module.page (web/page.js).
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(double, qx415_js_now_us, (), { return performance.now() * 1000; });
 EM_ASYNC_JS(int, qx415_js_sleep, (double ms, int wake_on_input), {
   return await Module.page.sleep(ms, wake_on_input !== 0);
@@ -16,6 +18,7 @@ EM_JS(void, qx415_js_present, (const uint8_t* rgba, int width, int height, int b
 EM_JS(void, qx415_js_tone, (int on, int hz), { Module.page.tone(on !== 0, hz); });
 EM_JS(int, qx415_js_idle_wanted, (), { return Module.page.idleWanted() ? 1 : 0; });
 EM_JS(void, qx415_js_idle, (const char* json), { Module.page.idle(UTF8ToString(json)); });
+// clang-format on
 
 namespace qx415 {
 

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <qx415/machine/machine.h>
+#include <qx415/program/program_run.h>
 #include "demo/demo.h"
 #include "frontends/web/browser_keys.h"
 #include "frontends/web/page/emscripten_port.h"
@@ -17,8 +19,6 @@
 #include "frontends/web/screen_json.h"
 #include "frontends/web/uploads.h"
 #include "frontends/web/web_frontend.h"
-#include <qx415/machine/machine.h>
-#include <qx415/program/program_run.h>
 
 namespace {
 
@@ -33,10 +33,13 @@ const char* const kAdapters[] = {"mono", "cga", "ega", "mcga", "vga"};
 
 // Resolves with the choices of the next run: the adapter's index times two,
 // plus one with a mouse.
+// The bodies are JavaScript.
+// clang-format off
 EM_ASYNC_JS(int, qx415_js_wait_for_start, (), { return await Module.page.waitForStart(); });
 EM_JS(void, qx415_js_ended, (int status, const char* message, const char* screen), {
   Module.page.ended(status, UTF8ToString(message), JSON.parse(UTF8ToString(screen)));
 });
+// clang-format on
 
 namespace qx415 {
 namespace {
@@ -100,8 +103,8 @@ extern "C" {
 // A keydown; returns 1 when it is a PC key (the page then keeps it from
 // the browser). Modifier bits: 1 Shift, 2 Ctrl, 4 Alt, 8 Meta.
 EMSCRIPTEN_KEEPALIVE int qx415_key(const char* key, const char* code, int modifiers) {
-  const qx415::BrowserKey k{key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
-                            (modifiers & 8) != 0};
+  const qx415::BrowserKey k{
+      key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0};
   const auto pc = qx415::PcKeyFor(k);
   if (!pc) return 0;
   if (qx415::g_run.frontend) qx415::g_run.frontend->Key(*pc);
