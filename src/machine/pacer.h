@@ -35,6 +35,16 @@ class Pacer {
   // other way round.
   uint64_t MachineTimeAt(uint64_t wall_us) const { return machine0_ + (wall_us - wall0_); }
   uint64_t WallTimeAt(uint64_t machine_us) const { return wall0_ + (machine_us - machine0_); }
+  // After a wait for input, however long: the machine time to spend so
+  // that the machine stands level with `wall_us`. A machine that is ahead
+  // (its polls ran ahead and found nothing) spends nothing; the pacing
+  // starts again from where it stands.
+  uint64_t TimeToCatchUp(uint64_t machine_us, uint64_t wall_us) {
+    const uint64_t level = MachineTimeAt(wall_us);
+    if (level > machine_us) return level - machine_us;
+    Start(machine_us, wall_us);
+    return 0;
+  }
 
  private:
   uint64_t machine0_ = 0, wall0_ = 0;

@@ -39,5 +39,16 @@ TEST(Pacer, ResynchronisesWhenWallTimeIsFarAhead) {
   EXPECT_EQ(p.SleepNeeded(21000, 5000000), 20000u);
 }
 
+TEST(Pacer, CatchingUpAfterAWaitSpendsWhatTheWallClockGainedOrStartsAgain) {
+  Pacer p;
+  p.Start(1'000, 50'000);
+  // The wait took 2 s of wall time: the machine spends them.
+  EXPECT_EQ(p.TimeToCatchUp(1'000, 2'050'000), 2'000'000u);
+  // A machine that ran ahead spends nothing; pacing starts from it.
+  p.Start(1'000, 50'000);
+  EXPECT_EQ(p.TimeToCatchUp(90'000, 60'000), 0u);
+  EXPECT_EQ(p.MachineTimeAt(60'000), 90'000u);
+}
+
 }  // namespace
 }  // namespace qx415

@@ -156,12 +156,7 @@ bool TerminalFrontEnd::SleepUntil(Machine& m, uint64_t until, Sleep kind, uint64
 // After a wait for input, however long: the machine's clock stands where
 // the wall clock does, so that input is taken in at the time it came.
 void TerminalFrontEnd::BringClockLevel(Machine& m) {
-  const uint64_t wall = port_.WallNow();
-  const uint64_t level = pacer_.MachineTimeAt(wall);
-  if (level > m.Now())
-    m.Spend(level - m.Now());
-  else
-    pacer_.Start(m.Now(), wall);  // polls that ran ahead found nothing
+  m.Spend(pacer_.TimeToCatchUp(m.Now(), port_.WallNow()));
 }
 
 // Reads and delivers what input is there; true when some came.

@@ -142,12 +142,7 @@ void WebFrontEnd::WaitForInput(Machine& m) {
   const uint64_t before = port_.WallNow();
   if (Changed(m)) Present(m, before);
   Sleep(BrowserPort::kForever, true);
-  const uint64_t wall = port_.WallNow();
-  const uint64_t level = pacer_.MachineTimeAt(wall);
-  if (level > m.Now())
-    m.Spend(level - m.Now());
-  else
-    pacer_.Start(m.Now(), wall);  // polls that ran ahead found nothing
+  m.Spend(pacer_.TimeToCatchUp(m.Now(), port_.WallNow()));
   Service(m);
 }
 
