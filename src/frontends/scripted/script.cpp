@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <qx415/shared/cp437.h>
+#include "shared/utf8.h"
 
 namespace qx415 {
 
@@ -95,43 +96,19 @@ std::optional<ScriptEvent> ParseWord(std::string_view w) {
   return std::nullopt;
 }
 
-// The code page 437 byte showing code point u; ASCII stands for itself.
-std::optional<uint8_t> Cp437Of(char32_t u) {
-  if (u < 0x80) return static_cast<uint8_t>(u);
-  for (int c = 1; c < 0xFF; ++c)
-    if (Cp437ToUnicode(static_cast<uint8_t>(c)) == u) return static_cast<uint8_t>(c);
-  return std::nullopt;
-}
-
-// Decodes one UTF-8 sequence at s[i], moving i past it.
+// Decodes one UTF-8 character at s[i], moving i past it.
 std::optional<char32_t> NextCodePoint(std::string_view s, size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int extra;
-  char32_t u;
-  if (b < 0x80) {
-    extra = 0;
-    u = b;
-  } else if ((b & 0xE0) == 0xC0) {
-    extra = 1;
-    u = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2;
-    u = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3;
-    u = b & 0x07;
-  } else
-    return std::nullopt;
-  if (i + extra >= s.size()) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
-    u = (u << 6) | (c & 0x3F);
+  Utf8Reader reader;
+  char32_t u = 0;
+  for (size_t k = i; k < s.size(); ++k) {
+    const Utf8Reader::Result r = reader.Feed(static_cast<uint8_t>(s[k]), u);
+    if (r == Utf8Reader::Result::kInvalid) return std::nullopt;
+    if (r == Utf8Reader::Result::kChar) {
+      i = k + 1;
+      return u;
+    }
   }
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (u < kLeast[extra] || u > 0x10FFFF) return std::nullopt;  // overlong or out of range
-  i += extra + 1;
-  return u;
+  return std::nullopt;  // the text ends inside the character
 }
 
 class Parser {
@@ -191,10 +168,10 @@ class Parser {
       const size_t at = i;
       const auto u = NextCodePoint(text_, i);
       if (!u) return Error(RestOfWord(start), "text that is not UTF-8");
-      const auto code = Cp437Of(*u);
-      if (!code) return Error(text_.substr(at, i - at), "character not in code page 437");
+      const int code = UnicodeToCp437(*u);
+      if (code < 0) return Error(text_.substr(at, i - at), "character not in code page 437");
       ScriptEvent e;
-      e.key = KeyForChar(*code);
+      e.key = KeyForChar(static_cast<uint8_t>(code));
       e.line = line_;
       typed.push_back(e);
     }

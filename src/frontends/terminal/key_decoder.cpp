@@ -1,9 +1,11 @@
 #include "frontends/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include <qx415/shared/cp437.h>
+#include "shared/utf8.h"
 
 namespace qx415 {
 
@@ -176,15 +178,6 @@ std::vector<int> SplitParams(std::string_view s) {
   return out;
 }
 
-const std::array<char32_t, 256>& Cp437Table() {
-  static const std::array<char32_t, 256> table = [] {
-    std::array<char32_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = Cp437ToUnicode(static_cast<uint8_t>(c));
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
 struct KeyDecoder::Step {
@@ -216,11 +209,8 @@ PcKey KeyForTypedByte(uint8_t b) {
 }
 
 uint8_t Cp437FromUnicode(char32_t u) {
-  if (u < 0x80) return 0;
-  const auto& table = Cp437Table();
-  for (int c = 0x80; c < 0xFF; ++c)
-    if (table[c] == u) return static_cast<uint8_t>(c);
-  return 0;
+  const int c = UnicodeToCp437(u);
+  return c >= 0x80 && c < 0xFF ? static_cast<uint8_t>(c) : 0;
 }
 
 void KeyDecoder::Feed(std::string_view bytes, uint64_t now_us) {
@@ -386,27 +376,17 @@ KeyDecoder::Step KeyDecoder::ParseUtf8(size_t pos, bool timed_out) const {
     return c ? Step::Key(n, KeyForChar(c)) : Step::Drop(n);
   };
   if (!options_.utf8) return lead >= 0xA0 ? typed(1, lead) : Step::Drop(1);
-  size_t extra;
-  char32_t u;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    u = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    u = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    u = lead & 0x07;
-  } else {
-    return Step::Drop(1);
-  }
-  for (size_t k = 1; k <= extra; ++k) {
+  Utf8Reader reader;
+  char32_t u = 0;
+  for (size_t k = 0;; ++k) {
     if (pos + k >= buffer_.size()) return timed_out ? Step::Drop(k) : Step::NeedMore();
-    const uint8_t c = static_cast<uint8_t>(buffer_[pos + k]);
-    if ((c & 0xC0) != 0x80) return Step::Drop(k);
-    u = (u << 6) | (c & 0x3F);
+    switch (reader.Feed(static_cast<uint8_t>(buffer_[pos + k]), u)) {
+      // A byte that cannot come here is read afresh, unless it is the first.
+      case Utf8Reader::Result::kInvalid: return Step::Drop(std::max<size_t>(k, 1));
+      case Utf8Reader::Result::kChar: return typed(k + 1, u);
+      case Utf8Reader::Result::kMore: break;
+    }
   }
-  return typed(extra + 1, u);
 }
 
 }  // namespace qx415

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"\"\xE2\x96\x91\"", {{0xB0, 0}}},     // ░
                       TextCase{"\"\xE2\x98\xBA\"", {{0x01, 0x1E}}},  // ☺, Ctrl+A
                       TextCase{"\"\xC3\x9F\"", {{0xE1, 0}}},         // ß
+                      TextCase{"\"\xC2\xA0\"", {{0xFF, 0}}},         // the no-break space
                       // Two texts and keys side by side.
                       TextCase{"\"a\" Enter \"b\"", {{'a', 0x1E}, {0x0D, 0x1C}, {'b', 0x30}}}));
 
@@ -182,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\"a\xE2\x82\xAC\"", 1, "\xE2\x82\xAC", "character not in code page 437"},  // €
         ErrorCase{"\"a\xFF\"", 1, "\"a\xFF\"", "text that is not UTF-8"},
         ErrorCase{"\"\xC3\"", 1, "\"\xC3\"", "text that is not UTF-8"},
-        ErrorCase{"\"\xC1\x81\"", 1, "\"\xC1\x81\"", "text that is not UTF-8"}));  // overlong 'A'
+        ErrorCase{"\"\xC1\x81\"", 1, "\"\xC1\x81\"", "text that is not UTF-8"},            // overlong 'A'
+        ErrorCase{"\"\xE0\x83\x87\"", 1, "\"\xE0\x83\x87\"", "text that is not UTF-8"},    // overlong 'Ç'
+        ErrorCase{"\"\xED\xA0\x80\"", 1, "\"\xED\xA0\x80\"", "text that is not UTF-8"}));  // a surrogate
 
 TEST(ScriptErrorMessage, IsOneReadableLine) {
   EXPECT_EQ(DescribeScriptError({3, "Foo", "unknown word"}), "line 3: unknown word: Foo");

@@ -209,6 +209,11 @@ const Fixture kUtf8[] = {
      "\xc3"
      "a",
      {K('a', 0x1E)}},
+    {"overlong form dropped",
+     F::kXterm,
+     "\xe0\x83\x87"
+     "a",
+     {K('a', 0x1E)}},
 };
 INSTANTIATE_TEST_SUITE_P(Utf8, Sequences, ::testing::ValuesIn(kUtf8), NameOf);
 
