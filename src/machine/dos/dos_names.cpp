@@ -21,9 +21,12 @@ constexpr std::array<uint8_t, 0x26> kUpperOfHigh = {
 };
 constexpr uint8_t kSharpS = 0xE1;
 
-bool IsCp437Letter(uint8_t c) {
-  return (c >= 0x80 && c < 0x80 + kUpperOfHigh.size() && kUpperOfHigh[c - 0x80] != 0) || c == kSharpS;
+// The upper case of one of the letters 80h-A5h; 0 for any other byte.
+uint8_t UpperOfHigh(uint8_t c) {
+  return c >= 0x80 && c < 0x80 + kUpperOfHigh.size() ? kUpperOfHigh[c - 0x80] : 0;
 }
+
+bool IsCp437Letter(uint8_t c) { return UpperOfHigh(c) != 0 || c == kSharpS; }
 
 // Fills one field of `out` from `part`; false on a refused character.
 bool FitField(std::string_view part, bool wildcards, char* field, size_t len) {
@@ -75,10 +78,8 @@ std::string UpperAscii(std::string_view s) {
 }
 
 char UpperDos(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 0x80 && u < 0x80 + kUpperOfHigh.size() && kUpperOfHigh[u - 0x80] != 0)
-    return static_cast<char>(kUpperOfHigh[u - 0x80]);
-  return UpperAscii(c);
+  const uint8_t upper = UpperOfHigh(static_cast<uint8_t>(c));
+  return upper != 0 ? static_cast<char>(upper) : UpperAscii(c);
 }
 
 std::string UpperDos(std::string_view s) {
