@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "shared/decimal_to_double.h"
 
@@ -14,35 +13,6 @@ namespace qx415 {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Converts a checked number text ("[sign]digits[.digits][e[sign]digits]"
-// with at least one digit or the point) to the nearest double, whatever
-// the locale. False when the value lies beyond the real range; a value
-// too small for a double is 0.
-bool Convert(std::string_view t, double& v) {
-  size_t i = 0;
-  const bool negative = t[0] == '-';
-  if (t[0] == '+' || t[0] == '-') ++i;
-  std::string digits;
-  int64_t exponent = 0;
-  for (; i < t.size() && IsDigit(t[i]); ++i) digits += t[i];
-  if (i < t.size() && t[i] == '.')
-    for (++i; i < t.size() && IsDigit(t[i]); ++i, --exponent) digits += t[i];
-  if (i < t.size()) {  // at the "E"
-    ++i;
-    const bool minus = t[i] == '-';
-    if (t[i] == '+' || t[i] == '-') ++i;
-    // The digits shift the value by at most their count: an exponent that
-    // far beyond the range of doubles is as good as any larger one.
-    const int64_t far = static_cast<int64_t>(t.size()) + 1000;
-    int64_t e = 0;
-    for (; i < t.size(); ++i) e = std::min(e * 10 + (t[i] - '0'), far);
-    exponent += minus ? -e : e;
-  }
-  v = NearestDouble(digits, exponent);
-  if (negative) v = -v;
-  return InRealRange(v);
-}
 
 std::string PadLeft(std::string s, int width) {
   if (width > 0 && static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
@@ -123,30 +93,36 @@ int ReadNumber(const std::string& s, double& value) {
   const int n = static_cast<int>(s.size());
   int i = 0;
   while (i < n && s[i] == ' ') ++i;
-  const int start = i;
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  int digits = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // The value is digits × 10^exponent.
+  std::string digits;
+  int64_t exponent = 0;
+  while (i < n && IsDigit(s[i])) digits += s[i++];
   bool point = false;
   if (i < n && s[i] == '.') {
     point = true;
-    ++i;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    for (++i; i < n && IsDigit(s[i]); ++i, --exponent) digits += s[i];
   }
   // A sign alone, or nothing at all, is no number; a lone point is zero.
-  if (digits == 0 && !point) return i + 1;
+  if (digits.empty() && !point) return i + 1;
   if (i < n && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    bool minus = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+    // The digits shift the value by at most their count: an exponent that
+    // far beyond the range of doubles is as good as any larger one.
+    const int64_t far = int64_t{n} + 1000;
+    int64_t e = 0;
     int exp_digits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++exp_digits;
+    for (; i < n && IsDigit(s[i]); ++i, ++exp_digits) e = std::min(e * 10 + (s[i] - '0'), far);
     if (exp_digits == 0) return i + 1;
+    exponent += minus ? -e : e;
   }
   if (i < n) return i + 1;
-  const std::string_view text(s.data() + start, i - start);
-  double v = 0;
-  if (!Convert(text, v)) return n + 1;  // beyond the real range: unreadable
-  value = v == 0 ? 0.0 : v;             // no negative zero
+  const double v = NearestDouble(digits, exponent);  // whatever the locale; too small for a double is 0
+  if (!InRealRange(v)) return n + 1;                 // beyond the real range: unreadable
+  value = v == 0 || !negative ? v : -v;              // no negative zero
   return 0;
 }
 
