@@ -18,7 +18,9 @@ class Page {
     this.context = this.canvas.getContext('2d', { alpha: false });
     this.image = null;
     this.running = false;
+    this.everStarted = false;
     this.finished = false;   // a run ended and no other has started
+    this.lastEnd = null;      // { status, message, screen } of the run that ended
     this.startWaiter = null;  // resolves the program's wait for the next run
     this.restartAsked = false;
     this.sleeper = null;      // { done(v), wakeOnInput, forever }
@@ -31,7 +33,7 @@ class Page {
     this.wheel = 0;
     this.keyAt = null;        // time stamp of the last key not yet shown
     // For the benchmark (web/bench): times since the page's navigation began.
-    this.stats = { firstIdleMs: null, loadToSplashMs: null, keyToPresentMs: [], presents: 0 };
+    this.stats = { firstIdleMs: null, loadToSplashMs: null, keyToPresentMs: [] };
   }
 
   // --- Calls from the program (src/frontends/web/page) ---
@@ -45,8 +47,9 @@ class Page {
         resolve(woken ? 1 : 0);
       };
       if (ms >= 0) timer = setTimeout(() => done(false), ms);
+      // A sleep until input follows the program's idle(), which settled the
+      // waiters then; later ones settle at once (whenIdle).
       this.sleeper = { done, wakeOnInput, forever: ms < 0 };
-      if (ms < 0) this.settleIdle(() => this.screen());
     });
   }
 
@@ -59,7 +62,6 @@ class Page {
     }
     this.image.data.set(pixels);
     this.context.putImageData(this.image, 0, 0);
-    this.stats.presents++;
     // The first picture after the program first waited: the splash, complete.
     if (this.stats.loadToSplashMs === null && this.stats.firstIdleMs !== null)
       this.stats.loadToSplashMs = performance.now();
@@ -240,7 +242,7 @@ class Page {
     if (!this.running) return;
     this.unlockAudio();
     this.pointer(e);
-    this.module._qx415_buttons(e.buttons & 3);
+    this.module._qx415_buttons(e.buttons);
     this.woke();
     if (e.type === 'pointerdown') this.canvas.focus();
     e.preventDefault();
@@ -320,7 +322,6 @@ async function main() {
     screen: () => (page.running ? page.screen() : null),
     idle: () => page.whenIdle(),
     upload: (name, bytes) => page.upload(name, bytes),
-    running: () => page.running,
     // How the last run ended: its status, a message and its last screen.
     ended: () => (page.finished ? page.lastEnd : null),
     stats: () => page.stats,

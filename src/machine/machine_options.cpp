@@ -57,16 +57,8 @@ OptionRules MachineOptionRules(MachineChoices& c) {
          c.mouse = false;
          return std::nullopt;
        }},
-      {"--drive", "DIR", "", "host directory DIR is drive C:",
-       [&c](const std::string& v) -> Why {
-         c.drive.host_dir = v;
-         return std::nullopt;
-       }},
-      {"--cwd", "PATH", "", "current directory on C:, a DOS path such as \\DOCS",
-       [&c](const std::string& v) -> Why {
-         c.drive.dos_cwd = v;
-         return std::nullopt;
-       }},
+      TextOption("--drive", "DIR", "host directory DIR is drive C:", c.drive.host_dir),
+      TextOption("--cwd", "PATH", "current directory on C:, a DOS path such as \\DOCS", c.drive.dos_cwd),
   };
 }
 

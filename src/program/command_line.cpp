@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace qx415 {
 
@@ -62,6 +63,22 @@ std::string Label(const OptionRule& rule) {
 }
 
 }  // namespace
+
+OptionRule FlagOption(std::string name, std::string help, bool& flag) {
+  return {std::move(name), "", "", std::move(help),
+          [&flag](const std::string&) -> std::optional<std::string> {
+            flag = true;
+            return std::nullopt;
+          }};
+}
+
+OptionRule TextOption(std::string name, std::string arg, std::string help, std::string& value) {
+  return {std::move(name), std::move(arg), "", std::move(help),
+          [&value](const std::string& v) -> std::optional<std::string> {
+            value = v;
+            return std::nullopt;
+          }};
+}
 
 bool ParseCommandLine(const std::vector<std::string>& args, const OptionRules& rules, CommandLine& line,
                       std::string& error) {

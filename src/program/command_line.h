@@ -25,6 +25,11 @@ struct OptionRule {
 };
 using OptionRules = std::vector<OptionRule>;
 
+// An option without a value that sets `flag`.
+OptionRule FlagOption(std::string name, std::string help, bool& flag);
+// An option whose value is kept as it is given, in `value`.
+OptionRule TextOption(std::string name, std::string arg, std::string help, std::string& value);
+
 struct CommandLine {
   bool help = false;     // --help or -h: nothing else on the line was looked at
   bool version = false;  // --version (and no --help)

@@ -83,13 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoodCase{S{}, Adapter::kVga, 3, false},
                       GoodCase{S{"--adapter", "mono"}, Adapter::kMda, 7, false},
                       GoodCase{S{"--adapter=cga", "--mode=1"}, Adapter::kCga, 1, false},
+                      GoodCase{S{"--adapter", "cga"}, Adapter::kCga, 3, false},
                       GoodCase{S{"--adapter", "ega"}, Adapter::kEgaColor, 3, false},
                       // One EGA card serves either monitor, in either order of the options.
+                      GoodCase{S{"--adapter", "ega", "--mode", "7"}, Adapter::kEgaMono, 7, false},
                       GoodCase{S{"--mode", "7", "--adapter", "ega"}, Adapter::kEgaMono, 7, false},
                       GoodCase{S{"--adapter", "mcga", "--mode", "0"}, Adapter::kMcga, 0, false},
+                      GoodCase{S{"--adapter", "mcga", "--mode", "1"}, Adapter::kMcga, 1, false},
+                      GoodCase{S{"--adapter=vga", "--mode=0"}, Adapter::kVga, 0, false},
+                      GoodCase{S{"--mode", "2"}, Adapter::kVga, 2, false},
+                      // A second adapter of the other kind may be the active one.
                       GoodCase{S{"--adapter", "vga", "--mode", "7"}, Adapter::kVga, 7, false},
+                      GoodCase{S{"--adapter", "cga", "--mode", "7"}, Adapter::kCga, 7, false},
                       GoodCase{S{"--adapter", "mono", "--mode", "2"}, Adapter::kMda, 2, false},
+                      GoodCase{S{"--adapter", "mono", "--mode", "3"}, Adapter::kMda, 3, false},
                       GoodCase{S{"--adapter", "cga", "--adapter", "mono"}, Adapter::kMda, 7, false},
+                      GoodCase{S{"--adapter", "cga", "--adapter", "vga"}, Adapter::kVga, 3, false},
                       GoodCase{S{"--mouse"}, Adapter::kVga, 3, true},
                       // The last of --mouse and --no-mouse counts.
                       GoodCase{S{"--mouse", "--no-mouse"}, Adapter::kVga, 3, false},
@@ -122,20 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{S{"--adapter", "hercules"}, "--adapter hercules: choose mono, cga, ega, mcga or vga"},
         BadCase{S{"--adapter=Mono"}, "--adapter Mono: choose mono, cga, ega, mcga or vga"},
+        BadCase{S{"--adapter", "VGA"}, "--adapter VGA: choose mono, cga, ega, mcga or vga"},
         BadCase{S{"--adapter"}, "option --adapter needs a value"},
+        BadCase{S{"--adapter="}, "option --adapter needs a value"},
         BadCase{S{"--mode", "4"}, "--mode 4: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "5"}, "--mode 5: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "8"}, "--mode 8: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "-1"}, "--mode -1: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode", "3x"}, "--mode 3x: choose 0, 1, 2, 3 or 7"},
         BadCase{S{"--mode", "07x"}, "--mode 07x: choose 0, 1, 2, 3 or 7"},
         BadCase{S{"--mode", "+3"}, "--mode +3: choose 0, 1, 2, 3 or 7"},
         BadCase{S{"--mode", "99999999999"}, "--mode 99999999999: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode=x"}, "--mode x: choose 0, 1, 2, 3 or 7"},
+        BadCase{S{"--mode"}, "option --mode needs a value"},
         BadCase{S{"--mode="}, "option --mode needs a value"},
+        BadCase{S{"--mouse=yes"}, "option --mouse takes no value"},
         BadCase{S{"--no-mouse=1"}, "option --no-mouse takes no value"},
         BadCase{S{"--nomouse"}, "unknown option --nomouse (--help lists them)"},
         BadCase{S{"--adapter", "vga", "-m"}, "unknown option -m (--help lists them)"},
         BadCase{S{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
         BadCase{S{"--drive", kAFile}, std::string("--drive ") + kAFile + ": not a directory"},
+        BadCase{S{"--drive"}, "option --drive needs a value"},
         BadCase{S{"--drive", "/", "--cwd", "DOCS"}, "--cwd DOCS: not a DOS directory path such as \\DOCS"},
         BadCase{S{"--cwd", "\\NINECHARS", "--drive", "/"},
-                "--cwd \\NINECHARS: not a DOS directory path such as \\DOCS"}));
+                "--cwd \\NINECHARS: not a DOS directory path such as \\DOCS"},
+        BadCase{S{"--cwd", "\\TOOLONGNAME", "--drive", "/"},
+                "--cwd \\TOOLONGNAME: not a DOS directory path such as \\DOCS"}));
 
 TEST(MachineLines, PutTheHostDirectoryAtDriveCInBothPrograms) {
   testing::TempTree tree;

@@ -99,6 +99,13 @@ async function cellSize(page) {
 export async function play(page, text) {
   const screens = [];
   let pointer = null;
+  // The pointer starts in the middle of the screen, as the driver's does.
+  const placePointer = async () => {
+    if (pointer) return;
+    const cell = await cellSize(page);
+    pointer = { x: cell.left + 40.5 * cell.w, y: cell.top + 12.5 * cell.h };
+    await page.mouse.move(pointer.x, pointer.y);
+  };
   for (const w of scriptWords(text)) {
     const snapshot = await idle(page);
     if (w.text !== undefined) {
@@ -116,11 +123,8 @@ export async function play(page, text) {
       await new Promise((r) => setTimeout(r, Number(word.slice(5))));
     } else if (word.startsWith('move:')) {
       const [, dir, n] = word.split(':');
+      await placePointer();
       const cell = await cellSize(page);
-      if (!pointer) {
-        pointer = { x: cell.left + 40.5 * cell.w, y: cell.top + 12.5 * cell.h };
-        await page.mouse.move(pointer.x, pointer.y);
-      }
       const cells = Number(n);
       if (dir === 'left') pointer.x -= cells * cell.w;
       if (dir === 'right') pointer.x += cells * cell.w;
@@ -129,11 +133,7 @@ export async function play(page, text) {
       await page.mouse.move(pointer.x, pointer.y);
     } else if (word.startsWith('click:')) {
       const button = word.slice(6);
-      if (!pointer) {
-        const cell = await cellSize(page);
-        pointer = { x: cell.left + 40.5 * cell.w, y: cell.top + 12.5 * cell.h };
-        await page.mouse.move(pointer.x, pointer.y);
-      }
+      await placePointer();
       await page.mouse.down({ button });
       await page.mouse.up({ button });
     } else if (word === 'shifttab') {

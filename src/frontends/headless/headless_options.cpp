@@ -20,31 +20,6 @@ bool ParseMaxWait(const std::string& value, uint32_t& ms) {
   return true;
 }
 
-// The options of the recordings.
-void AddRecordingRules(OptionRules& rules, HeadlessOptions& o) {
-  using Why = std::optional<std::string>;
-  rules.push_back({"--cast", "FILE", "", "record the whole run as an asciicast (asciinema) in FILE",
-                   [&o](const std::string& v) -> Why {
-                     o.cast_file = v;
-                     return std::nullopt;
-                   }});
-  rules.push_back(
-      {"--cast-keys", "", "", "the cast holds the keys typed too", [&o](const std::string&) -> Why {
-         o.cast_keys = true;
-         return std::nullopt;
-       }});
-  rules.push_back({"--gif", "FILE", "", "record the whole run as an animated GIF in FILE",
-                   [&o](const std::string& v) -> Why {
-                     o.gif_file = v;
-                     return std::nullopt;
-                   }});
-  rules.push_back({"--max-wait", "MS", "", "the recordings keep no wait longer than MS milliseconds",
-                   [&o](const std::string& v) -> Why {
-                     if (ParseMaxWait(v, o.max_wait_ms)) return std::nullopt;
-                     return "give a number of milliseconds from 1 to 86400000";
-                   }});
-}
-
 // Options that only go with another.
 std::optional<std::string> MissingPartner(const HeadlessOptions& o) {
   if (o.cast_keys && o.cast_file.empty()) return "--cast-keys needs --cast FILE";
@@ -55,19 +30,20 @@ std::optional<std::string> MissingPartner(const HeadlessOptions& o) {
 
 // The machine's options, then the runner's own.
 OptionRules HeadlessRules(MachineChoices& machine, HeadlessOptions& o) {
-  using Why = std::optional<std::string>;
   OptionRules rules = MachineOptionRules(machine);
-  rules.push_back({"--attrs", "", "", "follow each screen row with its attribute bytes in hex",
-                   [&o](const std::string&) -> Why {
-                     o.attrs = true;
-                     return std::nullopt;
+  rules.push_back(FlagOption("--attrs", "follow each screen row with its attribute bytes in hex", o.attrs));
+  rules.push_back(
+      TextOption("--png", "DIR", "also draw each screen as DIR/screen-0001.png, ... DIR/end.png", o.png_dir));
+  // The recordings.
+  rules.push_back(
+      TextOption("--cast", "FILE", "record the whole run as an asciicast (asciinema) in FILE", o.cast_file));
+  rules.push_back(FlagOption("--cast-keys", "the cast holds the keys typed too", o.cast_keys));
+  rules.push_back(TextOption("--gif", "FILE", "record the whole run as an animated GIF in FILE", o.gif_file));
+  rules.push_back({"--max-wait", "MS", "", "the recordings keep no wait longer than MS milliseconds",
+                   [&o](const std::string& v) -> std::optional<std::string> {
+                     if (ParseMaxWait(v, o.max_wait_ms)) return std::nullopt;
+                     return "give a number of milliseconds from 1 to 86400000";
                    }});
-  rules.push_back({"--png", "DIR", "", "also draw each screen as DIR/screen-0001.png, ... DIR/end.png",
-                   [&o](const std::string& v) -> Why {
-                     o.png_dir = v;
-                     return std::nullopt;
-                   }});
-  AddRecordingRules(rules, o);
   return rules;
 }
 

@@ -218,10 +218,6 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   return written && png.error().empty() ? result.exit_code : kExitFailed;
 }
 
-}  // namespace qx415
-
-namespace qx415 {
-
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
                  HeadlessProgram program) {
   return HeadlessMain(args, in, out, err, program, ProgramInfo{"qx415-headless", "", ""});

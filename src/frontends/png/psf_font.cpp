@@ -178,12 +178,12 @@ const uint8_t* PsfFont::Glyph(char32_t u) const {
   return glyphs_.data() + it->second * bytes_per_glyph_;
 }
 
-// FullGreek comes first: it has the PC's own double-line box characters
-// and symbols, where Uni2 and Lat15 map those to single-line look-alikes.
 #ifndef QX415_CONSOLE_FONT_DIR
 #define QX415_CONSOLE_FONT_DIR "/usr/share/consolefonts"
 #endif
 
+// FullGreek comes first: it has the PC's own double-line box characters
+// and symbols, where Uni2 and Lat15 map those to single-line look-alikes.
 bool Cp437Font::Load(std::string& error) {
   const std::string dir = QX415_CONSOLE_FONT_DIR "/";
   return Load({dir + "FullGreek-VGA16.psf.gz", dir + "Uni2-VGA16.psf.gz", dir + "Lat15-VGA16.psf.gz"}, error);

@@ -23,8 +23,6 @@ struct CellLook {
   bool underline;
 };
 
-constexpr uint8_t kBlinkBit = 0x80;
-
 // A blinking character in its dark phase: the background alone.
 CellLook Hidden(CellLook look) { return {look.back, look.back, false}; }
 
@@ -85,9 +83,13 @@ Picture RenderScreen(const Machine& m, const Cp437Font& font, BlinkPhase phase) 
   return p;
 }
 
+bool CursorShows(const ScreenInfo& s) {
+  return !s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols;
+}
+
 bool ScreenBlinks(const Machine& m) {
   const ScreenInfo s = m.Screen();
-  if (!s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols) return true;
+  if (CursorShows(s)) return true;
   for (int row = 0; row < s.rows; ++row)
     for (int col = 0; col < s.cols; ++col)
       if (m.CellAttr(row, col) & kBlinkBit) return true;

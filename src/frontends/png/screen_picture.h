@@ -14,6 +14,10 @@
 namespace qx415 {
 
 class Machine;
+struct ScreenInfo;
+
+// Attribute bit 7: the character blinks.
+constexpr uint8_t kBlinkBit = 0x80;
 
 // RGB pixels, row after row.
 struct Picture {
@@ -27,6 +31,9 @@ struct BlinkPhase {
 };
 
 Picture RenderScreen(const Machine& m, const Cp437Font& font, BlinkPhase phase = {});
+
+// Whether the cursor shows: not hidden, and on the screen.
+bool CursorShows(const ScreenInfo& s);
 
 // Whether anything on the screen blinks: a visible cursor or a character
 // with the blink bit.

@@ -29,8 +29,6 @@ std::array<uint8_t, 64> ColourNumbersByKey() {
   return numbers;
 }
 
-constexpr uint8_t kBlinkBit = 0x80;
-
 bool TextBlinks(const ScreenFrame& f) {
   for (const Cell& c : f.cells)
     if (c.attr & kBlinkBit) return true;
@@ -96,8 +94,7 @@ void GifRecording::ScreenChanged(const Machine& m, const ScreenFrame& frame, uin
   if (!error_.empty()) return;
   Blink(at_us);
   const ScreenInfo s = m.Screen();
-  const CursorPlace cursor{!s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols,
-                           s.cursor_row, s.cursor_col, s.IsCursorBlock()};
+  const CursorPlace cursor{CursorShows(s), s.cursor_row, s.cursor_col, s.IsCursorBlock()};
   if (cursor.shown && !(cursor == cursor_)) cursor_from_us_ = at_us;
   cursor_ = cursor;
   text_blinks_ = TextBlinks(frame);

@@ -22,13 +22,11 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {key::kF9, "\x1b[20~"},     {key::kF10, "\x1b[21~"},
 };
 
-// The letters of the keyboard's three letter rows by scan code, for Alt
-// with a letter.
+// The letter whose key has `scan_code`, for Alt with a letter; 0 for none.
 char AltLetterOf(uint8_t scan_code) {
-  static constexpr char kRows[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-  constexpr uint8_t kFirst = 0x10;
-  if (scan_code < kFirst || scan_code >= kFirst + sizeof kRows - 1) return 0;
-  return kRows[scan_code - kFirst];
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    if (AltLetter(letter)->scan == scan_code) return letter;
+  return 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <qx415/input/keys.h>
 #include <qx415/shared/cp437.h>
+#include "shared/utf8.h"
 
 namespace qx415 {
 
@@ -31,19 +32,22 @@ const NamedKey kNamed[] = {
 
 // The one code point of `s` (UTF-8), or 0 when it holds none or more.
 char32_t SingleCodePoint(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto b = static_cast<unsigned char>(s[0]);
-  size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  if (s.size() != len) return 0;
-  char32_t u = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (size_t i = 1; i < len; ++i) u = (u << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return u;
+  Utf8Reader reader;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t u = 0;
+    const Utf8Reader::Result r = reader.Feed(static_cast<uint8_t>(s[i]), u);
+    if (r == Utf8Reader::Result::kInvalid) return 0;
+    if (r == Utf8Reader::Result::kChar) return i + 1 == s.size() ? u : 0;
+  }
+  return 0;
 }
 
+// Printable ASCII with its key's scan code; the rest of code page 437's
+// characters without one, as the keypad's Alt codes give them.
 std::optional<PcKey> CharacterKey(char32_t u) {
   if (u >= 0x20 && u < 0x7F) return KeyForChar(static_cast<uint8_t>(u));
-  for (int c = 0x80; c < 0xFF; ++c)
-    if (Cp437ToUnicode(static_cast<uint8_t>(c)) == u) return PcKey{static_cast<uint8_t>(c), 0};
+  const int c = UnicodeToCp437(u);
+  if (c >= 0x80 && c < 0xFF) return PcKey{static_cast<uint8_t>(c), 0};
   return std::nullopt;
 }
 

@@ -8,9 +8,9 @@ namespace qx415 {
 namespace {
 
 // How far machine time may run ahead of the wall clock before the browser
-// gets its turn; further while a polling wait changes nothing.
+// gets its turn; further (Pacer::kIdleLeadUs) while a polling wait changes
+// nothing.
 constexpr uint64_t kLeadUs = 10000;
-constexpr uint64_t kIdleLeadUs = 100000;
 
 }  // namespace
 
@@ -71,7 +71,8 @@ void WebFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   next_sync_ = m.Now() + kSyncStepUs;
   const uint64_t wall = port_.WallNow();
   const bool changed = Changed(m);
-  const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, polling && !changed ? kIdleLeadUs : kLeadUs);
+  const uint64_t sleep =
+      pacer_.SleepNeeded(m.Now(), wall, polling && !changed ? Pacer::kIdleLeadUs : kLeadUs);
   if (sleep > 0) {
     // What the program drew before this wait shows while it waits.
     if (changed) Present(m, wall);
@@ -80,11 +81,10 @@ void WebFrontEnd::TimePassed(Machine& m, WaitKind kind) {
     if (Sleep(sleep, polling)) pacer_.Start(m.Now(), port_.WallNow());
     return;
   }
-  if (changed && wall - last_present_ >= kFrameUs) Present(m, wall);
-  if (wall - last_turn_ >= kTurnUs) {
-    if (Changed(m)) Present(m, wall);
-    Sleep(0, false);
-  }
+  // The browser's turn shows the latest screen, even within a frame.
+  const bool turn = wall - last_turn_ >= kTurnUs;
+  if (changed && (turn || wall - last_present_ >= kFrameUs)) Present(m, wall);
+  if (turn) Sleep(0, false);
 }
 
 void WebFrontEnd::Speaker(Machine&, bool on, uint32_t hz) { port_.Tone(on, hz); }

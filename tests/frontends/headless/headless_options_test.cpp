@@ -23,7 +23,7 @@ struct GoodCase {
 
 class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
 
-TEST_P(GoodOptions, MakeTheMachineProfile) {
+TEST_P(GoodOptions, TakeTheScriptAndTheDumpOptions) {
   const GoodCase& c = GetParam();
   HeadlessOptions o;
   std::string error;
@@ -37,24 +37,12 @@ TEST_P(GoodOptions, MakeTheMachineProfile) {
   EXPECT_FALSE(o.help);
 }
 
+// The machine's options alone are in machine_options_test.cpp, where both
+// programs read them.
 using S = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Table, GoodOptions,
     ::testing::Values(GoodCase{S{}, Adapter::kVga, 3, false, false, "-"},
-                      GoodCase{S{"--adapter", "mono"}, Adapter::kMda, 7, false, false, "-"},
-                      GoodCase{S{"--adapter", "cga"}, Adapter::kCga, 3, false, false, "-"},
-                      GoodCase{S{"--adapter", "ega"}, Adapter::kEgaColor, 3, false, false, "-"},
-                      GoodCase{S{"--adapter", "ega", "--mode", "7"}, Adapter::kEgaMono, 7, false, false, "-"},
-                      GoodCase{S{"--mode", "7", "--adapter", "ega"}, Adapter::kEgaMono, 7, false, false, "-"},
-                      GoodCase{S{"--adapter", "mcga", "--mode", "1"}, Adapter::kMcga, 1, false, false, "-"},
-                      GoodCase{S{"--adapter", "vga", "--mode", "7"}, Adapter::kVga, 7, false, false, "-"},
-                      // A second adapter of the other kind may be the active one.
-                      GoodCase{S{"--adapter", "mono", "--mode", "3"}, Adapter::kMda, 3, false, false, "-"},
-                      GoodCase{S{"--adapter", "cga", "--mode", "7"}, Adapter::kCga, 7, false, false, "-"},
-                      GoodCase{S{"--adapter=vga", "--mode=0"}, Adapter::kVga, 0, false, false, "-"},
-                      GoodCase{S{"--mode", "2"}, Adapter::kVga, 2, false, false, "-"},
-                      GoodCase{S{"--adapter", "cga", "--adapter", "vga"}, Adapter::kVga, 3, false, false,
-                               "-"},
                       GoodCase{S{"--mouse", "--attrs", "run.txt"}, Adapter::kVga, 3, true, true, "run.txt"},
                       GoodCase{S{"-"}, Adapter::kVga, 3, false, false, "-"},
                       GoodCase{S{"--", "--mouse"}, Adapter::kVga, 3, false, false, "--mouse"}));
@@ -148,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H", false}));
 
 // Through the program: one line on standard error, exit status 2,
-// nothing run (no dump at all).
+// nothing run (no dump at all). A case or two of each way an option is
+// refused; the machine's options are all in machine_options_test.cpp.
 struct BadCase {
   std::vector<std::string> args;
   std::string message;
@@ -164,54 +153,33 @@ TEST_P(BadOptions, AreRefusedWithOneLineAndStatusTwo) {
   EXPECT_EQ(run.out, "");
 }
 
-#ifdef QX415_PROGRAM_qx415_headless
-constexpr const char* kAFile = QX415_PROGRAM_qx415_headless;
-#else
-constexpr const char* kAFile = "/etc/passwd";
-#endif
-
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOptions,
-    ::testing::Values(
-        BadCase{S{"--adapter", "foo"}, "--adapter foo: choose mono, cga, ega, mcga or vga"},
-        BadCase{S{"--adapter", "VGA"}, "--adapter VGA: choose mono, cga, ega, mcga or vga"},
-        BadCase{S{"--adapter"}, "option --adapter needs a value"},
-        BadCase{S{"--adapter="}, "option --adapter needs a value"},
-        BadCase{S{"--mode", "5"}, "--mode 5: choose 0, 1, 2, 3 or 7"},
-        BadCase{S{"--mode", "8"}, "--mode 8: choose 0, 1, 2, 3 or 7"},
-        BadCase{S{"--mode", "-1"}, "--mode -1: choose 0, 1, 2, 3 or 7"},
-        BadCase{S{"--mode", "3x"}, "--mode 3x: choose 0, 1, 2, 3 or 7"},
-        BadCase{S{"--mode=x"}, "--mode x: choose 0, 1, 2, 3 or 7"},
-        BadCase{S{"--mode"}, "option --mode needs a value"},
-        BadCase{S{"--mouse=yes"}, "option --mouse takes no value"},
-        BadCase{S{"--attrs=1"}, "option --attrs takes no value"},
-        BadCase{S{"--bogus"}, "unknown option --bogus (--help lists them)"},
-        BadCase{S{"-x"}, "unknown option -x (--help lists them)"},
-        BadCase{S{"--mouse", "a.txt", "b.txt"}, "only one script may be given, not also b.txt"},
-        BadCase{S{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},
-        BadCase{S{"--drive", kAFile}, std::string("--drive ") + kAFile + ": not a directory"},
-        BadCase{S{"--drive"}, "option --drive needs a value"},
-        BadCase{S{"--png"}, "option --png needs a value"},
-        BadCase{S{"--cwd", "\\DOCS"}, "--cwd needs --drive: without it C: has only its root"},
-        BadCase{S{"--drive", "/", "--cwd", "DOCS"}, "--cwd DOCS: not a DOS directory path such as \\DOCS"},
-        BadCase{S{"--cast"}, "option --cast needs a value"},
-        BadCase{S{"--gif="}, "option --gif needs a value"},
-        BadCase{S{"--cast-keys=yes", "--cast", "a"}, "option --cast-keys takes no value"},
-        BadCase{S{"--cast-keys"}, "--cast-keys needs --cast FILE"},
-        BadCase{S{"--gif", "a.gif", "--cast-keys"}, "--cast-keys needs --cast FILE"},
-        BadCase{S{"--max-wait", "500"}, "--max-wait needs --cast FILE or --gif FILE"},
-        BadCase{S{"--gif", "a.gif", "--max-wait", "0"},
-                "--max-wait 0: give a number of milliseconds from 1 to 86400000"},
-        BadCase{S{"--gif", "a.gif", "--max-wait", "2s"},
-                "--max-wait 2s: give a number of milliseconds from 1 to 86400000"},
-        BadCase{S{"--gif", "a.gif", "--max-wait", "86400001"},
-                "--max-wait 86400001: give a number of milliseconds from 1 to 86400000"},
-        BadCase{S{"--gif", "/no/such/dir/a.gif"},
-                "cannot write /no/such/dir/a.gif: No such file or directory"},
-        BadCase{S{"--cast", "/no/such/dir/a.cast"},
-                "cannot write /no/such/dir/a.cast: No such file or directory"},
-        BadCase{S{"--cwd", "\\TOOLONGNAME", "--drive", "/"},
-                "--cwd \\TOOLONGNAME: not a DOS directory path such as \\DOCS"}));
+    ::testing::Values(BadCase{S{"--adapter", "foo"}, "--adapter foo: choose mono, cga, ega, mcga or vga"},
+                      BadCase{S{"--attrs=1"}, "option --attrs takes no value"},
+                      BadCase{S{"--bogus"}, "unknown option --bogus (--help lists them)"},
+                      BadCase{S{"-x"}, "unknown option -x (--help lists them)"},
+                      BadCase{S{"--mouse", "a.txt", "b.txt"}, "only one script may be given, not also b.txt"},
+                      BadCase{S{"--drive", "/no/such/dir"},
+                              "--drive /no/such/dir: No such file or directory"},
+                      BadCase{S{"--png"}, "option --png needs a value"},
+                      BadCase{S{"--cwd", "\\DOCS"}, "--cwd needs --drive: without it C: has only its root"},
+                      BadCase{S{"--cast"}, "option --cast needs a value"},
+                      BadCase{S{"--gif="}, "option --gif needs a value"},
+                      BadCase{S{"--cast-keys=yes", "--cast", "a"}, "option --cast-keys takes no value"},
+                      BadCase{S{"--cast-keys"}, "--cast-keys needs --cast FILE"},
+                      BadCase{S{"--gif", "a.gif", "--cast-keys"}, "--cast-keys needs --cast FILE"},
+                      BadCase{S{"--max-wait", "500"}, "--max-wait needs --cast FILE or --gif FILE"},
+                      BadCase{S{"--gif", "a.gif", "--max-wait", "0"},
+                              "--max-wait 0: give a number of milliseconds from 1 to 86400000"},
+                      BadCase{S{"--gif", "a.gif", "--max-wait", "2s"},
+                              "--max-wait 2s: give a number of milliseconds from 1 to 86400000"},
+                      BadCase{S{"--gif", "a.gif", "--max-wait", "86400001"},
+                              "--max-wait 86400001: give a number of milliseconds from 1 to 86400000"},
+                      BadCase{S{"--gif", "/no/such/dir/a.gif"},
+                              "cannot write /no/such/dir/a.gif: No such file or directory"},
+                      BadCase{S{"--cast", "/no/such/dir/a.cast"},
+                              "cannot write /no/such/dir/a.cast: No such file or directory"}));
 
 }  // namespace
 }  // namespace qx415

@@ -1,7 +1,8 @@
 // The web front end on a fake browser: waits keep machine time with the
-// wall clock and show the screen before they sleep; a key reader, and a
-// program waiting for a key waits for input using no time, and only then;
-// input from the page reaches the machine in order and loses nothing.
+// wall clock and show the screen before they sleep; a program waiting for
+// a key, with a mouse or without one, waits for input using no time, and
+// only then; input from the page reaches the machine in order and loses
+// nothing.
 
 #include "frontends/web/web_frontend.h"
 
