@@ -5,6 +5,8 @@
 // the program itself calls ConsoleStartup() and then InitWindows() before
 // any other toolkit operation.
 
+#include <qx415/version.h>
+
 #include <qx415/shared/cp437.h>
 #include <qx415/shared/numbers.h>
 

@@ -55,4 +55,15 @@ std::optional<std::string> ApplyDriveOptions(Profile& profile, const DriveOption
   return std::nullopt;
 }
 
+std::string MapDriveC(Profile& profile, const std::string& host_cwd) {
+  if (host_cwd.empty()) return "the working directory is unknown: drive C: is empty";
+  const dos::DriveMapping mapping = dos::MapWorkingDirectory(host_cwd);
+  // The mapping found each part of the current directory to be a
+  // directory on its way; only the root is left to check.
+  const std::string problem = dos::DriveProblem(mapping.drive_root, "\\");
+  if (!problem.empty()) return problem + ": drive C: is empty";
+  profile.WithDrive(mapping.drive_root, mapping.current_dir);
+  return {};
+}
+
 }  // namespace qx415

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <qx415/version.h>
+
 namespace qx415 {
 
 std::string ProgramNameOf(const char* argv0, const std::string& fallback) {
@@ -11,6 +13,6 @@ std::string ProgramNameOf(const char* argv0, const std::string& fallback) {
   return name.empty() ? fallback : name;
 }
 
-const char* LibraryVersion() { return QX415_LIBRARY_VERSION; }
+const char* LibraryVersion() { return QX415_VERSION_STRING; }
 
 }  // namespace qx415

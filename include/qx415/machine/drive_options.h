@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <qx415/export.h>
 #include <qx415/machine/profile.h>
 
 namespace qx415 {
@@ -16,10 +17,16 @@ struct DriveOptions {
 
 // Checks the drive options and gives them to the machine profile; returns
 // a one-line message when they cannot be used.
-std::optional<std::string> ApplyDriveOptions(Profile& profile, const DriveOptions& drive);
+QX415_API std::optional<std::string> ApplyDriveOptions(Profile& profile, const DriveOptions& drive);
+
+// Drive C: as the terminal gives it by default: the host's root with the
+// working directory `host_cwd` current, or the working directory itself
+// when its DOS path would be too long. Returns why C: stays empty, or ""
+// when it is mapped.
+QX415_API std::string MapDriveC(Profile& profile, const std::string& host_cwd);
 
 // A DOS directory path of 8.3 names below the root ("\", "\DOCS",
 // "\WORK\SRC"), at most 63 characters after the drive's root.
-bool IsDosDirectoryPath(const std::string& path);
+QX415_API bool IsDosDirectoryPath(const std::string& path);
 
 }  // namespace qx415

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <qx415/frontends/terminal/run_terminal.h>
+#include <qx415/machine/drive_options.h>
 #include <qx415/machine/machine.h>
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -92,7 +93,7 @@ bool SetUpDrive(Profile& profile, const TerminalOptions& options, const std::str
   return true;
 }
 
-int Run(const char* term, Program program, const TerminalOptions& options, const std::string& name) {
+int Run(const char* term, const Program& program, const TerminalOptions& options, const std::string& name) {
   const std::optional<TermCaps> loaded = LoadCaps(term);
   if (!loaded) {
     Complain(name, std::string("unknown terminal type \"") + term + "\"");
@@ -141,7 +142,11 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   return status;
 }
 
-int RunChecked(Program program, const TerminalOptions& options, const std::string& name) {
+int RunChecked(const Program& program, const TerminalOptions& options, const std::string& name) {
+  if (ProgramRunning()) {  // the terminal is the running program's
+    Complain(name, kNestedRunMessage);
+    return kExitFailed;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     Complain(name, "standard input and output must be a terminal");
     return kExitFailed;
@@ -169,9 +174,9 @@ int Print(const std::string& text, const std::string& name) {
 
 }  // namespace
 
-int RunOnTerminal(Program program) { return RunChecked(program, TerminalOptions{}, "qx415"); }
+int RunOnTerminal(const Program& program) { return RunChecked(program, TerminalOptions{}, "qx415"); }
 
-int RunOnTerminal(const std::vector<std::string>& args, Program program, const ProgramInfo& info) {
+int RunOnTerminal(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
   TerminalOptions options;
   CommandLine line;
   std::string error;
@@ -184,7 +189,7 @@ int RunOnTerminal(const std::vector<std::string>& args, Program program, const P
   return RunChecked(program, options, info.name);
 }
 
-int RunOnTerminal(int argc, char** argv, Program program) {
+int RunOnTerminal(int argc, char** argv, const Program& program) {
   const ProgramInfo info{ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415"), "", ""};
   return RunOnTerminal({argv + (argc > 0 ? 1 : 0), argv + argc}, program, info);
 }

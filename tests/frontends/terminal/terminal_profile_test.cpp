@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <qx415/machine/drive_options.h>
 #include "frontends/terminal/terminfo.h"
 
 namespace qx415 {

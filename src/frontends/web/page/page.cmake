@@ -9,7 +9,7 @@ qx415_layer(qx415_web web frontends/web)
 target_sources(qx415_web PRIVATE
   frontends/scripted/screen_dump.cpp frontends/png/screen_picture.cpp
   frontends/headless/headless_options.cpp)
-target_link_libraries(qx415_web PUBLIC qx415_core)
+target_link_libraries(qx415_web PUBLIC qx415_core PRIVATE qx415_cli)
 
 # The glyph table: a small program of the build machine's own compiler
 # reads the fonts the PNG pictures use, with the same loader.
@@ -19,8 +19,7 @@ set(glyph_tool ${CMAKE_CURRENT_BINARY_DIR}/make_glyph_table)
 set(glyph_tool_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/frontends/web/glyph_table/make_glyph_table.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontends/png/psf_font.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/shared/cp437.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/shared/utf8.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/shared/cp437.cpp)
 add_custom_command(OUTPUT ${glyph_tool}
   COMMAND ${QX415_HOST_CXX} -std=c++20 -O1 -I${CMAKE_CURRENT_SOURCE_DIR} -I${PROJECT_SOURCE_DIR}/include
     "-DQX415_CONSOLE_FONT_DIR=\"${QX415_CONSOLE_FONT_DIR}\"" ${glyph_tool_sources} -lz -o ${glyph_tool}
