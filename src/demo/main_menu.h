@@ -9,13 +9,13 @@
 
 namespace qx415 {
 
-inline BarMenuRec MainMenu;
-inline PopMenuRec ShadowsMenu;
-inline PopMenuRec DemosMenu;
+inline thread_local BarMenuRec MainMenu;
+inline thread_local PopMenuRec ShadowsMenu;
+inline thread_local PopMenuRec DemosMenu;
 // Disabled pull-down items: dark grey on light grey.
-inline int16_t DimAttr = 0x78;
+inline thread_local int16_t DimAttr = 0x78;
 // Ends the main loop.
-inline bool QuitDemo = false;
+inline thread_local bool QuitDemo = false;
 
 // Fills the three menu records and slows the zoom down.
 void SetUpMenus();

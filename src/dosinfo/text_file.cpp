@@ -21,7 +21,7 @@ constexpr uint8_t kStandIn = '?';  // a character the PC lacks
 constexpr uint32_t kEncodingScanBytes = 1u << 20;
 constexpr uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
-int16_t last_error = 0;
+thread_local int16_t last_error = 0;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "machine/dos/dos_state.h"
 
@@ -12,8 +13,6 @@ namespace {
 // Conventional memory below this holds DOS and the program's image.
 constexpr uint32_t kHeapOrigin = 0x1C000;
 }  // namespace
-
-Machine* Machine::current_ = nullptr;
 
 const char* AdapterName(Adapter a) {
   switch (a) {
@@ -30,19 +29,19 @@ const char* AdapterName(Adapter a) {
 Machine::Machine(const Profile& profile, FrontEnd* frontend)
     : profile_(profile), frontend_(frontend), dos_(std::make_unique<DosState>(profile_)) {
   PowerOn();
-  current_ = this;
+  // A machine made inside a run (a nested runner's, say) leaves the run's
+  // machine current.
+  if (!run_on_thread_) current_ = this;
 }
 
 Machine::~Machine() {
   if (current_ == this) current_ = nullptr;
 }
 
-Machine& Machine::Current() {
-  if (!current_) {
-    std::fputs("qx415: no machine to run on\n", stderr);
-    std::abort();
-  }
-  return *current_;
+void Machine::NoCurrentMachine() {
+  throw std::logic_error(
+      "qx415: no machine to run on: toolkit calls belong inside a run (RunHeadless, RunOnTerminal, "
+      "RunProgram)");
 }
 
 void Machine::PowerOn() {
@@ -128,7 +127,11 @@ void Machine::Halt(int code) {
 }
 
 void Machine::RunError(int code, const char* what) {
-  std::fprintf(stderr, "qx415: %s (runtime error %d)\n", what, code);
+  const std::string text = std::string(what) + " (runtime error " + std::to_string(code) + ")";
+  if (on_run_error)
+    on_run_error(text);
+  else
+    std::fprintf(stderr, "qx415: %s\n", text.c_str());
   Halt(code);
 }
 

@@ -1,5 +1,7 @@
 #include <qx415/program/program_run.h>
 
+#include <stdexcept>
+
 #include <qx415/entry/calculator.h>
 #include <qx415/machine/machine.h>
 
@@ -19,7 +21,11 @@ void ResetProgramState() {
   ResetTextFileState();
 }
 
-int RunProgram(Machine& machine, Program program) {
+bool ProgramRunning() { return Machine::RunOnThread(); }
+
+int RunProgram(Machine& machine, const Program& program) {
+  if (Machine::RunOnThread()) throw std::logic_error(std::string("qx415: ") + kNestedRunMessage);
+  const Machine::RunMark mark;
   machine.MakeCurrent();
   ResetProgramState();
   try {

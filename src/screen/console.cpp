@@ -15,7 +15,7 @@ struct ConsoleState {
   TextWindowRec window{1, 1, 80, 25};
   int pending_scan = -1;  // scan code of an extended key half read
 };
-ConsoleState console;
+thread_local ConsoleState console;
 
 }  // namespace
 

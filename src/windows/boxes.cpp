@@ -46,7 +46,7 @@ struct BoxWork {
   uint8_t frame_attr, win_attr;
   int16_t zoom_delay;
 };
-BoxWork work;
+thread_local BoxWork work;
 
 }  // namespace
 

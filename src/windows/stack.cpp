@@ -16,11 +16,21 @@ namespace qx415 {
 
 namespace {
 
-ExitProc SavedExitProc = nullptr;
+thread_local ExitProc SavedExitProc = nullptr;
 
 // Runtime error for a caller that breaks the stack's contract; the stack
 // has no room to record what it would need.
 constexpr int kStackError = 201;
+
+// The top window's record, ending the program when the stack cannot say
+// which it is: before InitWindows, or with WinCount out of its range.
+WindowRec& CheckedTop() {
+  if (WinCount < 0 || WinCount > kMaxWindows)
+    Machine::Current().RunError(kStackError, "WinCount is outside 0-20");
+  WindowRec* top = WinRecs[static_cast<size_t>(WinCount)];
+  if (top == nullptr) Machine::Current().RunError(kStackError, "no window stack: InitWindows was not called");
+  return *top;
+}
 
 WindowRec* NewRecord() {
   Machine& m = Machine::Current();
@@ -55,6 +65,8 @@ uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle) {
   return static_cast<uint16_t>((int64_t{Width} + 2) * (Height + 1) * 2);
 }
 
+WindowRec& TopWindow() { return CheckedTop(); }
+
 void InitWindows() {
   DirectOutput = true;
   SnowWait = false;
@@ -86,9 +98,9 @@ void InitWindows() {
 void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
                 int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom) {
   Machine& m = Machine::Current();
+  WindowRec& below = CheckedTop();
   if (WinCount >= kMaxWindows) m.RunError(kStackError, "too many windows open (at most 20)");
   const uint16_t size = SaveBufferSize(Height, Width, ShadowStyle);
-  WindowRec& below = TopWindow();
   below.CursorX = CursorCol();
   below.CursorY = CursorRow();
   ++WinCount;
@@ -112,8 +124,8 @@ void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_
 
 void CloseWindow() {
   Machine& m = Machine::Current();
-  if (WinCount <= 0) m.RunError(kStackError, "no window open to close");
-  WindowRec* top = WinRecs[WinCount];
+  WindowRec* top = &CheckedTop();
+  if (WinCount == 0) m.RunError(kStackError, "no window open to close");
   const uint16_t size = SaveBufferSize(top->Height, top->Width, top->ShadowStyle);
   RestoreArea(top->Top, top->Left, top->Height, top->Width, top->ShadowStyle, SaveBufs[WinCount]);
   m.HeapFree(SaveBufs[WinCount], size);
@@ -132,9 +144,9 @@ void CloseWindow() {
 
 void ExitWindows() {
   Machine& m = Machine::Current();
-  if (WinRecs[WinCount]) {
-    FreeRecord(WinRecs[WinCount]);
-    WinRecs[WinCount] = nullptr;
+  if (WinCount >= 0 && WinCount <= kMaxWindows && WinRecs[static_cast<size_t>(WinCount)]) {
+    FreeRecord(WinRecs[static_cast<size_t>(WinCount)]);
+    WinRecs[static_cast<size_t>(WinCount)] = nullptr;
   }
   m.set_exit_proc(SavedExitProc);
 }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <qx415/dosinfo/dos_services.h>
@@ -13,7 +17,9 @@
 #include <qx415/entry/field_editor.h>
 #include <qx415/entry/upper_case_input.h>
 #include <qx415/frontends/headless/headless_run.h>
+#include <qx415/frontends/terminal/run_terminal.h>
 #include <qx415/input/getkey.h>
+#include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
 #include <qx415/menus/linking.h>
@@ -21,6 +27,7 @@
 #include <qx415/screen/console.h>
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
+#include <qx415/windows/window_text.h>
 
 #include "demo/demo.h"
 
@@ -134,6 +141,110 @@ TEST(ProgramRun, TheDemonstrationRunsTwiceWithTheSameScreens) {
   EXPECT_EQ(after.screens[0].find("123.0000"), std::string::npos) << after.screens[0];
   EXPECT_NE(after.screens[0].find(" 0.0000 "), std::string::npos) << after.screens[0];
   EXPECT_EQ(after.screens, before.screens);
+}
+
+// --- Runs do not nest ------------------------------------------------------
+
+// A program that starts another run inside its own: every runner refuses
+// with the same text and leaves the running program as it was, which then
+// shows on its screen what it was told.
+struct NestedCase {
+  const char* name;
+  // Starts the inner run; gives its exit status and its message.
+  std::function<std::pair<int, std::string>()> start;
+};
+
+void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
+
+class NestedRunTest : public ::testing::TestWithParam<NestedCase> {};
+
+void Inner() { WriteWin(1, 1, "the inner program ran"); }
+
+// The text a FILE* received.
+std::string Drain(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(f);
+  return text;
+}
+
+TEST_P(NestedRunTest, IsRefusedAndTheOuterRunGoesOn) {
+  std::pair<int, std::string> inner{-1, ""};
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        ConsoleStartup();
+        InitWindows();
+        OpenWindow(3, 3, 5, 60, 0x1F, 0x1F, 1, 0, 0, 0);
+        inner = GetParam().start();
+        WriteWin(2, 1, "outer goes on with " + std::to_string(WinCount) + " window");
+        char ch, ext;
+        GetKey(ch, ext);
+      },
+      "screen Enter");
+  EXPECT_EQ(inner.first, 1);
+  EXPECT_NE(inner.second.find(kNestedRunMessage), std::string::npos) << inner.second;
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.message, "");
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.screens[0].find("the inner program ran"), std::string::npos) << run.screens[0];
+  EXPECT_NE(run.screens[0].find("outer goes on with 1 window"), std::string::npos) << run.screens[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runners, NestedRunTest,
+    ::testing::Values(NestedCase{"RunHeadless",
+                                 [] {
+                                   const HeadlessRun run = RunHeadless(Inner, "Enter");
+                                   return std::pair{run.exit_code, run.message};
+                                 }},
+                      NestedCase{"HeadlessMain",
+                                 [] {
+                                   std::FILE* in = std::tmpfile();
+                                   std::FILE* out = std::tmpfile();
+                                   std::FILE* err = std::tmpfile();
+                                   const int code = HeadlessMain({}, in, out, err, Inner);
+                                   std::fclose(in);
+                                   const std::string written = Drain(out);
+                                   return std::pair{code, written + Drain(err)};
+                                 }},
+                      NestedCase{"RunOnTerminal",
+                                 [] {
+                                   ::testing::internal::CaptureStderr();
+                                   const int code = RunOnTerminal(Inner);
+                                   return std::pair{code, ::testing::internal::GetCapturedStderr()};
+                                 }},
+                      NestedCase{"RunProgram",
+                                 [] {
+                                   try {
+                                     Machine other(Profile::Vga());
+                                     return std::pair{RunProgram(other, Inner), std::string()};
+                                   } catch (const std::logic_error& e) {
+                                     return std::pair{1, std::string(e.what())};
+                                   }
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Programs are any callable -------------------------------------------------------
+
+TEST(ProgramRun, ACapturingLambdaIsAProgram) {
+  std::string typed;
+  int windows_seen = -1;
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        ConsoleStartup();
+        InitWindows();
+        OpenWindow(3, 3, 5, 30, 0x1F, 0x1F, 1, 0, 0, 0);
+        windows_seen = WinCount;
+        for (char ch = 0, ext = 0; ch != key::kEnter;) {
+          GetKey(ch, ext);
+          if (ch != key::kEnter) typed.push_back(ch);
+        }
+      },
+      "\"hello\" Enter");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(typed, "hello");
+  EXPECT_EQ(windows_seen, 1);
 }
 
 }  // namespace

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <qx415/entry/calculator.h>
 #include <qx415/entry/upper_case_input.h>
+#include <qx415/frontends/headless/headless_run.h>
 #include <qx415/input/mouse.h>
+#include <qx415/lists/list_window.h>
+#include <qx415/menus/bar_menu.h>
 #include <qx415/menus/linking.h>
+#include <qx415/menus/pop_menu.h>
+#include <qx415/windows/boxes.h>
+#include <qx415/windows/window_text.h>
 #include "windows/windows_fixture.h"
 
 namespace qx415 {
@@ -279,6 +287,86 @@ TEST_F(WindowsTest, CloseWithNoWindowOpenEndsTheProgramWithError201) {
   EXPECT_EQ(code, 201);
   EXPECT_NE(err.find("201"), std::string::npos) << err;
 }
+
+// Every call that works on the top window, made before InitWindows or with
+// WinCount spoilt, ends the run with runtime error 201 and says why.
+struct StackMisuse {
+  const char* name;
+  Program program;
+  const char* message;
+};
+
+constexpr const char* kNoStack = "no window stack: InitWindows was not called (runtime error 201)";
+constexpr const char* kBadCount = "WinCount is outside 0-20 (runtime error 201)";
+
+void PrintTo(const StackMisuse& c, std::ostream* os) { *os << c.name; }
+
+class StackMisuseTest : public ::testing::TestWithParam<StackMisuse> {};
+
+TEST_P(StackMisuseTest, EndsTheRunWithError201AndItsText) {
+  const HeadlessRun run = RunHeadless(
+      [&] {
+        ConsoleStartup();
+        GetParam().program();
+      },
+      "Enter Esc");
+  EXPECT_EQ(run.exit_code, 201);
+  EXPECT_EQ(run.message, GetParam().message);
+}
+
+PopMenuRec OneItemMenu() {
+  PopMenuRec menu;
+  menu.Items[0] = "Item";
+  menu.Count = 1;
+  menu.Active = "1";
+  return menu;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, StackMisuseTest,
+    ::testing::Values(StackMisuse{"OpenWindow", [] { OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 0, 0, 0); },
+                                  kNoStack},
+                      StackMisuse{"CloseWindow", [] { CloseWindow(); }, kNoStack},
+                      StackMisuse{"TopWindow", [] { (void)TopWindow(); }, kNoStack},
+                      StackMisuse{"WriteWin", [] { WriteWin(1, 1, "text"); }, kNoStack},
+                      StackMisuse{"CenterWin", [] { CenterWin(1, "text"); }, kNoStack},
+                      StackMisuse{"TitleWindow", [] { TitleWindow(2, 0x1F, " Title "); }, kNoStack},
+                      StackMisuse{"PopMenu",
+                                  [] {
+                                    PopMenuRec menu = OneItemMenu();
+                                    PopMenu(menu);
+                                  },
+                                  kNoStack},
+                      StackMisuse{"BarMenu",
+                                  [] {
+                                    BarMenuRec menu;
+                                    menu.Items[0] = "Item";
+                                    menu.Count = 1;
+                                    BarMenu(menu);
+                                  },
+                                  kNoStack},
+                      StackMisuse{"ListWindow",
+                                  [] {
+                                    const LineTable lines{};
+                                    ListWindow(lines, 0, 0, 0x70);
+                                  },
+                                  kNoStack},
+                      StackMisuse{"PopCalc", [] { PopCalc(3, 3, 0x1F, 0); }, kNoStack},
+                      StackMisuse{"WinCountAboveTwenty",
+                                  [] {
+                                    InitWindows();
+                                    WinCount = 21;
+                                    OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 0, 0, 0);
+                                  },
+                                  kBadCount},
+                      StackMisuse{"WinCountNegative",
+                                  [] {
+                                    InitWindows();
+                                    WinCount = -1;
+                                    CloseWindow();
+                                  },
+                                  kBadCount}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowHeapOverflow, EndsTheProgramWithError203AndTheHandlersStillRun) {
   Profile p;

@@ -5,21 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 // "C:": the default drive's letter and colon.
-std::string DefaultDrive();
+QX415_API std::string DefaultDrive();
 
 // The current directory of the default drive with a backslash after it
 // ("C:\WORK\SRC\"). The root is shown as "C:\", with its one backslash.
-std::string CurrentDir();
+QX415_API std::string CurrentDir();
 
 // Conventional memory in bytes, from the BIOS memory-size service.
-int32_t MemorySize();
+QX415_API int32_t MemorySize();
 
 // Drive letter, colon, backslash and the current directory of `Drive`
 // (0 = the default drive, 1 = A:, ...) as DOS reports it, no backslash at
 // its end: "C:\WORK", or "C:\" in the root and when DOS cannot say.
-std::string GetDir(uint8_t Drive);
+QX415_API std::string GetDir(uint8_t Drive);
 
 }  // namespace qx415

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
 #include <qx415/machine/memory.h>
 
 namespace qx415 {
@@ -32,39 +33,39 @@ struct SearchRec {
 
 // Set by every search: 0 found, 18 nothing (more) matches, otherwise the
 // DOS error (2 file not found, 3 path not found, ...).
-inline int16_t DosError = 0;
+QX415_API inline thread_local int16_t DosError = 0;
 
 // Searches for the first entry matching Path (wildcards allowed; its first
 // 79 characters are used) with the search attribute Attr. On success the
 // entry is in S; on failure S is left as it was.
-void FindFirst(const std::string& Path, uint8_t Attr, SearchRec& S);
+QX415_API void FindFirst(const std::string& Path, uint8_t Attr, SearchRec& S);
 // The next entry of the search S, in directory order.
-void FindNext(SearchRec& S);
+QX415_API void FindNext(SearchRec& S);
 
 // Full path of at most 79 characters: drive, directory from the root,
 // upper case, "." and ".." folded away; a directory path keeps its final
 // backslash.
-std::string FExpand(const std::string& Path);
+QX415_API std::string FExpand(const std::string& Path);
 
 // Directory part (to the last backslash or colon, at most 67), name part
 // (to the first dot after it, at most 8) and extension (from that dot, at
 // most 4).
-void FSplit(const std::string& Path, std::string& Dir, std::string& Name, std::string& Ext);
+QX415_API void FSplit(const std::string& Path, std::string& Dir, std::string& Name, std::string& Ext);
 
 // Bytes on drive Drive (0 = default, 1 = A:, ...); -1 for an invalid drive.
-int32_t DiskSize(uint8_t Drive);
-int32_t DiskFree(uint8_t Drive);
+QX415_API int32_t DiskSize(uint8_t Drive);
+QX415_API int32_t DiskFree(uint8_t Drive);
 
 // Low byte the major version, high byte the minor version.
-uint16_t DosVersion();
+QX415_API uint16_t DosVersion();
 
 // Free heap in bytes: the space above the heap's top plus every free block.
-int32_t MemAvail();
+QX415_API int32_t MemAvail();
 // The largest block the heap can give.
-int32_t MaxAvail();
+QX415_API int32_t MaxAvail();
 
 // Notes the heap's top in P; Release gives back everything taken after it.
-void Mark(FarPtr& P);
-void Release(FarPtr P);
+QX415_API void Mark(FarPtr& P);
+QX415_API void Release(FarPtr P);
 
 }  // namespace qx415

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 struct TextFile {
@@ -33,17 +35,17 @@ struct TextFile {
 // Error codes of the text runtime beside the DOS ones.
 constexpr int16_t kFileNotOpen = 103;
 
-void Assign(TextFile& F, const std::string& Name);
+QX415_API void Assign(TextFile& F, const std::string& Name);
 // Opens the file for reading (closing it first if it was open).
-void Reset(TextFile& F);
+QX415_API void Reset(TextFile& F);
 // Reads one line of at most 255 characters; at the end, an empty line.
-void ReadLn(TextFile& F, std::string& S);
+QX415_API void ReadLn(TextFile& F, std::string& S);
 // True at the end of the data or before a Ctrl-Z; true as well when the
 // file is not open, so that a reading loop always ends.
-bool Eof(TextFile& F);
-void Close(TextFile& F);
+QX415_API bool Eof(TextFile& F);
+QX415_API void Close(TextFile& F);
 
 // The error code of the last of these calls (0 = none), cleared once read.
-int16_t IOResult();
+QX415_API int16_t IOResult();
 
 }  // namespace qx415

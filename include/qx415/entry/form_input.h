@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 // Eight characters: the type ("N" or "S", either case), then the row, the
@@ -24,7 +26,8 @@ using FieldSpec = std::string;
 // specification shorter than eight characters, a width outside 1-80) is
 // left alone: nothing is drawn and nothing changes. So is the editing of
 // a Current outside 1 to Count: the form is only drawn.
-void InputForm(std::span<const FieldSpec> Specs, std::span<std::string> Values, int16_t Count,
-               int16_t& ExitCode, int16_t& Current, bool Edit, uint8_t EditAttr, uint8_t NormalAttr);
+QX415_API void InputForm(std::span<const FieldSpec> Specs, std::span<std::string> Values, int16_t Count,
+                         int16_t& ExitCode, int16_t& Current, bool Edit, uint8_t EditAttr,
+                         uint8_t NormalAttr);
 
 }  // namespace qx415

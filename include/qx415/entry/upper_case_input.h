@@ -1,9 +1,11 @@
 #pragma once
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 // While true, letters typed into a field become capitals. Every edit
 // clears it when it ends, so it lasts for one edit.
-inline bool UpperCaseInput = false;
+QX415_API inline thread_local bool UpperCaseInput = false;
 
 }  // namespace qx415

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
 #include <qx415/machine/memory.h>
 
 namespace qx415 {
@@ -18,11 +19,11 @@ constexpr uint16_t kMaxLineLength = 76;
 using LineTable = std::array<FarPtr, kMaxLines + 1>;
 
 // The text of a line block (at most 76 characters).
-std::string LineText(FarPtr Line);
+QX415_API std::string LineText(FarPtr Line);
 
 // Stores Text, cut to 76 characters, in a new heap block as line
 // Count + 1. Gives false and adds nothing when the table is full or the
 // heap cannot hold another line.
-bool AddLine(LineTable& Lines, uint16_t& Count, const std::string& Text);
+QX415_API bool AddLine(LineTable& Lines, uint16_t& Count, const std::string& Text);
 
 }  // namespace qx415

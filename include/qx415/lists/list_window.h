@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <qx415/export.h>
 #include <qx415/lists/line_table.h>
 
 namespace qx415 {
@@ -15,6 +16,7 @@ inline constexpr const char* kEmptyListText = "(no entries)";
 // on StartLine (0 or past the end means line 1). Gives the line under the
 // bar when Enter is pressed, 0 for Esc. With no lines at all it shows
 // kEmptyListText and gives 0 for Enter and Esc alike.
-uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLine, uint8_t BarAttr);
+QX415_API uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLine,
+                              uint8_t BarAttr);
 
 }  // namespace qx415

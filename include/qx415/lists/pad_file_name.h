@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 // Name unchanged when it ends in a backslash (a directory entry);
 // otherwise its name part padded with blanks to 8 characters and its
 // extension part (with the dot) to 4, any directory part dropped.
-std::string PadFileName(const std::string& Name);
+QX415_API std::string PadFileName(const std::string& Name);
 
 }  // namespace qx415

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 // Bottom titles of a picker window whose entries do not all show at once.
@@ -19,11 +21,11 @@ inline constexpr const char* kCutShortTitle = " first 2000 ";
 // window is 16 columns
 // wide at Top, Left, at most Height rows high; the attributes, style,
 // shadow and zoom go to OpenWindow unchanged.
-std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height, int16_t WinAttr,
-                     int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
-                     int16_t Zoom, uint8_t BarAttr);
+QX415_API std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height,
+                               int16_t WinAttr, int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr,
+                               int16_t ShadowStyle, int16_t Zoom, uint8_t BarAttr);
 
 // True when an ordinary file (read-only ones included) matches Name.
-bool FileExists(const std::string& Name);
+QX415_API bool FileExists(const std::string& Name);
 
 }  // namespace qx415

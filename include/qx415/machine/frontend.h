@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 class Machine;
@@ -15,7 +17,7 @@ enum class WaitKind {
   kCountdown,  // a busy countdown loop
 };
 
-class FrontEnd {
+class QX415_API FrontEnd {
  public:
   virtual ~FrontEnd() = default;
   // The program is about to look at the keyboard buffer or the mouse.

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <map>
 
+#include <qx415/export.h>
 #include <qx415/machine/memory.h>
 
 namespace qx415 {
 
-class Heap {
+class QX415_API Heap {
  public:
   Heap() = default;
   void Reset(uint32_t org, uint32_t end);

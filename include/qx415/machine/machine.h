@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include <qx415/export.h>
 #include <qx415/machine/frontend.h>
 #include <qx415/machine/heap.h>
 #include <qx415/machine/memory.h>
@@ -21,7 +22,7 @@ class DosState;
 
 // Thrown to end the program: by Halt, by a runtime error, or by a front end
 // that ends the run. Runners catch it and report `code`.
-struct ProgramHalted {
+struct QX415_API ProgramHalted {
   int code;
 };
 
@@ -49,17 +50,34 @@ struct ScreenInfo {
   bool IsCursorBlock() const { return !IsCursorHidden() && cursor_end >= cursor_start + 2; }
 };
 
-class Machine {
+class QX415_API Machine {
  public:
   explicit Machine(const Profile& profile, FrontEnd* frontend = nullptr);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // The machine the toolkit runs on. Constructing a machine makes it current.
-  static Machine& Current();
+  // The machine the toolkit runs on, on this thread: each thread has its
+  // own. Constructing a machine makes it current, unless a program is
+  // running on the thread (RunProgram makes its machine current). Without
+  // one it throws std::logic_error: toolkit calls belong inside a run.
+  static Machine& Current() {
+    if (current_ == nullptr) NoCurrentMachine();
+    return *current_;
+  }
   static bool HasCurrent() { return current_ != nullptr; }
   void MakeCurrent() { current_ = this; }
+
+  // Whether a program runs on this thread: RunProgram holds a RunMark for
+  // as long as its run lasts.
+  static bool RunOnThread() { return run_on_thread_; }
+  class RunMark {
+   public:
+    RunMark() { run_on_thread_ = true; }
+    ~RunMark() { run_on_thread_ = false; }
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+  };
 
   const Profile& profile() const { return profile_; }
   FrontEnd* frontend() const { return frontend_; }
@@ -116,8 +134,12 @@ class Machine {
   int exit_code() const { return exit_code_; }
   // Runs the chain and ends the program with `code`.
   [[noreturn]] void Halt(int code);
-  // Reports a runtime error on standard error, then halts with `code`.
+  // Reports a runtime error ("heap overflow (runtime error 203)") to
+  // on_run_error, or on standard error when that is empty, then halts with
+  // `code`.
   [[noreturn]] void RunError(int code, const char* what);
+  // Takes the text of a runtime error in place of standard error.
+  std::function<void(const std::string& text)> on_run_error;
   bool halted() const { return halted_; }
 
   // Keyboard side of the hardware: what the keyboard interrupt would store.
@@ -171,7 +193,10 @@ class Machine {
     if (on_interrupt_flag) on_interrupt_flag(enabled);
   }
 
-  static Machine* current_;
+  [[noreturn]] static void NoCurrentMachine();
+
+  static inline thread_local Machine* current_ = nullptr;
+  static inline thread_local bool run_on_thread_ = false;
 
   Profile profile_;
   FrontEnd* frontend_;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 constexpr uint32_t kMemorySize = 1u << 20;
@@ -27,7 +29,7 @@ inline FarPtr FarFromLinear(uint32_t linear) {
   return FarPtr{static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 0xF)};
 }
 
-class Memory {
+class QX415_API Memory {
  public:
   Memory();
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include <qx415/export.h>
 #include <qx415/input/keys.h>
 
 namespace qx415 {
@@ -25,17 +26,17 @@ constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
 
 // The key that types ASCII character c on a US keyboard (scan code 0 for
 // characters no key types directly).
-PcKey KeyForChar(uint8_t c);
+QX415_API PcKey KeyForChar(uint8_t c);
 // Alt with letter A-Z (either case).
-std::optional<PcKey> AltLetter(char letter);
+QX415_API std::optional<PcKey> AltLetter(char letter);
 // Function key n (1-10), plain or with Shift, Ctrl or Alt.
 enum class Modifier { kNone, kShift, kCtrl, kAlt };
-PcKey FunctionKey(int n, Modifier mod = Modifier::kNone);
+QX415_API PcKey FunctionKey(int n, Modifier mod = Modifier::kNone);
 // An extended key by its scan code.
 inline PcKey Extended(uint8_t scan_code) { return PcKey{0, scan_code}; }
 
 // The name the headless script language uses for a key ("Enter", "F5",
 // "Alt+X", ...), case-insensitive.
-std::optional<PcKey> KeyByName(std::string_view name);
+QX415_API std::optional<PcKey> KeyByName(std::string_view name);
 
 }  // namespace qx415

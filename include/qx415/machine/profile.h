@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 enum class Adapter {
@@ -63,6 +65,6 @@ struct Profile {
   }
 };
 
-const char* AdapterName(Adapter a);
+QX415_API const char* AdapterName(Adapter a);
 
 }  // namespace qx415

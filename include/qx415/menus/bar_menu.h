@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 struct BarMenuRec {
@@ -20,6 +22,6 @@ struct BarMenuRec {
   bool HotKeys = false;
 };
 
-void BarMenu(BarMenuRec& Menu);
+QX415_API void BarMenu(BarMenuRec& Menu);
 
 }  // namespace qx415

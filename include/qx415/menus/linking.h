@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 // True from the start of a bar menu until a bar menu is cancelled.
-inline bool BarActive = false;
+QX415_API inline thread_local bool BarActive = false;
 // Set when a pull-down starts; cleared when it is cancelled or empty.
-inline bool PopOpen = false;
+QX415_API inline thread_local bool PopOpen = false;
 // -1 or +1 when a pull-down was left with Left or Right; consumed by the bar.
-inline int16_t PopStep = 0;
+QX415_API inline thread_local int16_t PopStep = 0;
 
 }  // namespace qx415

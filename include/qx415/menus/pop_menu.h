@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 struct PopMenuRec {
@@ -21,6 +23,6 @@ struct PopMenuRec {
   bool HotKeys = false;
 };
 
-void PopMenu(PopMenuRec& Menu);
+QX415_API void PopMenu(PopMenuRec& Menu);
 
 }  // namespace qx415

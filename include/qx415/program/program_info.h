@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <qx415/export.h>
+
 namespace qx415 {
 
 struct ProgramInfo {
@@ -16,9 +18,9 @@ struct ProgramInfo {
 
 // The name a program was started by: argv[0] without its directories, or
 // `fallback` when argv[0] is missing or empty.
-std::string ProgramNameOf(const char* argv0, const std::string& fallback);
+QX415_API std::string ProgramNameOf(const char* argv0, const std::string& fallback);
 
 // The version of the library the program runs with: "0.1.0".
-const char* LibraryVersion();
+QX415_API const char* LibraryVersion();
 
 }  // namespace qx415

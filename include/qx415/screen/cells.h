@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include <qx415/export.h>
 #include <qx415/machine/memory.h>
 
 namespace qx415 {
@@ -16,16 +17,17 @@ struct ScreenBaseRec {
   uint16_t Width;    // columns per row
 };
 
-int16_t MakeAttr(int16_t Fore, int16_t Back);
-void PutStr(int16_t Row, int16_t Col, const std::string& S, int16_t Attr);
-void FillArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t FillCh, int16_t Attr);
-void PaintArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t Attr);
-void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer);
-void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle, FarPtr Buffer);
-ScreenBaseRec ScreenBase();
-void PutCell(uint16_t Offset, uint8_t Ch, uint8_t Attr);
+QX415_API int16_t MakeAttr(int16_t Fore, int16_t Back);
+QX415_API void PutStr(int16_t Row, int16_t Col, const std::string& S, int16_t Attr);
+QX415_API void FillArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t FillCh, int16_t Attr);
+QX415_API void PaintArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t Attr);
+QX415_API void SaveArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, FarPtr Buffer);
+QX415_API void RestoreArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t ShadowStyle,
+                           FarPtr Buffer);
+QX415_API ScreenBaseRec ScreenBase();
+QX415_API void PutCell(uint16_t Offset, uint8_t Ch, uint8_t Attr);
 
 // Waits for the display's retrace on Port (done before every burst).
-void RetraceWait(uint16_t Port);
+QX415_API void RetraceWait(uint16_t Port);
 
 }  // namespace qx415

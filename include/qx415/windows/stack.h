@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include <qx415/export.h>
 #include <qx415/machine/memory.h>
 
 namespace qx415 {
@@ -25,20 +26,22 @@ struct WindowRec {
 
 constexpr int kMaxWindows = 20;  // above window 0
 
-inline std::array<WindowRec*, kMaxWindows + 1> WinRecs{};
-inline int16_t WinCount = 0;
-inline std::array<FarPtr, kMaxWindows + 1> SaveBufs{};  // entries 1..20
+QX415_API inline thread_local std::array<WindowRec*, kMaxWindows + 1> WinRecs{};
+QX415_API inline thread_local int16_t WinCount = 0;
+QX415_API inline thread_local std::array<FarPtr, kMaxWindows + 1> SaveBufs{};  // entries 1..20
 
-void InitWindows();
-void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
-                int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom);
-void CloseWindow();
+QX415_API void InitWindows();
+QX415_API void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr,
+                          int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
+                          int16_t Zoom);
+QX415_API void CloseWindow();
 // The toolkit's program-end handler; InitWindows installs it.
-void ExitWindows();
+QX415_API void ExitWindows();
 
-// The top window's record (window 0 when none is open).
-inline WindowRec& TopWindow() { return *WinRecs[WinCount]; }
+// The top window's record (window 0 when none is open). Before InitWindows,
+// or with WinCount outside 0-20, it ends the program with runtime error 201.
+QX415_API WindowRec& TopWindow();
 // Bytes saved under a window of that size and shadow style.
-uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle);
+QX415_API uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle);
 
 }  // namespace qx415

@@ -120,8 +120,13 @@ std::string PngFileName(const std::string& title) {
 }
 
 HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
-                                  const DumpWriter& write, HeadlessProgram program) {
+                                  const DumpWriter& write, const HeadlessProgram& program) {
   HeadlessResult result;
+  if (ProgramRunning()) {  // before anything of this run is made
+    result.exit_code = kExitFailed;
+    result.message = kNestedRunMessage;
+    return result;
+  }
   RunRecordings recordings;
   if (!recordings.Open(options, result.message)) {
     result.exit_code = kExitUsage;
@@ -131,6 +136,7 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   frontend.Add(events);
   recordings.Watch(frontend);
   Machine machine(options.profile, &frontend);
+  machine.on_run_error = [&result](const std::string& text) { result.message = text; };
   int screens = 0;
   auto dump = [&](const std::string& title) {
     write(machine, title, DumpScreen(machine, title, options.attrs));
@@ -159,7 +165,8 @@ std::string HeadlessRun::LastScreen() const {
   return header_end == std::string::npos ? std::string() : last.substr(header_end + 1);
 }
 
-HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const HeadlessOptions& options) {
+HeadlessRun RunHeadless(const HeadlessProgram& program, std::string_view script,
+                        const HeadlessOptions& options) {
   HeadlessRun run;
   std::vector<ScriptEvent> events;
   if (const auto bad = ParseScript(script, events)) {
@@ -179,8 +186,12 @@ HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const 
 }
 
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 HeadlessProgram program, const ProgramInfo& info) {
+                 const HeadlessProgram& program, const ProgramInfo& info) {
   const Messages complain{err, info.name};
+  if (ProgramRunning()) {  // the script and the streams are the running program's
+    complain(kNestedRunMessage);
+    return kExitFailed;
+  }
   HeadlessOptions options;
   std::string error;
   if (!ParseHeadlessOptions(args, options, error)) {
@@ -219,11 +230,11 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
 }
 
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 HeadlessProgram program) {
+                 const HeadlessProgram& program) {
   return HeadlessMain(args, in, out, err, program, ProgramInfo{"qx415-headless", "", ""});
 }
 
-int HeadlessMain(int argc, char** argv, HeadlessProgram program) {
+int HeadlessMain(int argc, char** argv, const HeadlessProgram& program) {
   const ProgramInfo info{ProgramNameOf(argc > 0 ? argv[0] : nullptr, "qx415-headless"), "", ""};
   return HeadlessMain({argv + (argc > 0 ? 1 : 0), argv + argc}, stdin, stdout, stderr, program, info);
 }

@@ -125,6 +125,7 @@ struct ExitCase {
   HeadlessProgram program;
   const char* script;
   int exit_code;
+  const char* message = "";
 };
 
 class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
@@ -133,7 +134,7 @@ TEST_P(ExitStatus, IsTheProgramsOrZeroWhenTheScriptRunsOut) {
   const ExitCase& c = GetParam();
   const ProgramRun run = RunProgram(c.program, c.script);
   EXPECT_EQ(run.result.exit_code, c.exit_code);
-  EXPECT_EQ(run.result.message, "");
+  EXPECT_EQ(run.result.message, c.message);
   ASSERT_FALSE(run.dumps.empty());
   EXPECT_TRUE(run.dumps.back().end);
 }
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"halts", HaltsWithSeven, "Enter", 7},
                       ExitCase{"halts_before_its_script", HaltsWithSeven, "", 0},
                       ExitCase{"keeps_one_byte", HaltsWith300, "", 300 & 0xFF},
-                      ExitCase{"runtime_error", RunsOutOfHeap, "", 203}),
+                      ExitCase{"runtime_error", RunsOutOfHeap, "", 203, "heap overflow (runtime error 203)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunHeadlessProgram, NumbersTheScreensAndEndsWithTheLastOne) {

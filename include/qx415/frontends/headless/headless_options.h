@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <qx415/export.h>
 #include <qx415/machine/drive_options.h>
 #include <qx415/machine/profile.h>
 
@@ -28,10 +29,11 @@ struct HeadlessOptions {
 
 // What --help prints, its usage line starting with `command`
 // ("qx415-headless", "planets --headless").
-std::string HeadlessUsage(const std::string& command);
+QX415_API std::string HeadlessUsage(const std::string& command);
 
 // Reads the arguments after the program name. On a bad option returns
 // false with a one-line message in `error`.
-bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& options, std::string& error);
+QX415_API bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& options,
+                                    std::string& error);
 
 }  // namespace qx415

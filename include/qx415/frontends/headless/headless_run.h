@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <qx415/export.h>
 #include <qx415/frontends/headless/headless_options.h>
 #include <qx415/frontends/scripted/script.h>
 #include <qx415/program/program_info.h>
@@ -45,14 +46,15 @@ struct HeadlessResult {
 // the run as the options ask (--cast, --gif). The exit code is the
 // program's when it ends by itself, 0 when the script runs out,
 // kExitFailed when a recording could not be written.
-HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vector<ScriptEvent>& events,
-                                  const DumpWriter& write, HeadlessProgram program);
+QX415_API HeadlessResult RunHeadlessProgram(const HeadlessOptions& options,
+                                            const std::vector<ScriptEvent>& events, const DumpWriter& write,
+                                            const HeadlessProgram& program);
 
 // The file a dump is drawn into with --png: "screen-0007.png", "end.png".
-std::string PngFileName(const std::string& title);
+QX415_API std::string PngFileName(const std::string& title);
 
 // What RunHeadless gives back.
-struct HeadlessRun {
+struct QX415_API HeadlessRun {
   int exit_code = 0;    // as HeadlessMain would exit
   std::string message;  // why the run or the script failed, or empty
   // Every dump, its header line included ("--- screen 1 cursor=... ---");
@@ -65,19 +67,19 @@ struct HeadlessRun {
 // Runs `program` on a machine made from `options` (its profile, attrs and
 // recordings; the drive is the profile's) with the events of `script`,
 // written in the script language of qx415-headless.
-HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script,
-                        const HeadlessOptions& options = {});
+QX415_API HeadlessRun RunHeadless(const HeadlessProgram& program, std::string_view script,
+                                  const HeadlessOptions& options = {});
 
 // The whole command: the arguments after the program name, the script
 // from its file or `in`, dumps to `out`, messages to `err`, each starting
 // with the program's name; --help names `info`'s command, --version its
 // version. Returns the exit status.
-int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 HeadlessProgram program, const ProgramInfo& info);
+QX415_API int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
+                           std::FILE* err, const HeadlessProgram& program, const ProgramInfo& info);
 // The same as qx415-headless.
-int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 HeadlessProgram program);
+QX415_API int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out,
+                           std::FILE* err, const HeadlessProgram& program);
 // The same with main's arguments and the standard streams, named by argv[0].
-int HeadlessMain(int argc, char** argv, HeadlessProgram program);
+QX415_API int HeadlessMain(int argc, char** argv, const HeadlessProgram& program);
 
 }  // namespace qx415

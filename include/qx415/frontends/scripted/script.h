@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include <qx415/export.h>
 #include <qx415/machine/pc_keys.h>
 
 namespace qx415 {
@@ -44,12 +45,12 @@ struct ScriptError {
 
 // Appends the events of `text` to `out`; on a bad word returns where it
 // stood and leaves `out` as it was.
-std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out);
+QX415_API std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out);
 
 // "line 3: unknown word: Foo", one line whatever the word holds.
-std::string DescribeScriptError(const ScriptError& error);
+QX415_API std::string DescribeScriptError(const ScriptError& error);
 
 // The event as a script word: "Enter", "\"a\"", "0x01", "click:left", ...
-std::string ScriptWord(const ScriptEvent& event);
+QX415_API std::string ScriptWord(const ScriptEvent& event);
 
 }  // namespace qx415

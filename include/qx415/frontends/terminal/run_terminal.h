@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <qx415/export.h>
 #include <qx415/program/program_info.h>
 
 #include <qx415/program/program_run.h>
@@ -34,14 +35,15 @@ namespace qx415 {
 // terminal is restored however the program ends, std::exit() and crashes
 // included; what the program wrote to standard error meanwhile is shown
 // afterwards.
-int RunOnTerminal(Program program);
+QX415_API int RunOnTerminal(const Program& program);
 
 // The same on the machine the command line's options ask for: `args` are
 // the arguments after the program name. --help and --version print their
 // text and give 0 without touching the terminal; a bad option or value
 // gives one line on standard error, starting with `info.name`, and 2.
-int RunOnTerminal(const std::vector<std::string>& args, Program program, const ProgramInfo& info);
+QX415_API int RunOnTerminal(const std::vector<std::string>& args, const Program& program,
+                            const ProgramInfo& info);
 // The same with main's arguments, the program named by argv[0].
-int RunOnTerminal(int argc, char** argv, Program program);
+QX415_API int RunOnTerminal(int argc, char** argv, const Program& program);
 
 }  // namespace qx415
