@@ -62,32 +62,34 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qx415Config.cmake
 
 # pkg-config: qx415 (everything) and qx415-core. Static libraries need
 # their dependencies' libraries on the link line, shared ones only behind
-# --static; either way a consumer never gets their compile flags. The
-# files are written at install time so that they name the prefix actually
-# installed into.
+# --static; either way a consumer never gets their compile flags, nor the
+# system's own library folders. The files are written at install time so
+# that they name the prefix actually installed into.
+include(cmake/qx415_link_flags.cmake)
 if(QX415_NCURSESW_FOUND)
-  set(QX415_NCURSESW_LIBS "${QX415_NCURSESW_LDFLAGS}")
+  qx415_link_flags(QX415_NCURSESW_LIBS ${QX415_NCURSESW_LDFLAGS})
 else()
-  set(QX415_NCURSESW_LIBS "${CURSES_LIBRARIES}")
+  qx415_link_flags(QX415_NCURSESW_LIBS ${CURSES_LIBRARIES})
 endif()
-list(JOIN QX415_NCURSESW_LIBS " " QX415_NCURSESW_LIBS)
 set(QX415_DEPENDENCY_LIBS "${QX415_NCURSESW_LIBS} -lz -lgif")
+# The internal layers the front ends are built with, for static links.
+set(QX415_INTERNAL_LIBS "-lqx415_cli -lqx415_vt -lqx415_core")
 foreach(package qx415 qx415-core)
   if(package STREQUAL "qx415")
     set(QX415_PC_DESCRIPTION "Text-mode window toolkit on an emulated PC, with its terminal and headless front ends")
-    set(QX415_PC_OWN_LIBS "-lqx415_terminal -lqx415_headless -lqx415_vt -lqx415_core")
-    set(QX415_PC_DEPENDENCY_LIBS "${QX415_DEPENDENCY_LIBS}")
+    set(QX415_PC_OWN_LIBS "-lqx415_terminal -lqx415_headless -lqx415_core")
+    set(QX415_PC_STATIC_LIBS "${QX415_INTERNAL_LIBS} ${QX415_DEPENDENCY_LIBS}")
   else()
     set(QX415_PC_DESCRIPTION "Text-mode window toolkit on an emulated PC: the toolkit and the machine alone")
     set(QX415_PC_OWN_LIBS "-lqx415_core")
-    set(QX415_PC_DEPENDENCY_LIBS "")
+    set(QX415_PC_STATIC_LIBS "")
   endif()
   if(QX415_STATIC)
-    set(QX415_PC_LIBS "${QX415_PC_OWN_LIBS} ${QX415_PC_DEPENDENCY_LIBS}")
+    string(STRIP "${QX415_PC_OWN_LIBS} ${QX415_PC_STATIC_LIBS}" QX415_PC_LIBS)
     set(QX415_PC_LIBS_PRIVATE "")
   else()
     set(QX415_PC_LIBS "${QX415_PC_OWN_LIBS}")
-    set(QX415_PC_LIBS_PRIVATE "${QX415_PC_DEPENDENCY_LIBS}")
+    set(QX415_PC_LIBS_PRIVATE "${QX415_PC_STATIC_LIBS}")
   endif()
   install(CODE "
     set(QX415_PC_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/cmake/qx415.pc.in\")

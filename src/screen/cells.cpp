@@ -23,10 +23,6 @@ void Burst(Machine& m, uint16_t port, Body body) {
 
 }  // namespace
 
-int16_t MakeAttr(int16_t Fore, int16_t Back) {
-  return static_cast<int16_t>(Back * 16 + (Fore & 15) + (Fore & 16) * 8);
-}
-
 ScreenBaseRec ScreenBase() {
   const Machine& m = Machine::Current();
   const uint8_t mode = m.Bda(bda::kVideoMode);

@@ -39,11 +39,11 @@ class QX415_API Memory {
   uint8_t Byte(uint16_t seg, uint16_t off) const { return bytes_[Linear(seg, off)]; }
   void SetByte(uint16_t seg, uint16_t off, uint8_t v) { bytes_[Linear(seg, off)] = v; }
   uint16_t Word(uint16_t seg, uint16_t off) const {
-    return Byte(seg, off) | (Byte(seg, static_cast<uint16_t>(off + 1)) << 8);
+    return static_cast<uint16_t>(Byte(seg, off) | (Byte(seg, static_cast<uint16_t>(off + 1)) << 8));
   }
   void SetWord(uint16_t seg, uint16_t off, uint16_t v) {
-    SetByte(seg, off, v & 0xFF);
-    SetByte(seg, static_cast<uint16_t>(off + 1), v >> 8);
+    SetByte(seg, off, static_cast<uint8_t>(v & 0xFF));
+    SetByte(seg, static_cast<uint16_t>(off + 1), static_cast<uint8_t>(v >> 8));
   }
   uint8_t At(uint32_t linear) const { return bytes_[linear & (kMemorySize - 1)]; }
   void SetAt(uint32_t linear, uint8_t v) { bytes_[linear & (kMemorySize - 1)] = v; }

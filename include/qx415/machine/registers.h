@@ -13,28 +13,33 @@ struct Registers {
   uint16_t si = 0, di = 0, ds = 0, es = 0;
   uint16_t flags = 0;
 
-  uint8_t al() const { return ax & 0xFF; }
-  uint8_t ah() const { return ax >> 8; }
-  uint8_t bl() const { return bx & 0xFF; }
-  uint8_t bh() const { return bx >> 8; }
-  uint8_t cl() const { return cx & 0xFF; }
-  uint8_t ch() const { return cx >> 8; }
-  uint8_t dl() const { return dx & 0xFF; }
-  uint8_t dh() const { return dx >> 8; }
+  uint8_t al() const { return static_cast<uint8_t>(ax & 0xFF); }
+  uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
+  uint8_t bl() const { return static_cast<uint8_t>(bx & 0xFF); }
+  uint8_t bh() const { return static_cast<uint8_t>(bx >> 8); }
+  uint8_t cl() const { return static_cast<uint8_t>(cx & 0xFF); }
+  uint8_t ch() const { return static_cast<uint8_t>(cx >> 8); }
+  uint8_t dl() const { return static_cast<uint8_t>(dx & 0xFF); }
+  uint8_t dh() const { return static_cast<uint8_t>(dx >> 8); }
 
-  void set_al(uint8_t v) { ax = (ax & 0xFF00) | v; }
-  void set_ah(uint8_t v) { ax = (ax & 0x00FF) | (v << 8); }
-  void set_bl(uint8_t v) { bx = (bx & 0xFF00) | v; }
-  void set_bh(uint8_t v) { bx = (bx & 0x00FF) | (v << 8); }
-  void set_cl(uint8_t v) { cx = (cx & 0xFF00) | v; }
-  void set_ch(uint8_t v) { cx = (cx & 0x00FF) | (v << 8); }
-  void set_dl(uint8_t v) { dx = (dx & 0xFF00) | v; }
-  void set_dh(uint8_t v) { dx = (dx & 0x00FF) | (v << 8); }
+  void set_al(uint8_t v) { ax = static_cast<uint16_t>((ax & 0xFF00) | v); }
+  void set_ah(uint8_t v) { ax = static_cast<uint16_t>((ax & 0x00FF) | (v << 8)); }
+  void set_bl(uint8_t v) { bx = static_cast<uint16_t>((bx & 0xFF00) | v); }
+  void set_bh(uint8_t v) { bx = static_cast<uint16_t>((bx & 0x00FF) | (v << 8)); }
+  void set_cl(uint8_t v) { cx = static_cast<uint16_t>((cx & 0xFF00) | v); }
+  void set_ch(uint8_t v) { cx = static_cast<uint16_t>((cx & 0x00FF) | (v << 8)); }
+  void set_dl(uint8_t v) { dx = static_cast<uint16_t>((dx & 0xFF00) | v); }
+  void set_dh(uint8_t v) { dx = static_cast<uint16_t>((dx & 0x00FF) | (v << 8)); }
 
-  bool carry() const { return flags & kCarryFlag; }
-  bool zero() const { return flags & kZeroFlag; }
-  void set_carry(bool on) { flags = on ? (flags | kCarryFlag) : (flags & ~kCarryFlag); }
-  void set_zero(bool on) { flags = on ? (flags | kZeroFlag) : (flags & ~kZeroFlag); }
+  bool carry() const { return (flags & kCarryFlag) != 0; }
+  bool zero() const { return (flags & kZeroFlag) != 0; }
+  void set_carry(bool on) { SetFlag(kCarryFlag, on); }
+  void set_zero(bool on) { SetFlag(kZeroFlag, on); }
+
+ private:
+  void SetFlag(uint16_t flag, bool on) {
+    flags = on ? static_cast<uint16_t>(flags | flag) : static_cast<uint16_t>(flags & ~flag);
+  }
 };
 
 }  // namespace qx415

@@ -17,7 +17,19 @@ struct ScreenBaseRec {
   uint16_t Width;    // columns per row
 };
 
-QX415_API int16_t MakeAttr(int16_t Fore, int16_t Back);
+// The 16 text colours, for MakeAttr's Fore (all 16) and Back (0-7; 8-15
+// also set the blink bit).
+constexpr int16_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGray = 7;
+constexpr int16_t DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
+                  LightMagenta = 13, Yellow = 14, White = 15;
+
+// Back * 16 + (Fore and 15) + (Fore and 16) * 8: Fore 16-31 is the
+// blinking form of colour Fore - 16. The result is a 16-bit integer, as
+// the toolkit's attribute parameters are; those that take a byte use its
+// low byte. Constant arguments give a constant.
+constexpr int16_t MakeAttr(int16_t Fore, int16_t Back) {
+  return static_cast<int16_t>(Back * 16 + (Fore & 15) + (Fore & 16) * 8);
+}
 QX415_API void PutStr(int16_t Row, int16_t Col, const std::string& S, int16_t Attr);
 QX415_API void FillArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t FillCh, int16_t Attr);
 QX415_API void PaintArea(int16_t Row, int16_t Col, int16_t Rows, int16_t Width, int16_t Attr);
