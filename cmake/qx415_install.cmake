@@ -8,6 +8,25 @@
 #   programs     qx415, qx415-headless, their manual pages and completion
 include(CMakePackageConfigHelpers)
 
+# qx415_install_man(pages... SECTION n COMPONENT c): manual pages, gzipped
+# for the Debian packages.
+function(qx415_install_man)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "SECTION;COMPONENT" "")
+  set(pages)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/deb)
+  foreach(page IN LISTS arg_UNPARSED_ARGUMENTS)
+    if(QX415_DEB_FILES)
+      get_filename_component(name ${page} NAME)
+      file(ARCHIVE_CREATE OUTPUT ${PROJECT_BINARY_DIR}/deb/${name}.gz PATHS ${PROJECT_SOURCE_DIR}/${page}
+        FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+      list(APPEND pages ${PROJECT_BINARY_DIR}/deb/${name}.gz)
+    else()
+      list(APPEND pages ${page})
+    endif()
+  endforeach()
+  install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${arg_SECTION} COMPONENT ${arg_COMPONENT})
+endfunction()
+
 get_target_property(QX415_LIBRARY_TYPE qx415_core TYPE)
 if(QX415_LIBRARY_TYPE STREQUAL "STATIC_LIBRARY")
   set(QX415_STATIC ON)
@@ -23,6 +42,15 @@ set(qx415_installed_targets qx415_core qx415_headless qx415_terminal qx415_all)
 if(QX415_STATIC)
   list(APPEND qx415_installed_targets qx415_vt qx415_cli)
 endif()
+# The development component of a static build of the same source comes
+# along (the Debian package libqx415-dev holds both): first, so that its
+# pkg-config files give way to this build's, which have the static
+# libraries behind --static.
+set(QX415_DEB_STATIC_BUILD "" CACHE PATH
+  "A static build of the same source whose development files this install holds too")
+if(QX415_DEB_STATIC_BUILD)
+  install(SCRIPT ${QX415_DEB_STATIC_BUILD}/cmake_install.cmake COMPONENT development)
+endif()
 install(TARGETS ${qx415_installed_targets} EXPORT qx415Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
@@ -34,7 +62,7 @@ install(FILES ${PROJECT_BINARY_DIR}/include/qx415/version.h DESTINATION ${CMAKE_
 if(TARGET qx415_terminal_program)
   install(TARGETS qx415_headless_program qx415_terminal_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT programs)
-  install(FILES man/qx415.1 man/qx415-headless.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+  qx415_install_man(man/qx415.1 man/qx415-headless.1 SECTION 1 COMPONENT programs)
   # One completion script serves both programs; bash-completion looks for
   # it under the name of the command being completed.
   foreach(program qx415 qx415-headless)
@@ -105,3 +133,15 @@ foreach(package qx415 qx415-core)
   " COMPONENT development)
 endforeach()
 
+
+# The licence and what is taken from elsewhere. Each Debian package holds
+# them as its copyright file, beside a changelog, as Debian's policy asks.
+if(QX415_DEB_FILES)
+  include(cmake/qx415_deb_files.cmake)
+else()
+  install(FILES LICENSE NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT development)
+endif()
+qx415_install_man(man/qx415.3 SECTION 3 COMPONENT development)
+if(QX415_INSTALL AND PROJECT_IS_TOP_LEVEL)
+  include(cmake/qx415_packages.cmake)
+endif()

@@ -12,4 +12,8 @@ foreach(kind LIBDIR INCLUDEDIR)
 endforeach()
 set(QX415_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 configure_file("${QX415_PC_TEMPLATE}" "${QX415_PC_FILE}" @ONLY)
+# Another build's file of the same name and time (a static build installed
+# into the same tree) is not "up to date".
+get_filename_component(QX415_PC_BASENAME "${QX415_PC_FILE}" NAME)
+file(REMOVE "$ENV{DESTDIR}${QX415_PC_LIBDIR_PATH}/pkgconfig/${QX415_PC_BASENAME}")
 file(INSTALL "${QX415_PC_FILE}" DESTINATION "${QX415_PC_LIBDIR_PATH}/pkgconfig")

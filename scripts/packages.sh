@@ -54,3 +54,22 @@ qx415_configure() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   fi
 }
+
+# The two Release builds with the prefix /usr that the Debian packages
+# (scripts/debs) and the installed-package consumers (.ci/consumers) come
+# from: build-deb/static (libraries only) and build-deb/shared (libraries
+# and programs; its install holds the static build's development files
+# too). Configures and builds them with `jobs` compile jobs.
+qx415_release_builds() {
+  local jobs="$1" common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQX415_BUILD_TESTS=OFF
+    -DQX415_BUILD_BENCH=OFF -DQX415_BUILD_EXAMPLES=OFF -DQX415_DEB_FILES=ON)
+  # The packages' Maintainer, as Debian's own tools take it.
+  if [ -n "${DEBEMAIL:-}" ]; then
+    common+=(-DQX415_DEB_MAINTAINER="${DEBFULLNAME:-The QX415 authors} <$DEBEMAIL>")
+  fi
+  qx415_configure build-deb/static "${common[@]}" -DBUILD_SHARED_LIBS=OFF -DQX415_BUILD_PROGRAMS=OFF
+  qx415_configure build-deb/shared "${common[@]}" -DBUILD_SHARED_LIBS=ON -DQX415_BUILD_PROGRAMS=ON \
+    -DQX415_DEB_STATIC_BUILD="$PWD/build-deb/static"
+  cmake --build build-deb/static -j "$jobs" >/dev/null
+  cmake --build build-deb/shared -j "$jobs" >/dev/null
+}
