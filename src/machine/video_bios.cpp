@@ -9,7 +9,9 @@ namespace {
 
 bool IsEga(Adapter a) { return a == Adapter::kEgaColor || a == Adapter::kEgaMono; }
 
-uint16_t CellOffset(const ScreenInfo& s, int row, int col) { return static_cast<uint16_t>((row * s.cols + col) * 2); }
+uint16_t CellOffset(const ScreenInfo& s, int row, int col) {
+  return static_cast<uint16_t>((row * s.cols + col) * 2);
+}
 
 // The cursor's shape and place: AH = 01h, 02h, 03h. False for another
 // function.
@@ -170,7 +172,8 @@ void Machine::VideoBios(Registers& r) {
       CursorPlace at = TeletypeStep(memory_, s, r.al());
       const auto last_row = static_cast<uint8_t>(s.rows - 1);
       if (at.row > last_row) {
-        const uint8_t attr = memory_.Byte(s.segment, static_cast<uint16_t>(CellOffset(s, last_row, at.col) + 1));
+        const uint8_t attr =
+            memory_.Byte(s.segment, static_cast<uint16_t>(CellOffset(s, last_row, at.col) + 1));
         VideoScroll(true, 1, attr, 0, 0, last_row, static_cast<uint8_t>(s.cols - 1));
         at.row = last_row;
       }

@@ -149,8 +149,8 @@ int ReadNumber(const std::string& s, double& value) {
   Decimal d;
   if (!ReadMantissa(t, d) || !ReadExponent(t, d) || t.More()) return t.StopPosition();
   const double v = NearestDouble(d.digits, d.exponent);  // whatever the locale; too small for a double is 0
-  if (!InRealRange(v)) return t.n + 1;                    // beyond the real range: unreadable
-  value = v == 0 || !negative ? v : -v;                   // no negative zero
+  if (!InRealRange(v)) return t.n + 1;                   // beyond the real range: unreadable
+  value = v == 0 || !negative ? v : -v;                  // no negative zero
   return 0;
 }
 

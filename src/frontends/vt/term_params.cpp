@@ -249,7 +249,9 @@ class Evaluation {
       case '+': Binary([](int x, int y) { return int(unsigned(x) + unsigned(y)); }); return true;
       case '-': Binary([](int x, int y) { return int(unsigned(x) - unsigned(y)); }); return true;
       case '*': Binary([](int x, int y) { return int(unsigned(x) * unsigned(y)); }); return true;
-      case '/': Binary([](int x, int y) { return y == 0 || (y == -1 && x == INT_MIN) ? 0 : x / y; }); return true;
+      case '/':
+        Binary([](int x, int y) { return y == 0 || (y == -1 && x == INT_MIN) ? 0 : x / y; });
+        return true;
       case 'm': Binary([](int x, int y) { return y == 0 || y == -1 ? 0 : x % y; }); return true;
       case '&': Binary([](int x, int y) { return x & y; }); return true;
       case '|': Binary([](int x, int y) { return x | y; }); return true;
