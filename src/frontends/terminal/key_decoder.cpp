@@ -37,16 +37,16 @@ PcKey PadKey(Pad pad, Mods m) {
     uint8_t plain, ctrl, alt;
   };
   static constexpr std::array<Codes, 10> codes = {{
-      {key::kUp, 0x8D, 0x98},
-      {key::kDown, 0x91, 0xA0},
-      {key::kLeft, key::kCtrlLeft, 0x9B},
-      {key::kRight, key::kCtrlRight, 0x9D},
-      {key::kHome, 0x77, 0x97},
-      {key::kEnd, 0x75, 0x9F},
-      {key::kPgUp, 0x84, 0x99},
-      {key::kPgDn, 0x76, 0xA1},
-      {key::kIns, 0x92, 0xA2},
-      {key::kDel, 0x93, 0xA3},
+      {scan::kUp, 0x8D, 0x98},
+      {scan::kDown, 0x91, 0xA0},
+      {scan::kLeft, scan::kCtrlLeft, 0x9B},
+      {scan::kRight, scan::kCtrlRight, 0x9D},
+      {scan::kHome, 0x77, 0x97},
+      {scan::kEnd, 0x75, 0x9F},
+      {scan::kPgUp, 0x84, 0x99},
+      {scan::kPgDn, 0x76, 0xA1},
+      {scan::kIns, 0x92, 0xA2},
+      {scan::kDel, 0x93, 0xA3},
   }};
   const Codes& c = codes[static_cast<size_t>(pad)];
   // The BIOS looks at Alt before Ctrl; Shift leaves these keys as they are.
