@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include <qx415/entry/calculator.h>
 #include <qx415/machine/machine.h>
 
 #include "program/module_state.h"
@@ -16,7 +15,7 @@ void ResetProgramState() {
   ResetMouseState();
   ResetMenuState();
   ResetEntryState();
-  ResetCalc();
+  ResetCalcState();
   ResetDosInfoState();
   ResetTextFileState();
 }
