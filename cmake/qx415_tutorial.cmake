@@ -1,0 +1,41 @@
+# Writes the code of docs/tutorial.md into files, for the test suite to
+# build (tests/CMakeLists.txt): every ```cpp block whose first line is
+# "// NAME" belongs to file NAME, the blocks of one file in their order.
+#   cmake -DTUTORIAL=docs/tutorial.md -DOUT=DIR -DFILES="a.h;b.cpp" -P cmake/qx415_tutorial.cmake
+# FILES are the names the build expects; a block of another name, or a
+# name without a block, is an error. A file is rewritten only when its
+# text changes.
+cmake_policy(VERSION 3.25)
+file(STRINGS "${TUTORIAL}" lines)
+set(name)
+set(in_block OFF)
+foreach(file IN LISTS FILES)
+  set(text_${file} "")
+endforeach()
+foreach(line IN LISTS lines)
+  if(NOT in_block AND line STREQUAL "```cpp")
+    set(in_block ON)
+    set(name)
+  elseif(in_block AND line STREQUAL "```")
+    set(in_block OFF)
+  elseif(in_block AND NOT name)
+    if(NOT line MATCHES "^// ([A-Za-z0-9_.]+)$" OR NOT CMAKE_MATCH_1 IN_LIST FILES)
+      message(FATAL_ERROR "${TUTORIAL}: a cpp block starts with \"${line}\", not // and one of ${FILES}")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+  elseif(in_block)
+    string(APPEND text_${name} "${line}\n")
+  endif()
+endforeach()
+foreach(file IN LISTS FILES)
+  if(text_${file} STREQUAL "")
+    message(FATAL_ERROR "${TUTORIAL}: no code for ${file}")
+  endif()
+  set(old "")
+  if(EXISTS "${OUT}/${file}")
+    file(READ "${OUT}/${file}" old)
+  endif()
+  if(NOT old STREQUAL text_${file})
+    file(WRITE "${OUT}/${file}" "${text_${file}}")
+  endif()
+endforeach()
