@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -60,6 +61,24 @@ class ExitGuard {
   }
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;
+};
+
+// The process has one terminal: a run on another thread while one is
+// going would share its settings, its screen and its signals.
+std::atomic<bool> g_terminal_taken{false};
+
+class TerminalClaim {
+ public:
+  TerminalClaim() : claimed_(!g_terminal_taken.exchange(true)) {}
+  ~TerminalClaim() {
+    if (claimed_) g_terminal_taken = false;
+  }
+  TerminalClaim(const TerminalClaim&) = delete;
+  TerminalClaim& operator=(const TerminalClaim&) = delete;
+  bool claimed() const { return claimed_; }
+
+ private:
+  bool claimed_;
 };
 
 bool WantsNoColour() {
@@ -145,6 +164,11 @@ int Run(const char* term, const Program& program, const TerminalOptions& options
 int RunChecked(const Program& program, const TerminalOptions& options, const std::string& name) {
   if (ProgramRunning()) {  // the terminal is the running program's
     Complain(name, kNestedRunMessage);
+    return kExitFailed;
+  }
+  const TerminalClaim claim;
+  if (!claim.claimed()) {
+    Complain(name, "the terminal is in use by another thread's run");
     return kExitFailed;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

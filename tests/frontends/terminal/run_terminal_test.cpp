@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <qx415/machine/machine.h>
 #include <qx415/screen/console.h>
@@ -58,6 +59,16 @@ void ReturnsWithAWindowOpen() { OpenAWindow(); }
 void WritesToStandardError() {
   OpenAWindow();
   std::fputs("a note on standard error\n", stderr);
+}
+
+// Another thread asks for the terminal while this run has it: refused,
+// with a message shown once the terminal is back; this run ends with the
+// other's status.
+void AsksFromAnotherThread() {
+  OpenAWindow();
+  int status = -1;
+  std::thread([&status] { status = RunOnTerminal(OpenAWindow); }).join();
+  Machine::Current().Halt(status);
 }
 
 // One program run by RunOnTerminal in a child on a pseudo-terminal.
@@ -101,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"Returns", ReturnsWithAWindowOpen, 0, ""},
                       EndCase{"Halts", HaltsWithACode, 7, ""}, EndCase{"CallsExit", ExitsInTheMiddle, 3, ""},
                       EndCase{"ThrowsANonStandardException", ThrowsSomethingOdd, 1, "not a std::exception"},
-                      EndCase{"WritesToStandardError", WritesToStandardError, 0, "a note on standard error"}),
+                      EndCase{"WritesToStandardError", WritesToStandardError, 0, "a note on standard error"},
+                      EndCase{"AnotherThreadAsksForTheTerminal", AsksFromAnotherThread, 1,
+                              "the terminal is in use by another thread's run"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help, --version and a bad option never touch the terminal, so they
