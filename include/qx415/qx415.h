@@ -1,9 +1,9 @@
 #pragma once
-// Everything a program on the toolkit uses, in one include:
-//   #include <qx415/qx415.h>
-// Start the program with RunOnTerminal or HeadlessMain (see their headers);
-// the program itself calls ConsoleStartup() and then InitWindows() before
-// any other toolkit operation.
+/// @file
+/// Everything a program on the toolkit uses, in one include,
+/// `#include <qx415/qx415.h>`. Start the program with RunOnTerminal or HeadlessMain (see their headers);
+/// the program itself calls ConsoleStartup() and then InitWindows() before
+/// any other toolkit operation.
 
 #include <qx415/version.h>
 
@@ -44,3 +44,8 @@
 
 #include <qx415/frontends/headless/headless_run.h>
 #include <qx415/frontends/terminal/run_terminal.h>
+
+/// QX415: the toolkit (procedures, records and variables with the mixed-case
+/// names of the DOS toolkit it reproduces), the emulated PC it runs on and
+/// the front ends that run programs on it.
+namespace qx415 {}

@@ -1,17 +1,27 @@
 #pragma once
-// Reading a text file line by line, over the DOS handle services (open
-// 3Dh, read 3Fh, close 3Eh) with a buffer of the record's own. A line ends
-// at a carriage return, and a line feed right after it is skipped; a line
-// feed on its own also ends a line, as host text files end their lines
-// that way. A longer line than 255 gives its first 255 characters and the
-// rest up to the line end is skipped. Ctrl-Z ends the data.
-//
-// Host text files are UTF-8: a file that is valid UTF-8 and not plain
-// ASCII (judged on its first megabyte) is read as such and handed over in
-// code page 437, one character a byte, a byte-order mark at its start
-// dropped; a character the PC lacks, or one the end of the file cuts
-// short, becomes "?". Any other file is read byte for byte. Lengths count
-// characters as they are handed over.
+/// @file
+/// Reading a text file line by line, over the DOS handle services (open
+/// 3Dh, read 3Fh, close 3Eh) with a buffer of the record's own. A line ends
+/// at a carriage return, and a line feed right after it is skipped; a line
+/// feed on its own also ends a line, as host text files end their lines
+/// that way. A longer line than 255 gives its first 255 characters and the
+/// rest up to the line end is skipped. Ctrl-Z ends the data.
+///
+/// Host text files are UTF-8: a file that is valid UTF-8 and not plain
+/// ASCII (judged on its first megabyte) is read as such and handed over in
+/// code page 437, one character a byte, a byte-order mark at its start
+/// dropped; a character the PC lacks, or one the end of the file cuts
+/// short, becomes "?". Any other file is read byte for byte. Lengths count
+/// characters as they are handed over.
+///
+///     TextFile f;
+///     Assign(f, "C:\\README.TXT");
+///     Reset(f);
+///     if (IOResult() == 0) {
+///       std::string line;
+///       while (!Eof(f)) ReadLn(f, line);
+///       Close(f);
+///     }
 
 #include <array>
 #include <cstdint>
@@ -21,31 +31,38 @@
 
 namespace qx415 {
 
+/// A text file being read: the caller's record, given to every call.
 struct TextFile {
-  std::string Name;  // as assigned; its first 79 characters are opened
-  uint16_t Handle = 0;
-  bool IsOpen = false;
-  bool NoMoreData = false;  // the file is used up, or a read failed
-  bool Utf8 = false;        // the file is read as UTF-8
-  uint16_t BufPos = 0;
-  uint16_t BufEnd = 0;
-  std::array<uint8_t, 512> Buffer{};
+  std::string Name;                   ///< as assigned; its first 79 characters are opened
+  uint16_t Handle = 0;                ///< the DOS handle while it is open
+  bool IsOpen = false;                ///< Reset opened it and Close has not closed it
+  bool NoMoreData = false;            ///< the file is used up, or a read failed
+  bool Utf8 = false;                  ///< the file is read as UTF-8
+  uint16_t BufPos = 0;                ///< the next byte of Buffer to hand over
+  uint16_t BufEnd = 0;                ///< the end of what Buffer holds
+  std::array<uint8_t, 512> Buffer{};  ///< the file's bytes as read
 };
 
-// Error codes of the text runtime beside the DOS ones.
+/// IOResult's code for a call on a file that is not open; the others are
+/// DOS's own (2 file not found, 3 path not found, 5 access denied, ...).
 constexpr int16_t kFileNotOpen = 103;
 
+/// Gives `F` the file name `Name`, a DOS path; nothing is opened yet.
 QX415_API void Assign(TextFile& F, const std::string& Name);
-// Opens the file for reading (closing it first if it was open).
+/// Opens the file for reading (closing it first if it was open); IOResult
+/// says whether it could be.
 QX415_API void Reset(TextFile& F);
-// Reads one line of at most 255 characters; at the end, an empty line.
+/// Reads one line of at most 255 characters into `S`; at the end, an
+/// empty line.
 QX415_API void ReadLn(TextFile& F, std::string& S);
-// True at the end of the data or before a Ctrl-Z; true as well when the
-// file is not open, so that a reading loop always ends.
+/// True at the end of the data or before a Ctrl-Z; true as well when the
+/// file is not open, so that a reading loop always ends.
 QX415_API bool Eof(TextFile& F);
+/// Closes the file; IOResult says kFileNotOpen when it was not open.
 QX415_API void Close(TextFile& F);
 
-// The error code of the last of these calls (0 = none), cleared once read.
+/// The error code of the last of these calls (0 = none), cleared once
+/// read.
 QX415_API int16_t IOResult();
 
 }  // namespace qx415

@@ -1,7 +1,8 @@
 #pragma once
-// The pop-up four-function calculator with one memory register. Its
-// registers live for the whole run: every pop-up continues where the last
-// one stopped.
+/// @file
+/// The pop-up four-function calculator with one memory register. Its
+/// registers live for the whole run: every pop-up continues where the
+/// last one stopped (a new run starts them afresh).
 
 #include <cstdint>
 
@@ -9,21 +10,38 @@
 
 namespace qx415 {
 
-QX415_API inline thread_local double CalcEntry = 0;  // the number being typed, or the result after "="
-QX415_API inline thread_local double CalcAccum = 0;  // the running result of the chain
+/// The number being typed, or the result after "=".
+QX415_API inline thread_local double CalcEntry = 0;
+/// The running result of the chain of operations.
+QX415_API inline thread_local double CalcAccum = 0;
+/// The memory register (S stores, R recalls, F3 clears).
 QX415_API inline thread_local double CalcMemory = 0;
-QX415_API inline thread_local double CalcFactor = 1;  // place value of the last digit typed after the point
-QX415_API inline thread_local char CalcOp = 0;        // pending "+", "-", "*" or "/"; 0 when none
+/// The place value of the last digit typed after the point.
+QX415_API inline thread_local double CalcFactor = 1;
+/// The pending operator '+', '-', '*' or '/'; 0 when none.
+QX415_API inline thread_local char CalcOp = 0;
+/// A point has been typed: further digits go after it.
 QX415_API inline thread_local bool CalcPoint = false;
-QX415_API inline thread_local bool CalcDivZero = false;    // the display shows "DIV BY 0 !"
-QX415_API inline thread_local bool CalcNewNumber = false;  // the next digit starts a new number
-QX415_API inline thread_local bool CalcOverflow = false;  // a number left the real range; the display says so
+/// The last division had a zero divisor: the display shows "DIV BY 0 !".
+QX415_API inline thread_local bool CalcDivZero = false;
+/// The entry holds the result of "=": the next digit starts a new number.
+QX415_API inline thread_local bool CalcNewNumber = false;
+/// A number left the range of the toolkit's real numbers; the display
+/// says so until the next clear.
+QX415_API inline thread_local bool CalcOverflow = false;
 
-// The registers as they are when the program starts.
+/// The registers as they are when the program starts.
 QX415_API void ResetCalc();
 
-// Opens the calculator's 14 x 26 window at Top, Left in Attr and runs it
-// until Esc, with Num Lock forced on meanwhile.
+/// Opens the calculator's window, 14 rows by 26 columns with its top left
+/// corner at screen row `Top`, column `Left` (the caller leaves room for
+/// it and its shadow of style `ShadowStyle`), all of it in the attribute
+/// byte `Attr`, and runs it until Esc. The keys: digits, ".", + - * / and
+/// "=" (or Enter), F1 clears all, F2 the entry, F3 the memory, S stores
+/// the entry in the memory, R recalls it. Num Lock is forced on while it
+/// is open and the lock keys' states come back when it closes; the screen
+/// under it comes back too. Before InitWindows it ends the run with
+/// runtime error 201.
 QX415_API void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle);
 
 }  // namespace qx415

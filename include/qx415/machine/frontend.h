@@ -1,7 +1,8 @@
 #pragma once
-// The seam between a machine and the world. A front end is told when the
-// program polls for input and when machine time has passed in a wait; it
-// feeds keys and mouse motion into the machine and shows its screen.
+/// @file
+/// The seam between a machine and the world. A front end is told when the
+/// program polls for input and when machine time has passed in a wait; it
+/// feeds keys and mouse motion into the machine and shows its screen.
 
 #include <cstdint>
 
@@ -11,24 +12,29 @@ namespace qx415 {
 
 class Machine;
 
+/// What kind of wait moves machine time on.
 enum class WaitKind {
-  kInputPoll,  // a key test, a key read or a mouse read
-  kPause,      // a timed pause
-  kCountdown,  // a busy countdown loop
+  kInputPoll,  ///< a key test, a key read or a mouse read
+  kPause,      ///< a timed pause
+  kCountdown,  ///< a busy countdown loop
 };
 
+/// A front end: the headless runner's scripted one, the terminal's, the
+/// web page's, or one of a program's own. Every hook does nothing unless
+/// overridden.
 class QX415_API FrontEnd {
  public:
   virtual ~FrontEnd() = default;
-  // The program is about to look at the keyboard buffer or the mouse.
+  /// The program is about to look at the keyboard buffer or the mouse: the
+  /// moment to push the next key (Machine::PushKey) or mouse event.
   virtual void InputPoll(Machine&) {}
-  // A timed pause or a countdown is about to move machine time on: what
-  // the screen shows now stays for the whole wait.
+  /// A timed pause or a countdown is about to move machine time on: what
+  /// the screen shows now stays for the whole wait.
   virtual void WaitBegins(Machine&, WaitKind) {}
-  // Machine time moved on inside a wait. A real-time front end sleeps here
-  // when machine time has run ahead of the wall clock.
+  /// Machine time moved on inside a wait. A real-time front end sleeps here
+  /// when machine time has run ahead of the wall clock.
   virtual void TimePassed(Machine&, WaitKind) {}
-  // The speaker was switched on (with its frequency) or off.
+  /// The speaker was switched on (with its frequency in hertz) or off.
   virtual void Speaker(Machine&, bool /*on*/, uint32_t /*hz*/) {}
 };
 

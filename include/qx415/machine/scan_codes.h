@@ -7,21 +7,47 @@
 
 #include <cstdint>
 
+/// The keyboard's scan codes.
 namespace qx415::scan {
 
-/// Keys that type a character: Esc, Backspace, Tab, Enter, the space bar.
+/// @name Keys that type a character
 /// Shift+Tab has Tab's scan code and no character.
-constexpr uint8_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C, kSpace = 0x39;
+/// @{
 
+constexpr uint8_t kEsc = 0x01;        ///< Esc
+constexpr uint8_t kBackspace = 0x0E;  ///< Backspace
+constexpr uint8_t kTab = 0x0F;        ///< Tab, and Shift+Tab
+constexpr uint8_t kEnter = 0x1C;      ///< Enter
+constexpr uint8_t kSpace = 0x39;      ///< the space bar
+/// @}
+
+/// @name Function keys
 /// F1 to F10 plain: kF1 + n - 1 for Fn. With Shift, Ctrl or Alt they
 /// count on from kShiftF1, kCtrlF1 and kAltF1 the same way.
-constexpr uint8_t kF1 = 0x3B, kF10 = 0x44;
-constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
+/// @{
 
-/// The cursor pad, plain.
-constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D;
-constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
-/// Ctrl with Left and Right.
-constexpr uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74;
+constexpr uint8_t kF1 = 0x3B;       ///< F1
+constexpr uint8_t kF10 = 0x44;      ///< F10
+constexpr uint8_t kShiftF1 = 0x54;  ///< Shift+F1
+constexpr uint8_t kCtrlF1 = 0x5E;   ///< Ctrl+F1
+constexpr uint8_t kAltF1 = 0x68;    ///< Alt+F1
+/// @}
+
+/// @name The cursor pad
+/// @{
+
+constexpr uint8_t kHome = 0x47;       ///< Home
+constexpr uint8_t kUp = 0x48;         ///< Up
+constexpr uint8_t kPgUp = 0x49;       ///< PgUp
+constexpr uint8_t kLeft = 0x4B;       ///< Left
+constexpr uint8_t kRight = 0x4D;      ///< Right
+constexpr uint8_t kEnd = 0x4F;        ///< End
+constexpr uint8_t kDown = 0x50;       ///< Down
+constexpr uint8_t kPgDn = 0x51;       ///< PgDn
+constexpr uint8_t kIns = 0x52;        ///< Ins
+constexpr uint8_t kDel = 0x53;        ///< Del
+constexpr uint8_t kCtrlLeft = 0x73;   ///< Ctrl+Left
+constexpr uint8_t kCtrlRight = 0x74;  ///< Ctrl+Right
+/// @}
 
 }  // namespace qx415::scan

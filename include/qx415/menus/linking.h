@@ -1,7 +1,9 @@
 #pragma once
-// The three variables through which the bar menu and its pull-downs link:
-// a pull-down left sideways moves the bar, one that stays open makes the
-// bar return its item again without a key.
+/// @file
+/// The three variables through which the bar menu and its pull-downs
+/// link: a pull-down left sideways moves the bar, one that stays open
+/// makes the bar return its item again without a key. InitWindows sets
+/// them to false, false and 0; programs only read them.
 
 #include <cstdint>
 
@@ -9,11 +11,14 @@
 
 namespace qx415 {
 
-// True from the start of a bar menu until a bar menu is cancelled.
+/// True from the start of a bar menu until a bar menu is cancelled with
+/// Esc; while it is true Left and Right leave a pull-down.
 QX415_API inline thread_local bool BarActive = false;
-// Set when a pull-down starts; cleared when it is cancelled or empty.
+/// Set when a pull-down starts; cleared when it is cancelled or has no
+/// item to offer.
 QX415_API inline thread_local bool PopOpen = false;
-// -1 or +1 when a pull-down was left with Left or Right; consumed by the bar.
+/// -1 or +1 when a pull-down was left with Left or Right; the next bar
+/// menu moves by it and sets it back to 0.
 QX415_API inline thread_local int16_t PopStep = 0;
 
 }  // namespace qx415

@@ -1,6 +1,9 @@
 #pragma once
-// Text placed relative to the top window, centred text, and scrolling the
-// top window's interior by one line.
+/// @file
+/// Text placed relative to the top window, centred text, and scrolling
+/// the top window's interior by one line. Window rows and columns count
+/// from the frame: row 1, column 1 is the first interior cell, row 0 the
+/// top frame line. Text is not clipped to the window.
 
 #include <cstdint>
 #include <string>
@@ -9,14 +12,19 @@
 
 namespace qx415 {
 
-// S at window row Row, column Col (row 1, column 1 is the first interior
-// cell) in the window's attribute.
+/// Writes `S` at window row `Row`, column `Col` of the top window in its
+/// attribute: screen row Top + Row, column Left + Col. Before InitWindows
+/// it ends the run with runtime error 201.
 QX415_API void WriteWin(int16_t Row, int16_t Col, const std::string& S);
-// S on screen row Row, centred between screen columns LeftCol and RightCol.
+/// Writes `S` in `Attr` on screen row `Row`, centred between screen
+/// columns `LeftCol` and `RightCol`: from LeftCol + (RightCol - LeftCol) /
+/// 2 - length / 2.
 QX415_API void CenterStr(int16_t Row, int16_t LeftCol, int16_t RightCol, const std::string& S, int16_t Attr);
-// S centred on window row Row.
+/// Writes `S` centred on window row `Row` of the top window, in its
+/// attribute. Before InitWindows it ends the run with runtime error 201.
 QX415_API void CenterWin(int16_t Row, const std::string& S);
-// The interior moves up one line for 'U', otherwise down one line.
+/// Scrolls the text window (the top window's interior) by one line: up
+/// for 'U', down for anything else; the new row is blank in ConsoleAttr.
 QX415_API void ScrollWin(char Direction);
 
 }  // namespace qx415

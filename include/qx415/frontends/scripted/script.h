@@ -1,16 +1,18 @@
 #pragma once
-// The event script of the headless runner: keys, typed text, mouse
-// clicks and moves, waits and screen dumps.
-//
-//   "text"  types each character (\" and \\ inside); 0xNN types code NN
-//   Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End
-//   PgUp PgDn Ins Del CtrlLeft CtrlRight F1..F10 Alt+A..Alt+Z
-//   click:left click:right click:both   move:up|down|left|right:N
-//   wait:MS   screen
-// Words are separated by blanks or line ends; # comments to the line end.
-// Key names and the words before a colon may be written in any case.
-// A text is UTF-8 and ends on its own line; each character is typed as
-// its code page 437 byte.
+/// @file
+/// The event script of the headless runner: keys, typed text, mouse
+/// clicks and moves, waits and screen dumps.
+///
+///     "text"  types each character (\" and \\ inside); 0xNN types code NN
+///     Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End
+///     PgUp PgDn Ins Del CtrlLeft CtrlRight F1..F10 Alt+A..Alt+Z
+///     click:left click:right click:both   move:up|down|left|right:N
+///     wait:MS   screen
+///
+/// Words are separated by blanks or line ends; # comments to the line end.
+/// Key names and the words before a colon may be written in any case.
+/// A text is UTF-8 and ends on its own line; each character is typed as
+/// its code page 437 byte.
 
 #include <cstdint>
 #include <optional>
@@ -23,34 +25,45 @@
 
 namespace qx415 {
 
-// A move is cut to this many cells: far beyond any screen edge, where the
-// pointer stops anyway.
+/// A move is cut to this many cells: far beyond any screen edge, where the
+/// pointer stops anyway.
 constexpr int kMaxMoveCells = 1000;
 
+/// One event of a script.
 struct ScriptEvent {
-  enum class Kind { kKey, kClick, kMove, kWait, kScreen };
-  Kind kind = Kind::kKey;
-  PcKey key{0, 0};
-  uint16_t buttons = 0;  // kClick: bit 0 left, bit 1 right
-  int dx = 0, dy = 0;    // kMove: cells
-  uint32_t ms = 0;       // kWait
-  int line = 0;          // where it stood in the script
+  /// What the event is.
+  enum class Kind {
+    kKey,     ///< a key, or a character of a text
+    kClick,   ///< mouse buttons pressed and let go
+    kMove,    ///< the mouse pushed some cells
+    kWait,    ///< machine time passing
+    kScreen,  ///< a dump of the screen
+  };
+  Kind kind = Kind::kKey;  ///< what it is
+  PcKey key{0, 0};         ///< kKey: the key
+  uint16_t buttons = 0;    ///< kClick: bit 0 left, bit 1 right
+  int dx = 0;              ///< kMove: cells right (negative: left)
+  int dy = 0;              ///< kMove: cells down (negative: up)
+  uint32_t ms = 0;         ///< kWait
+  int line = 0;            ///< where it stood in the script
 };
 
+/// Where a script does not read, and why.
 struct ScriptError {
-  int line;
-  std::string word;
-  std::string problem;  // "unknown word", ...
+  int line;             ///< the line, from 1
+  std::string word;     ///< the word that stopped it
+  std::string problem;  ///< "unknown word", ...
 };
 
-// Appends the events of `text` to `out`; on a bad word returns where it
-// stood and leaves `out` as it was.
+/// Appends the events of `text` to `out`; on a bad word returns where it
+/// stood and leaves `out` as it was.
 QX415_API std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out);
 
-// "line 3: unknown word: Foo", one line whatever the word holds.
+/// One line of text for `error`, whatever its word holds:
+/// `line 3: unknown word: Foo`.
 QX415_API std::string DescribeScriptError(const ScriptError& error);
 
-// The event as a script word: "Enter", "\"a\"", "0x01", "click:left", ...
+/// The event as a script word: `Enter`, `"a"`, `0x01`, `click:left`, ...
 QX415_API std::string ScriptWord(const ScriptEvent& event);
 
 }  // namespace qx415
