@@ -32,15 +32,15 @@ std::vector<Planet> Planets = {
 constexpr size_t kMaxPlanets = 20;
 
 // Colours.
-const int16_t kMenuAttr = MakeAttr(0, 7);
-const int16_t kMenuHiAttr = MakeAttr(15, 1);
-const int16_t kMenuHotAttr = MakeAttr(4, 7);
-const int16_t kDesktopAttr = MakeAttr(7, 1);
-const int16_t kStatusAttr = MakeAttr(14, 1);
-const int16_t kHelpAttr = MakeAttr(0, 3);
-const int16_t kFormAttr = MakeAttr(0, 3);
-const int16_t kFormTitleAttr = MakeAttr(15, 3);
-const int16_t kShadowAttr = 0x08;
+constexpr int16_t kMenuAttr = MakeAttr(Black, LightGray);
+constexpr int16_t kMenuHiAttr = MakeAttr(White, Blue);
+constexpr int16_t kMenuHotAttr = MakeAttr(Red, LightGray);
+constexpr int16_t kDesktopAttr = MakeAttr(LightGray, Blue);
+constexpr int16_t kStatusAttr = MakeAttr(Yellow, Blue);
+constexpr int16_t kHelpAttr = MakeAttr(Black, Cyan);
+constexpr int16_t kFormAttr = MakeAttr(Black, Cyan);
+constexpr int16_t kFormTitleAttr = MakeAttr(White, Cyan);
+constexpr int16_t kShadowAttr = MakeAttr(DarkGray, Black);
 
 // Exit codes of form input: Esc, and the scan code of F2.
 constexpr int16_t kExitEsc = 0;
@@ -98,7 +98,7 @@ bool EditPlanet(Planet& planet, const std::string& title) {
   int16_t current = 1;
   CursorNormal();
   for (;;) {
-    InputForm(kSpecs, values, 2, exit_code, current, true, MakeAttr(15, 1), kFormAttr);
+    InputForm(kSpecs, values, 2, exit_code, current, true, kMenuHiAttr, kFormAttr);
     if (exit_code == kExitEsc) break;
     if (exit_code == kExitF2 && !TrimmedRight(values[0]).empty()) break;
     EntryBeep();  // another key, or a planet without a name
@@ -123,10 +123,10 @@ void BrowsePlanets() {
   FarPtr mark;
   Mark(mark);  // every line is a heap block; Release gives them all back
   for (const Planet& p : Planets) AddLine(lines, count, PlanetLine(p));
-  OpenWindow(4, 22, 12, 32, MakeAttr(0, 7), MakeAttr(1, 7), 1, kShadowAttr, 1, 0);
-  TitleWindow(2, MakeAttr(1, 7), " Planets ");
-  TitleWindow(5, MakeAttr(1, 7), " Enter edits ");
-  const uint16_t chosen = ListWindow(lines, count, 1, static_cast<uint8_t>(kMenuHiAttr));
+  OpenWindow(4, 22, 12, 32, kMenuAttr, MakeAttr(Blue, LightGray), 1, kShadowAttr, 1, 0);
+  TitleWindow(2, MakeAttr(Blue, LightGray), " Planets ");
+  TitleWindow(5, MakeAttr(Blue, LightGray), " Enter edits ");
+  const uint16_t chosen = ListWindow(lines, count, 1, kMenuHiAttr);
   CloseWindow();
   Release(mark);
   if (chosen == 0) return;
@@ -181,7 +181,7 @@ void SetUpPullDown(PopMenuRec& menu, std::array<std::string, 10> items, int16_t 
   menu.Count = count;
   menu.HiAttr = kMenuHiAttr;
   menu.HotAttr = kMenuHotAttr;
-  menu.OffAttr = MakeAttr(8, 7);
+  menu.OffAttr = MakeAttr(DarkGray, LightGray);
   menu.HiStyle = 1;
   menu.HotKeys = true;
 }
@@ -204,8 +204,8 @@ void SetUpMenus() {
 void DrawDesktop() {
   // The full-screen window saves the screen as the program found it.
   OpenWindow(1, 1, 25, 80, kMenuAttr, kMenuAttr, 0, 0, 0, 0);
-  DrawBox(2, 1, 23, 80, kDesktopAttr, MakeAttr(11, 1), 2, 0, 0, 0);
-  CenterStr(4, 2, 79, "The planets of the Sun", MakeAttr(15, 1));
+  DrawBox(2, 1, 23, 80, kDesktopAttr, MakeAttr(LightCyan, Blue), 2, 0, 0, 0);
+  CenterStr(4, 2, 79, "The planets of the Sun", MakeAttr(White, Blue));
   PutStr(25, 1, Padded("  Arrows move   Enter chooses   Esc goes back   A first letter chooses", 80),
          kHelpAttr);
   ShowStatus(PlanetCount() + " Choose Planets to browse them or add one.");
