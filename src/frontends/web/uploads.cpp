@@ -73,7 +73,7 @@ UploadResult WriteUpload(const std::string& dir, std::string_view name, const vo
   const std::string base = UploadFileName(name);
   for (int n = 1; n <= kMaxCopies; ++n) {
     const std::string file = WithCopyNumber(base, n);
-    const std::string path = dos::HostDrive::JoinHost(dir, file);
+    const std::string path = SystemFiles().Join(dir, file);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
