@@ -71,7 +71,9 @@ std::optional<InputEvent> KeyFromConsole(const ConsoleEvent& e) {
   const bool alt = (e.state & (kLeftAlt | kRightAlt)) != 0;
   // Ctrl with Alt is AltGr on many keyboards: what it types is a character.
   const bool alt_only = alt && !ctrl;
-  if ((ctrl && !alt && (e.virtual_key == 'C' || e.virtual_key == vk::kPause)) || e.virtual_key == 0x03)
+  // Ctrl+C types 03h whatever the console makes of its key.
+  if ((ctrl && !alt && (e.virtual_key == 'C' || e.virtual_key == vk::kPause)) || e.virtual_key == 0x03 ||
+      e.ch == 0x03)
     return InputEvent{InputEvent::Kind::kBreak, {0, 0}, {}};
   if (e.virtual_key >= vk::kF1 && e.virtual_key <= vk::kF10)
     return InputEvent::Key(FunctionKey(e.virtual_key - vk::kF1 + 1, ModifierOf(e.state)));
