@@ -1,6 +1,6 @@
 #include "frontends/console/console_input.h"
 
-#include <qx415/input/keys.h>
+#include <qx415/machine/scan_codes.h>
 #include <qx415/machine/pc_keys.h>
 #include <qx415/shared/cp437.h>
 
@@ -31,16 +31,16 @@ bool IsModifierAlone(uint16_t v) {
 // codes, with Ctrl+Left and Ctrl+Right as the PC gives them.
 std::optional<PcKey> CursorKey(uint16_t v, bool ctrl) {
   switch (v) {
-    case vk::kHome: return Extended(key::kHome);
-    case vk::kUp: return Extended(key::kUp);
-    case vk::kPrior: return Extended(key::kPgUp);
-    case vk::kLeft: return Extended(ctrl ? key::kCtrlLeft : key::kLeft);
-    case vk::kRight: return Extended(ctrl ? key::kCtrlRight : key::kRight);
-    case vk::kEnd: return Extended(key::kEnd);
-    case vk::kDown: return Extended(key::kDown);
-    case vk::kNext: return Extended(key::kPgDn);
-    case vk::kInsert: return Extended(key::kIns);
-    case vk::kDelete: return Extended(key::kDel);
+    case vk::kHome: return Extended(scan::kHome);
+    case vk::kUp: return Extended(scan::kUp);
+    case vk::kPrior: return Extended(scan::kPgUp);
+    case vk::kLeft: return Extended(ctrl ? scan::kCtrlLeft : scan::kLeft);
+    case vk::kRight: return Extended(ctrl ? scan::kCtrlRight : scan::kRight);
+    case vk::kEnd: return Extended(scan::kEnd);
+    case vk::kDown: return Extended(scan::kDown);
+    case vk::kNext: return Extended(scan::kPgDn);
+    case vk::kInsert: return Extended(scan::kIns);
+    case vk::kDelete: return Extended(scan::kDel);
     default: return std::nullopt;
   }
 }
@@ -85,7 +85,7 @@ std::optional<InputEvent> KeyFromConsole(const ConsoleEvent& e) {
   if ((e.state & kEnhanced) || e.ch == 0) {
     if (const auto k = CursorKey(e.virtual_key, ctrl)) return InputEvent::Key(*k);
   }
-  if (e.virtual_key == vk::kTab && (e.state & kShift)) return InputEvent::Key(Extended(key::kShiftTab));
+  if (e.virtual_key == vk::kTab && (e.state & kShift)) return InputEvent::Key(Extended(scan::kTab));
   if (e.ch == 0 || alt_only) return std::nullopt;
   const int byte = e.ch < 0x80 ? e.ch : UnicodeToCp437(e.ch);
   if (byte <= 0 || byte > 0xFE) return std::nullopt;

@@ -8,7 +8,7 @@
 #include <qx415/machine/machine.h>
 #include "frontends/console/console_frontend.h"
 #include "frontends/console/windows_console.h"
-#include "machine/machine_options.h"
+#include "program/machine_options.h"
 #include "program/command_line.h"
 
 namespace qx415 {

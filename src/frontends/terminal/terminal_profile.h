@@ -16,7 +16,7 @@ namespace qx415 {
 
 bool TerminalReportsMouse(const TermCaps& caps, std::string_view term);
 // `no_colour`: NO_COLOR is set to something. The drive is left to MapDriveC
-// (machine/machine_options.h) or ApplyDriveOptions.
+// (program/machine_options.h) or ApplyDriveOptions.
 Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour,
                            const MachineChoices& choices = {});
 // The colour depth to draw with: the one QX415_COLORS (`setting`) names,

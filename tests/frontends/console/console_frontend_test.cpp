@@ -19,6 +19,7 @@
 #include <qx415/input/getkey.h>
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
+#include <qx415/machine/scan_codes.h>
 #include <qx415/program/program_run.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
@@ -269,9 +270,9 @@ TEST_F(OnTheConsole, TheMouseIsTheDriversMotionAndButtons) {
   console_.SendAfter(3 * kSecond + 100 * kMs, Mouse(12, 10, 0));
   Boot(true);
   ASSERT_TRUE(MousePresent);
-  EXPECT_EQ(ReadKey(), (PcKey{0, key::kRight}));
-  EXPECT_EQ(ReadKey(), (PcKey{0, key::kUp}));
-  EXPECT_EQ(ReadKey(), (PcKey{key::kEnter, 0}));
+  EXPECT_EQ(ReadKey(), (PcKey{0, scan::kRight}));
+  EXPECT_EQ(ReadKey(), (PcKey{0, scan::kUp}));
+  EXPECT_EQ(ReadKey(), (PcKey{0x0D, 0}));
 }
 
 TEST_F(OnTheConsole, ASmallWindowShowsTheNoticeAndKeysWaitUntilItIsLargeEnough) {
