@@ -126,7 +126,8 @@ std::string TempTree::Snapshot() const {
     if (ec) return;
     const auto size = fs::is_regular_file(status) ? fs::file_size(path, ec) : 0;
     const auto time = fs::last_write_time(path, ec).time_since_epoch().count();
-    lines[path.string()] = std::to_string(int(status.type())) + " " + std::to_string(size) + " " + std::to_string(time);
+    lines[path.string()] =
+        std::to_string(int(status.type())) + " " + std::to_string(size) + " " + std::to_string(time);
   };
   note(root_);
   std::error_code ec;

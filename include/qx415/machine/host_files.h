@@ -97,7 +97,8 @@ class HostFiles {
   /// Opens the regular file at `path` for reading. Anything else (a
   /// device, a FIFO, a reserved device name) is refused without being
   /// read, and without blocking.
-  virtual OpenResult Open(const std::string& root, const std::string& path, std::unique_ptr<HostFile>& file) = 0;
+  virtual OpenResult Open(const std::string& root, const std::string& path,
+                          std::unique_ptr<HostFile>& file) = 0;
   /// The process's working directory, "" when it cannot be named.
   virtual std::string CurrentDirectory() = 0;
   /// The size and free space of the file system holding `dir`.

@@ -40,7 +40,8 @@ class MemoryFiles final : public HostFiles {
   void SetSpace(const HostSpace& space) { space_ = space; }
 
   std::string Canonical(const std::string& path) override;
-  bool List(const std::string& root, const std::string& dir, bool details, std::vector<HostEntry>& out) override;
+  bool List(const std::string& root, const std::string& dir, bool details,
+            std::vector<HostEntry>& out) override;
   HostEntry Stat(const std::string& root, const std::string& path) override;
   OpenResult Open(const std::string& root, const std::string& path, std::unique_ptr<HostFile>& file) override;
   /// Always "/": the tree has no working directory of its own.

@@ -46,8 +46,8 @@ std::vector<ConsoleCell> ConsoleCells(const ScreenFrame& f) {
   return out;
 }
 
-std::vector<ConsoleRect> ChangedRects(const std::vector<ConsoleCell>& before, const std::vector<ConsoleCell>& after,
-                                      int rows, int cols) {
+std::vector<ConsoleRect> ChangedRects(const std::vector<ConsoleCell>& before,
+                                      const std::vector<ConsoleCell>& after, int rows, int cols) {
   std::vector<ConsoleRect> out;
   ConsoleRect band;
   int right = -1;

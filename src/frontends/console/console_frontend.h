@@ -31,8 +31,8 @@ std::vector<ConsoleCell> ConsoleCells(const ScreenFrame& f);
 // The rectangles where two pictures of the same size differ: one per band
 // of consecutive changed rows, from the leftmost changed column to the
 // rightmost.
-std::vector<ConsoleRect> ChangedRects(const std::vector<ConsoleCell>& before, const std::vector<ConsoleCell>& after,
-                                      int rows, int cols);
+std::vector<ConsoleRect> ChangedRects(const std::vector<ConsoleCell>& before,
+                                      const std::vector<ConsoleCell>& after, int rows, int cols);
 
 class ConsoleFrontEnd : public FrontEnd {
  public:
@@ -66,17 +66,17 @@ class ConsoleFrontEnd : public FrontEnd {
   ConsoleMouse mouse_;
   Pacer pacer_;
   PresentationGate gate_;
-  ScreenFrame frame_;                // the screen as last captured
-  std::vector<ConsoleCell> shown_;   // what the console shows of it
+  ScreenFrame frame_;               // the screen as last captured
+  std::vector<ConsoleCell> shown_;  // what the console shows of it
   int shown_rows_ = 0, shown_cols_ = 0;
-  std::string notice_;               // the notice shown, if any
+  std::string notice_;  // the notice shown, if any
   bool cursor_known_ = false;
   bool cursor_visible_ = false;
   int cursor_percent_ = 0, cursor_row_ = -1, cursor_col_ = -1;
-  int rows_ = 25, cols_ = 80;        // the console window's size
+  int rows_ = 25, cols_ = 80;  // the console window's size
   bool input_since_present_ = false;
-  uint64_t next_sync_ = 0;       // machine time of the next look at the clock
-  uint64_t last_input_read_ = 0; // wall time
+  uint64_t next_sync_ = 0;        // machine time of the next look at the clock
+  uint64_t last_input_read_ = 0;  // wall time
 };
 
 }  // namespace qx415

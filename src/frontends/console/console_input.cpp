@@ -1,7 +1,7 @@
 #include "frontends/console/console_input.h"
 
-#include <qx415/machine/scan_codes.h>
 #include <qx415/machine/pc_keys.h>
+#include <qx415/machine/scan_codes.h>
 #include <qx415/shared/cp437.h>
 
 namespace qx415 {

@@ -48,8 +48,8 @@ struct ConsoleEvent {
   bool down = false;
   uint16_t repeat = 1;
   uint16_t virtual_key = 0;
-  uint16_t scan = 0;  // the PC's scan code
-  char16_t ch = 0;    // UTF-16 unit, 0 for none
+  uint16_t scan = 0;   // the PC's scan code
+  char16_t ch = 0;     // UTF-16 unit, 0 for none
   uint32_t state = 0;  // console_state bits
   // The mouse: the cell, the buttons held (bit 0 left, bit 1 right) and
   // what happened (1 moved, 4 wheel; the wheel's direction in `wheel`).

@@ -8,8 +8,8 @@
 #include <qx415/machine/machine.h>
 #include "frontends/console/console_frontend.h"
 #include "frontends/console/windows_console.h"
-#include "program/machine_options.h"
 #include "program/command_line.h"
+#include "program/machine_options.h"
 
 namespace qx415 {
 namespace {

@@ -121,15 +121,15 @@ bool WindowsConsole::Enter(bool mouse, std::string& error) {
     return false;
   }
   // The screen buffer the console shows now, whatever standard output is.
-  h_->original = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
+  h_->original = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (h_->original == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(h_->original, &info)) {
     error = "no console screen to draw on";
     return false;
   }
-  h_->buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
+  h_->buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (h_->buffer == INVALID_HANDLE_VALUE) {
     error = "cannot make a console screen buffer";
     return false;
@@ -183,9 +183,11 @@ void WindowsConsole::WriteCells(const std::vector<ConsoleCell>& cells, const Con
     out[i].Attributes = cells[i].attr;
   }
   SMALL_RECT where{static_cast<SHORT>(rect.left), static_cast<SHORT>(rect.top),
-                   static_cast<SHORT>(rect.left + rect.cols - 1), static_cast<SHORT>(rect.top + rect.rows - 1)};
-  WriteConsoleOutputW(h_->buffer, out.data(), COORD{static_cast<SHORT>(rect.cols), static_cast<SHORT>(rect.rows)},
-                      COORD{0, 0}, &where);
+                   static_cast<SHORT>(rect.left + rect.cols - 1),
+                   static_cast<SHORT>(rect.top + rect.rows - 1)};
+  WriteConsoleOutputW(h_->buffer, out.data(),
+                      COORD{static_cast<SHORT>(rect.cols), static_cast<SHORT>(rect.rows)}, COORD{0, 0},
+                      &where);
 }
 
 void WindowsConsole::SetCursor(bool visible, int percent, int row, int col) {
@@ -205,9 +207,9 @@ void WindowsConsole::Size(int& rows, int& cols) {
 }
 
 bool WindowsConsole::WaitInput(uint64_t timeout_us) {
-  const DWORD ms = timeout_us == kNoTimeout ? INFINITE
-                                            : static_cast<DWORD>(std::min<uint64_t>((timeout_us + 999) / 1000,
-                                                                                    INFINITE - 1));
+  const DWORD ms = timeout_us == kNoTimeout
+                       ? INFINITE
+                       : static_cast<DWORD>(std::min<uint64_t>((timeout_us + 999) / 1000, INFINITE - 1));
   const HANDLE handles[2] = {h_->input, h_->wake};
   const DWORD got = WaitForMultipleObjects(2, handles, FALSE, ms);
   return got == WAIT_OBJECT_0;
@@ -238,9 +240,9 @@ ConsoleNews WindowsConsole::TakeNews() {
 void WindowsConsole::Beep() { MessageBeep(MB_OK); }
 
 uint64_t WindowsConsole::WallNow() const {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
 }
 
 }  // namespace qx415

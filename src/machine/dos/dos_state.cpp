@@ -33,8 +33,7 @@ constexpr size_t kPatternAt = 1, kAttrAt = 12, kIndexAt = 13, kSlotAt = 15, kNum
 }  // namespace
 
 DosState::DosState(const Profile& profile)
-    : files_owner_(profile.files),
-      drive_(profile.drive_root, files_owner_ ? *files_owner_ : SystemFiles()) {
+    : files_owner_(profile.files), drive_(profile.drive_root, files_owner_ ? *files_owner_ : SystemFiles()) {
   if (!profile.current_dir.empty()) ChangeDir(profile.current_dir);
 }
 
@@ -160,7 +159,8 @@ bool DosState::CurrentDirOf(uint8_t drive_number, std::string& out) const {
 }
 
 size_t DosState::OpenFileCount() const {
-  return static_cast<size_t>(std::count_if(files_.begin(), files_.end(), [](const auto& f) { return f != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(files_.begin(), files_.end(), [](const auto& f) { return f != nullptr; }));
 }
 
 }  // namespace qx415

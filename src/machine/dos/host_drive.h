@@ -71,7 +71,9 @@ class HostDrive {
 
   DiskFigures Disk() const;
 
-  std::string JoinHost(const std::string& dir, const std::string& name) const { return files_->Join(dir, name); }
+  std::string JoinHost(const std::string& dir, const std::string& name) const {
+    return files_->Join(dir, name);
+  }
 
   // Opens a file of the drive for reading. Anything but a regular file is
   // refused without being read. Returns 0 or a DOS error.

@@ -133,7 +133,8 @@ std::string MemoryFiles::Canonical(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
-bool MemoryFiles::List(const std::string&, const std::string& dir, bool details, std::vector<HostEntry>& out) {
+bool MemoryFiles::List(const std::string&, const std::string& dir, bool details,
+                       std::vector<HostEntry>& out) {
   out.clear();
   const Node* node = Find(dir);
   if (!node || !node->folder) return false;

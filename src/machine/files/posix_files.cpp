@@ -86,9 +86,7 @@ class PosixFile final : public HostFile {
     size = static_cast<uint64_t>(st.st_size);
     return true;
   }
-  bool SeekTo(uint64_t position) override {
-    return lseek(fd_, static_cast<off_t>(position), SEEK_SET) >= 0;
-  }
+  bool SeekTo(uint64_t position) override { return lseek(fd_, static_cast<off_t>(position), SEEK_SET) >= 0; }
 
  private:
   static bool At(off_t where, uint64_t& position) {
@@ -126,7 +124,9 @@ class PosixFiles final : public HostFiles {
     return true;
   }
 
-  HostEntry Stat(const std::string&, const std::string& path) override { return Describe(AT_FDCWD, path.c_str()); }
+  HostEntry Stat(const std::string&, const std::string& path) override {
+    return Describe(AT_FDCWD, path.c_str());
+  }
 
   OpenResult Open(const std::string&, const std::string& path, std::unique_ptr<HostFile>& file) override {
     // Non-blocking, so that a FIFO or a device is refused, not waited on.

@@ -29,7 +29,8 @@ namespace {
 // UTF-8 to UTF-16; text that is no UTF-8 gives "".
 std::wstring Wide(const std::string& s) {
   if (s.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
   if (n <= 0) return std::wstring();
   std::wstring w(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), w.data(), n);
@@ -41,12 +42,12 @@ std::wstring Wide(const std::string& s) {
 bool Narrow(std::wstring_view w, std::string& out) {
   out.clear();
   if (w.empty()) return true;
-  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w.data(), static_cast<int>(w.size()),
+                                    nullptr, 0, nullptr, nullptr);
   if (n <= 0) return false;
   out.resize(static_cast<size_t>(n));
-  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w.data(), static_cast<int>(w.size()), out.data(), n,
+                      nullptr, nullptr);
   return true;
 }
 
@@ -117,8 +118,8 @@ std::wstring FinalPath(HANDLE h) {
 }
 
 bool SameText(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                              TRUE) == CSTR_EQUAL;
 }
 
 // `path` is `root` or inside it.
@@ -131,8 +132,9 @@ bool Inside(std::wstring_view path, std::wstring_view root) {
 // Opens `path` to look at it (not to read it), following links and
 // junctions: folders need backup semantics to be opened at all.
 HANDLE OpenToLookAt(const std::wstring& path) {
-  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 void Fill(DWORD attributes, uint64_t size, const FILETIME& written, HostEntry& e) {
@@ -156,7 +158,8 @@ HostEntry Resolve(const std::wstring& path, const std::wstring& root) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!h.ok() || !GetFileInformationByHandle(h.h, &info)) return e;
   if (root.empty() || !Inside(FinalPath(h.h), root)) return e;
-  Fill(info.dwFileAttributes, (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, info.ftLastWriteTime, e);
+  Fill(info.dwFileAttributes, (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, info.ftLastWriteTime,
+       e);
   return e;
 }
 
@@ -170,7 +173,8 @@ HostEntry StatWide(const std::wstring& path, const std::wstring& root) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return e;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Resolve(path, root);
-  Fill(data.dwFileAttributes, (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, data.ftLastWriteTime, e);
+  Fill(data.dwFileAttributes, (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, data.ftLastWriteTime,
+       e);
   return e;
 }
 
@@ -226,7 +230,8 @@ class WindowsFiles final : public HostFiles {
     if (full.empty()) return std::string();
     Handle h(OpenToLookAt(full));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!h.ok() || !GetFileInformationByHandle(h.h, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!h.ok() || !GetFileInformationByHandle(h.h, &info) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       return std::string();
     std::wstring real = FinalPath(h.h);
     if (real.empty()) real = full;
@@ -235,13 +240,14 @@ class WindowsFiles final : public HostFiles {
     return Narrow(real);
   }
 
-  bool List(const std::string& root, const std::string& dir, bool details, std::vector<HostEntry>& out) override {
+  bool List(const std::string& root, const std::string& dir, bool details,
+            std::vector<HostEntry>& out) override {
     out.clear();
     const std::wstring wdir = Wide(dir);
     if (wdir.empty()) return false;
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileExW(JoinWide(wdir, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = FindFirstFileExW(JoinWide(wdir, L"*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;  // an empty drive's root
     const std::wstring wroot = Wide(root);
     do {
@@ -257,14 +263,18 @@ class WindowsFiles final : public HostFiles {
     return true;
   }
 
-  HostEntry Stat(const std::string& root, const std::string& path) override { return StatWide(Wide(path), Wide(root)); }
+  HostEntry Stat(const std::string& root, const std::string& path) override {
+    return StatWide(Wide(path), Wide(root));
+  }
 
-  OpenResult Open(const std::string& root, const std::string& path, std::unique_ptr<HostFile>& file) override {
+  OpenResult Open(const std::string& root, const std::string& path,
+                  std::unique_ptr<HostFile>& file) override {
     const std::wstring wpath = Wide(path);
     if (wpath.empty()) return OpenResult::kNotFound;
     if (IsReservedName(LastName(wpath))) return OpenResult::kRefused;
-    HANDLE h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h =
+        CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD why = GetLastError();
       return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? OpenResult::kNotFound
@@ -343,7 +353,9 @@ class WindowsFiles final : public HostFiles {
     return true;
   }
 
-  bool SameName(const std::string& a, const std::string& b) const override { return SameText(Wide(a), Wide(b)); }
+  bool SameName(const std::string& a, const std::string& b) const override {
+    return SameText(Wide(a), Wide(b));
+  }
 
  private:
   static std::wstring FullPath(const std::wstring& path) {
@@ -359,7 +371,8 @@ class WindowsFiles final : public HostFiles {
 
   // A folder's entry from its listing: what the listing says, except for
   // reserved names and links or junctions, which are looked at apart.
-  static HostEntry Describe(const WIN32_FIND_DATAW& found, const std::wstring& dir, const std::wstring& root) {
+  static HostEntry Describe(const WIN32_FIND_DATAW& found, const std::wstring& dir,
+                            const std::wstring& root) {
     HostEntry e;
     if (IsReservedName(found.cFileName)) {
       e.kind = HostKind::kOther;
@@ -370,7 +383,8 @@ class WindowsFiles final : public HostFiles {
       if (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) e.hidden = true;
       return e;
     }
-    Fill(found.dwFileAttributes, (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow, found.ftLastWriteTime, e);
+    Fill(found.dwFileAttributes, (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow,
+         found.ftLastWriteTime, e);
     return e;
   }
 };

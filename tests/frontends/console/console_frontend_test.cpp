@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,7 +75,8 @@ class FakeConsole : public ConsolePort {
     rects.push_back(r);
     for (int row = 0; row < r.rows; ++row)
       for (int col = 0; col < r.cols; ++col)
-        cells_[size_t(r.top + row) * size_t(cols_) + size_t(r.left + col)] = cells[size_t(row * r.cols + col)];
+        cells_[size_t(r.top + row) * size_t(cols_) + size_t(r.left + col)] =
+            cells[size_t(row * r.cols + col)];
     tops.push_back(Row(0) + "|" + Row(1));
   }
   void SetCursor(bool visible, int percent, int row, int col) override {
@@ -324,11 +325,12 @@ TEST_F(OnTheConsole, CtrlCTypedIsABreak) {
   Machine machine(Profile::Vga(), &frontend);
   frontend.Start(machine);
   console.SendAfter(1 * kSecond, ConsoleEvent::Key('C', 0x2E, 0x03, console_state::kLeftCtrl));
-  EXPECT_EQ(RunProgram(machine, [] {
-              testing::StartToolkit();
-              char ch = 0, ext = 0;
-              GetKey(ch, ext);
-            }),
+  EXPECT_EQ(RunProgram(machine,
+                       [] {
+                         testing::StartToolkit();
+                         char ch = 0, ext = 0;
+                         GetKey(ch, ext);
+                       }),
             130);
 }
 
@@ -408,8 +410,7 @@ TEST(ChangedRects, OneRectanglePerBandOfChangedRows) {
   change(1, 1);
   change(1, 8);  // rows 0-1: columns 1-8
   change(4, 0);  // row 4 alone, after an unchanged row
-  EXPECT_EQ(ChangedRects(before, after, rows, cols),
-            (std::vector<ConsoleRect>{{0, 1, 2, 8}, {4, 0, 1, 1}}));
+  EXPECT_EQ(ChangedRects(before, after, rows, cols), (std::vector<ConsoleRect>{{0, 1, 2, 8}, {4, 0, 1, 1}}));
   EXPECT_TRUE(ChangedRects(before, before, rows, cols).empty());
 }
 

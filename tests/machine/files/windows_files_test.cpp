@@ -24,8 +24,8 @@ using testing::TempTree;
 
 std::wstring Wide(const std::string& s) {
   std::wstring w(s.size() + 1, L'\0');
-  w.resize(static_cast<size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()), w.data(), static_cast<int>(w.size()))));
+  w.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()),
+                                                   w.data(), static_cast<int>(w.size()))));
   return w;
 }
 

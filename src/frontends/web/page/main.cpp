@@ -170,7 +170,8 @@ EMSCRIPTEN_KEEPALIVE const char* qx415_upload(const char* name, const void* data
 
 int main() {
   std::string error;
-  if (!qx415::MakeUploadFolder(qx415::Drive(), kUploads, error)) std::fprintf(stderr, "qx415: %s\n", error.c_str());
+  if (!qx415::MakeUploadFolder(qx415::Drive(), kUploads, error))
+    std::fprintf(stderr, "qx415: %s\n", error.c_str());
   for (;;) {
     const qx415::PageChoices choices = qx415::ChoicesFrom(qx415_js_wait_for_start());
     qx415::Profile profile;
