@@ -41,6 +41,19 @@ std::string Times(const Stat& st) {
 }
 #endif
 
+// A local date and time as the clock counts it.
+time_t LocalTime(int year, int month, int day, int hour, int min, int sec) {
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = min;
+  tm.tm_sec = sec;
+  tm.tm_isdst = -1;
+  return mktime(&tm);
+}
+
 }  // namespace
 
 TempTree::TempTree() {
@@ -104,15 +117,7 @@ void TempTree::Chmod(std::string_view rel, mode_t mode) {
 }
 
 void TempTree::Touch(std::string_view rel, int year, int month, int day, int hour, int min, int sec) {
-  struct tm tm {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = min;
-  tm.tm_sec = sec;
-  tm.tm_isdst = -1;
-  const auto when = std::chrono::system_clock::from_time_t(mktime(&tm));
+  const auto when = std::chrono::system_clock::from_time_t(LocalTime(year, month, day, hour, min, sec));
   std::error_code ec;
   fs::last_write_time(Path(rel), std::chrono::file_clock::from_sys(when), ec);
   Check(!ec, "set a time");
@@ -149,15 +154,8 @@ void TempTree::Chmod(std::string_view rel, mode_t mode) {
 }
 
 void TempTree::Touch(std::string_view rel, int year, int month, int day, int hour, int min, int sec) {
-  struct tm tm {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = min;
-  tm.tm_sec = sec;
-  tm.tm_isdst = -1;
-  const struct timespec times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+  const time_t t = LocalTime(year, month, day, hour, min, sec);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
   Check(utimensat(AT_FDCWD, Path(rel).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0, "set a time");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/files/slash_paths.h"
+
 namespace qx415 {
 
 struct MemoryFiles::Node {
@@ -44,17 +46,8 @@ class MemoryFile final : public HostFile {
   uint64_t position_ = 0;
 };
 
-// The names of an absolute path; false for a relative one.
 bool Names(const std::string& path, std::vector<std::string>& names) {
-  names.clear();
-  if (path.empty() || path[0] != '/') return false;
-  size_t i = 1;
-  while (i < path.size()) {
-    const size_t j = std::min(path.find('/', i), path.size());
-    if (j > i) names.push_back(path.substr(i, j - i));
-    i = j + 1;
-  }
-  return true;
+  return files::SplitSlashPath(path, names);
 }
 
 }  // namespace
@@ -179,8 +172,7 @@ std::string MemoryFiles::DirectoryProblem(const std::string& path) {
 }
 
 std::string MemoryFiles::Join(const std::string& dir, const std::string& name) const {
-  if (!dir.empty() && dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  return files::JoinSlashPath(dir, name);
 }
 
 bool MemoryFiles::Split(const std::string& path, std::string& root, std::vector<std::string>& names) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <qx415/machine/host_files.h>
+#include "machine/files/slash_paths.h"
 
 namespace qx415 {
 
@@ -169,21 +170,12 @@ class PosixFiles final : public HostFiles {
   }
 
   std::string Join(const std::string& dir, const std::string& name) const override {
-    if (!dir.empty() && dir.back() == '/') return dir + name;
-    return dir + "/" + name;
+    return files::JoinSlashPath(dir, name);
   }
 
   bool Split(const std::string& path, std::string& root, std::vector<std::string>& names) const override {
-    names.clear();
-    if (path.empty() || path[0] != '/') return false;
     root = "/";
-    size_t i = 1;
-    while (i < path.size()) {
-      const size_t j = std::min(path.find('/', i), path.size());
-      if (j > i) names.push_back(path.substr(i, j - i));
-      i = j + 1;
-    }
-    return true;
+    return files::SplitSlashPath(path, names);
   }
 };
 
