@@ -204,6 +204,10 @@ void WindowsConsole::Size(int& rows, int& cols) {
   }
   cols = info.srWindow.Right - info.srWindow.Left + 1;
   rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  // The buffer follows the window, so that there is nothing to scroll and
+  // a window that grew shows all of the screen.
+  if (info.dwSize.X != cols || info.dwSize.Y != rows)
+    SetConsoleScreenBufferSize(h_->buffer, COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)});
 }
 
 bool WindowsConsole::WaitInput(uint64_t timeout_us) {
