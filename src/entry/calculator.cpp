@@ -1,7 +1,9 @@
 #include <qx415/entry/calculator.h>
 
 #include <array>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include <qx415/input/getkey.h>
 #include <qx415/input/keys.h>
@@ -29,6 +31,22 @@ constexpr std::array<const char*, 7> kLegend = {
     "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply", "0       /  Divide  ",
     "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem", "S -Store  R -Recall"};
 constexpr int16_t kLegendRow = 5;
+const char* const kExitTitle = "[ Esc - Exit ]";
+
+// The legend's keys for the pointer: the text that stands for a key on a
+// line of the legend (from 0), and the key it gives.
+struct LegendKey {
+  size_t line;
+  const char* text;
+  char ch, ext;
+};
+constexpr std::array<LegendKey, 20> kLegendKeys = {{
+    {0, "7", '7', 0},         {0, "8", '8', 0},         {0, "9", '9', 0},          {0, "+  Add", '+', 0},
+    {1, "4", '4', 0},         {1, "5", '5', 0},         {1, "6", '6', 0},          {1, "-  Subtract", '-', 0},
+    {2, "1", '1', 0},         {2, "2", '2', 0},         {2, "3", '3', 0},          {2, "*  Multiply", '*', 0},
+    {3, "0", '0', 0},         {3, "/  Divide", '/', 0}, {4, "= -Calc", '=', 0},    {4, "F1-ClrAll", 0, key::kF1},
+    {5, "F2-ClrEnt", 0, key::kF2}, {5, "F3-ClrMem", 0, key::kF3}, {6, "S -Store", 'S', 0}, {6, "R -Recall", 'R', 0},
+}};
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -151,11 +169,53 @@ void ActOnExtended(uint8_t ext) {
   }
 }
 
+bool Holds(int16_t row, int16_t col, int16_t at_row, int16_t at_col, size_t length) {
+  return row == at_row && col >= at_col && col < at_col + static_cast<int16_t>(length);
+}
+
+// The key whose text on the calculator holds the cell; false for none.
+bool KeyAt(const WindowRec& w, int16_t row, int16_t col, char& ch, char& ext) {
+  for (const LegendKey& k : kLegendKeys) {
+    const std::string_view line = kLegend[k.line];
+    const auto at = static_cast<int16_t>(
+        CenterColumn(w.Left, static_cast<int16_t>(w.Left + w.Width), static_cast<int16_t>(line.size())) +
+        line.find(k.text));
+    if (Holds(row, col, static_cast<int16_t>(w.Top + kLegendRow + k.line), at, std::strlen(k.text))) {
+      ch = k.ch;
+      ext = k.ext;
+      return true;
+    }
+  }
+  const size_t exit_length = std::strlen(kExitTitle);
+  if (Holds(row, col, static_cast<int16_t>(w.Top + w.Height - 1),
+            TitleColumn(5, w.Left, w.Width, static_cast<int16_t>(exit_length)), exit_length)) {
+    ch = key::kEsc;
+    ext = 0;
+    return true;
+  }
+  return false;
+}
+
+// A click on a key's text on the calculator gives that key; true when it did.
+bool KeyOfClick(const PointerRec& p, char& ch, char& ext) {
+  const WindowRec& w = TopWindow();
+  char press_ch = 0, press_ext = 0;
+  return p.Event == kPointerClicked && p.Window == WinCount && KeyAt(w, p.Row, p.Col, ch, ext) &&
+         KeyAt(w, p.PressRow, p.PressCol, press_ch, press_ext) && press_ch == ch && press_ext == ext;
+}
+
+// The next key, from the keyboard or a click on the calculator.
+void ReadCalcKey(char& ch, char& ext) {
+  PointerRec p;
+  do GetKey(ch, ext, p);
+  while (p.Event != kPointerNone && !KeyOfClick(p, ch, ext));
+}
+
 void DrawCalculator(int16_t top, int16_t left, uint8_t attr, int16_t shadow_style) {
   OpenWindow(top, left, kHeight, kWidth, attr, attr, 2, 0x08, shadow_style, 0);
   DrawBox(static_cast<int16_t>(top + 1), static_cast<int16_t>(left + 2), 3, 22, attr, attr, 1, 0, 0, 0);
   TitleWindow(2, attr, "[ Calculator ]");
-  TitleWindow(5, attr, "[ Esc - Exit ]");
+  TitleWindow(5, attr, kExitTitle);
   for (size_t i = 0; i < kLegend.size(); ++i) CenterWin(static_cast<int16_t>(kLegendRow + i), kLegend[i]);
   SetCursor(1, 12);
 }
@@ -177,7 +237,7 @@ void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   Show(CalcEntry);
   for (;;) {
     char ch, ext;
-    GetKey(ch, ext);
+    ReadCalcKey(ch, ext);
     if (ch == key::kEsc) break;
     if (ch != 0)
       ActOnChar(Upper(ch));

@@ -12,6 +12,7 @@ void ResetProgramState() {
   ResetWindowState();
   ResetBoxState();
   ResetMouseState();
+  ResetPointerState();
   ResetMenuState();
   ResetEntryState();
   ResetCalc();

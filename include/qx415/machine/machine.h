@@ -130,6 +130,10 @@ class Machine {
 
   // Mouse side of the hardware.
   void MouseMotion(int dx_units, int dy_units);
+  // Puts the pointer where an absolute device (a terminal's or a page's
+  // pointer) says it is, in driver units from the screen's top left,
+  // kept on the screen.
+  void MousePlace(int x_units, int y_units);
   void MouseButtons(uint16_t state);
   bool MouseEventUnseen() const { return mouse_unseen_; }
   uint16_t MouseX() const { return mouse_x_; }
