@@ -57,7 +57,7 @@ OptionRules MachineOptionRules(MachineChoices& c) {
          c.mouse = false;
          return std::nullopt;
        }},
-      FlagOption("--pointing", "a mouse that points: a click chooses what it is on, instead of the mouse standing in for keys (off by default)", c.pointing),
+      FlagOption("--pointing", "a mouse that points and clicks what it is on (off by default)", c.pointing),
       TextOption("--drive", "DIR", "host directory DIR is drive C:", c.drive.host_dir),
       TextOption("--cwd", "PATH", "current directory on C:, a DOS path such as \\DOCS", c.drive.dos_cwd),
   };

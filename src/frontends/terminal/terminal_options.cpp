@@ -28,8 +28,7 @@ constexpr const char* kWhatItDoes =
 constexpr const char* kKeys =
     "\n"
     "Keys: arrows, Enter, Esc and first letters in menus, lists and forms; Ctrl+C\n"
-    "ends the program, Ctrl+Z suspends it. Mouse: left button Enter, right Esc;\n"
-    "with --pointing a click chooses what it is on.\n"
+    "ends the program, Ctrl+Z suspends it. Mouse: left button Enter, right Esc.\n"
     "\n";
 
 constexpr const char* kEnvironment =
