@@ -15,6 +15,8 @@
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
 
 namespace {
@@ -228,6 +230,8 @@ void ResetCalc() {
   CalcOp = 0;
   CalcPoint = CalcDivZero = CalcNewNumber = CalcOverflow = false;
 }
+
+void ResetCalcState() { ResetCalc(); }
 
 void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   Machine& m = Machine::Current();

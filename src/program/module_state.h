@@ -11,6 +11,7 @@ void ResetMouseState();     // input/mouse.cpp
 void ResetPointerState();   // input/getkey.cpp
 void ResetMenuState();      // menus/bar_menu.cpp
 void ResetEntryState();     // entry/field_editor.cpp
+void ResetCalcState();      // entry/calculator.cpp
 void ResetDosInfoState();   // dosinfo/dos_services.cpp
 void ResetTextFileState();  // dosinfo/text_file.cpp
 
