@@ -122,26 +122,22 @@ void NotePlace(const BarMenuRec& menu, const WindowRec& w) {
   }
 }
 
-// The pointer on the bar: while the menus are down (PopOpen) its moves
-// take the highlight along as the arrows would; a click on an item chooses
-// it. True when the bar is to return.
+void MoveTo(BarMenuRec& menu, const WindowRec& w, int16_t k) {
+  Unhighlight(menu, w);
+  menu.Current = k;
+  Highlight(menu, w);
+}
+
+// The pointer on the bar: while the menus are down (PopOpen) it takes the
+// highlight along as the arrows would; a click on an item (pressed on the
+// same item) chooses it. True when the bar is to return.
 bool Point(BarMenuRec& menu, const WindowRec& w, const PointerRec& p) {
   if (p.Window != WinCount) return false;
   const int16_t k = ItemAt(menu, w, p.Row, p.Col);
   if (k == 0) return false;
-  if (p.Event == kPointerMoved) {
-    if (PopOpen && k != menu.Current) {
-      Unhighlight(menu, w);
-      menu.Current = k;
-      Highlight(menu, w);
-    }
-    return false;
-  }
-  if (ItemAt(menu, w, p.PressRow, p.PressCol) != k) return false;  // pressed on another place
-  Unhighlight(menu, w);
-  menu.Current = k;
-  Highlight(menu, w);
-  return true;
+  const bool chosen = p.Event == kPointerClicked && ItemAt(menu, w, p.PressRow, p.PressCol) == k;
+  if (chosen || (PopOpen && k != menu.Current)) MoveTo(menu, w, k);
+  return chosen;
 }
 
 // The start item: Current or Default, then, while the menus are down, the

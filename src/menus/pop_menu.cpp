@@ -156,36 +156,34 @@ int16_t ItemAt(const PopMenuRec& menu, const WindowRec& w, int16_t row, int16_t 
 
 // The pointer on the bar above a pull-down: on another item than the one
 // the pull-down belongs to it leaves the pull-down for that item, as Left
-// and Right leave it for a neighbour. A click there is put back for the
-// bar, which then chooses the item. True when the menu is to end.
+// and Right leave it for a neighbour. A click there (pressed on the same
+// item) is put back for the bar, which then chooses the item. True when
+// the menu is to end.
 bool PointAtBar(PopMenuRec& menu, const PointerRec& p) {
   if (!BarActive) return false;
   const int16_t k = BarItemAt(p.Row, p.Col, p.Window);
   if (k == 0 || k == BarPlace.Current) return false;
-  if (p.Event == kPointerClicked) {
-    if (BarItemAt(p.PressRow, p.PressCol, p.Window) != k) return false;
-    PutBackPointer(p);
-  }
+  if (p.Event == kPointerClicked && BarItemAt(p.PressRow, p.PressCol, p.Window) == k) PutBackPointer(p);
   PopJump = k;
   menu.Last = menu.Current;
   menu.Current = 0;
   return true;
 }
 
-// The pointer on the menu: a move onto an enabled item highlights it, a
-// click on one chooses it as its hot letter would; disabled items take
-// neither. True when the menu is to end.
+// The pointer on the menu: on an enabled item it takes the highlight
+// there, and a click (pressed on the same item) chooses the item as its
+// hot letter would; disabled items take neither. True when the menu is to
+// end.
 bool Point(PopMenuRec& menu, const WindowRec& w, const PointerRec& p) {
   const int16_t i = ItemAt(menu, w, p.Row, p.Col, p.Window);
   if (i == 0) return PointAtBar(menu, p);
   if (IsDisabled(menu, i)) return false;
-  if (p.Event == kPointerClicked && ItemAt(menu, w, p.PressRow, p.PressCol, p.Window) != i) return false;
   if (i != menu.Current) {
     Unhighlight(menu, w);
     menu.Current = i;
     Highlight(menu, w);
   }
-  if (p.Event != kPointerClicked) return false;
+  if (p.Event != kPointerClicked || ItemAt(menu, w, p.PressRow, p.PressCol, p.Window) != i) return false;
   menu.Last = i;
   return true;
 }
