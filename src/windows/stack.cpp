@@ -78,6 +78,7 @@ void InitWindows() {
   PopOpen = false;
   BarActive = false;
   PopStep = 0;
+  PopJump = 0;
   MousePresent = MouseReset();
   MouseDeadZoneX = MousePresent ? 1 : 0;
   MousePointing = false;
