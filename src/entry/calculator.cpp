@@ -35,20 +35,17 @@ constexpr std::array<const char*, 7> kLegend = {
 constexpr int16_t kLegendRow = 5;
 const char* const kExitTitle = "[ Esc - Exit ]";
 
-// The legend's keys for the pointer: the text that stands for a key on a
-// line of the legend (from 0), and the key it gives.
-struct LegendKey {
-  size_t line;
-  const char* text;
-  char ch, ext;
-};
-constexpr std::array<LegendKey, 20> kLegendKeys = {{
-    {0, "7", '7', 0},         {0, "8", '8', 0},         {0, "9", '9', 0},          {0, "+  Add", '+', 0},
-    {1, "4", '4', 0},         {1, "5", '5', 0},         {1, "6", '6', 0},          {1, "-  Subtract", '-', 0},
-    {2, "1", '1', 0},         {2, "2", '2', 0},         {2, "3", '3', 0},          {2, "*  Multiply", '*', 0},
-    {3, "0", '0', 0},         {3, "/  Divide", '/', 0}, {4, "= -Calc", '=', 0},    {4, "F1-ClrAll", 0, key::kF1},
-    {5, "F2-ClrEnt", 0, key::kF2}, {5, "F3-ClrMem", 0, key::kF3}, {6, "S -Store", 'S', 0}, {6, "R -Recall", 'R', 0},
-}};
+// The keys of the legend's cells, for the pointer: under each cell of a
+// legend line the key its text stands for, a blank for none, and a, b and
+// c for F1, F2 and F3.
+constexpr std::array<const char*, 7> kLegendKeys = {
+    "7 8 9   ++++++     ", "4 5 6   -----------", "1 2 3   ***********", "0       /////////  ",
+    "=======   aaaaaaaaa", "bbbbbbbbb ccccccccc", "SSSSSSSS  RRRRRRRRR"};
+static_assert([] {
+  for (size_t i = 0; i < kLegend.size(); ++i)
+    if (std::string_view(kLegend[i]).size() != std::string_view(kLegendKeys[i]).size()) return false;
+  return true;
+}());
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -171,31 +168,24 @@ void ActOnExtended(uint8_t ext) {
   }
 }
 
-bool Holds(int16_t row, int16_t col, int16_t at_row, int16_t at_col, size_t length) {
-  return row == at_row && col >= at_col && col < at_col + static_cast<int16_t>(length);
-}
-
 // The key whose text on the calculator holds the cell; false for none.
 bool KeyAt(const WindowRec& w, int16_t row, int16_t col, char& ch, char& ext) {
-  for (const LegendKey& k : kLegendKeys) {
-    const std::string_view line = kLegend[k.line];
-    const auto at = static_cast<int16_t>(
-        CenterColumn(w.Left, static_cast<int16_t>(w.Left + w.Width), static_cast<int16_t>(line.size())) +
-        line.find(k.text));
-    if (Holds(row, col, static_cast<int16_t>(w.Top + kLegendRow + k.line), at, std::strlen(k.text))) {
-      ch = k.ch;
-      ext = k.ext;
-      return true;
-    }
+  ch = ext = 0;
+  const int line = row - w.Top - kLegendRow;
+  if (line >= 0 && line < static_cast<int>(kLegendKeys.size())) {
+    const std::string_view keys = kLegendKeys[static_cast<size_t>(line)];
+    const int at =
+        col - CenterColumn(w.Left, static_cast<int16_t>(w.Left + w.Width), static_cast<int16_t>(keys.size()));
+    const char k = at >= 0 && at < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(at)] : ' ';
+    if (k >= 'a' && k <= 'c')
+      ext = key::FunctionKey(k - 'a' + 1);
+    else if (k != ' ')
+      ch = k;
   }
-  const size_t exit_length = std::strlen(kExitTitle);
-  if (Holds(row, col, static_cast<int16_t>(w.Top + w.Height - 1),
-            TitleColumn(5, w.Left, w.Width, static_cast<int16_t>(exit_length)), exit_length)) {
-    ch = key::kEsc;
-    ext = 0;
-    return true;
-  }
-  return false;
+  const auto exit_length = static_cast<int16_t>(std::strlen(kExitTitle));
+  const int16_t exit_col = TitleColumn(5, w.Left, w.Width, exit_length);
+  if (row == w.Top + w.Height - 1 && col >= exit_col && col < exit_col + exit_length) ch = key::kEsc;
+  return ch != 0 || ext != 0;
 }
 
 // A click on a key's text on the calculator gives that key; true when it did.

@@ -125,7 +125,8 @@ bool AwaitPointerEventOrKey(char& Ch, PointerRec& p) {
   do {
     int16_t buttons, row, col;
     MouseRead(buttons, row, col);
-    if (PointerEvent(buttons, static_cast<int16_t>(row + 1), static_cast<int16_t>(col + 1), Ch, p)) return true;
+    if (PointerEvent(buttons, static_cast<int16_t>(row + 1), static_cast<int16_t>(col + 1), Ch, p))
+      return true;
   } while (!KeyWaiting());
   return false;
 }

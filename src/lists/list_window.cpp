@@ -119,7 +119,8 @@ struct Browse {
   int16_t RowAt(int16_t Row, int16_t Col, int16_t Window) const {
     const int16_t r = static_cast<int16_t>(Row - Win.Top);
     const int16_t shown = static_cast<int16_t>(std::min<int>(Page, LineCount - TopLine() + 1));
-    if (Window != WinCount || Col <= Win.Left || Col >= Win.Left + Win.Width - 1 || r < 1 || r > shown) return 0;
+    if (Window != WinCount || Col <= Win.Left || Col >= Win.Left + Win.Width - 1 || r < 1 || r > shown)
+      return 0;
     return r;
   }
 

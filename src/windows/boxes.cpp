@@ -154,7 +154,7 @@ namespace {
 // second row to the row below it, and that row under the box, shifted two
 // columns to the shadow's side.
 struct ShadowParts {
-  int16_t top, strip_col, height;  // the strip
+  int16_t top, strip_col, height;    // the strip
   int16_t below, bottom_col, width;  // the row under the box
 };
 

@@ -24,7 +24,8 @@ constexpr const char* kQuit = "point:1,65 click:left";
 // Every row and attribute row of a dump, to compare two runs.
 std::string Whole(const HeadlessDump& d) {
   std::string out = d.header + "\n";
-  for (size_t r = 0; r < d.rows.size(); ++r) out += d.rows[r] + "\n" + (r < d.attrs.size() ? d.attrs[r] : "") + "\n";
+  for (size_t r = 0; r < d.rows.size(); ++r)
+    out += d.rows[r] + "\n" + (r < d.attrs.size() ? d.attrs[r] : "") + "\n";
   return out;
 }
 
@@ -66,9 +67,9 @@ TEST(E2ePointing, AClickOnDemosOpensItsPullDownOneOnAnItemRunsItAndOneOnQuitEnds
 TEST(E2ePointing, AClickThatEndsAPromptActsOnlyOnWhatShowedThrough) {
   // Pop Windows; the click lands on its third window, over nothing the
   // pull-down has: the prompt ends and the pull-down waits again.
-  const auto run =
-      SpawnHeadless({"--pointing", "--attrs"}, "Space point:1,52 click:left point:3,50 click:left "
-                                                 "point:20,70 click:left screen");
+  const auto run = SpawnHeadless({"--pointing", "--attrs"},
+                                 "Space point:1,52 click:left point:3,50 click:left "
+                                 "point:20,70 click:left screen");
   const auto by_keys = SpawnHeadless({"--attrs"}, "Space \"d\" \"p\" Space screen");
   ASSERT_EQ(run.Screens().size(), 1u) << run.err;
   EXPECT_EQ(Whole(run.Screens()[0]), Whole(by_keys.Screens()[0]));
@@ -77,7 +78,8 @@ TEST(E2ePointing, AClickThatEndsAPromptActsOnlyOnWhatShowedThrough) {
 TEST(E2ePointing, WithoutTheOptionTheScriptGivesTheScreensOfThePartsMouse) {
   const std::string script = std::string(kOpenDemos) + kZoom + kQuit;
   // No mouse: the points and clicks go nowhere.
-  EXPECT_EQ(Wholes(SpawnHeadless({"--attrs"}, script)), Wholes(SpawnHeadless({"--attrs"}, "Space screen screen")));
+  EXPECT_EQ(Wholes(SpawnHeadless({"--attrs"}, script)),
+            Wholes(SpawnHeadless({"--attrs"}, "Space screen screen")));
   // A mouse standing in for keys: each point far above the middle is Up,
   // each click Enter (Frames, then the end of its prompt, then Frames).
   EXPECT_EQ(Wholes(SpawnHeadless({"--mouse", "--attrs"}, script)),

@@ -182,7 +182,8 @@ std::string Outcome(Scene scene, bool mouse, bool pointing, const std::string& s
     result = "still waiting";
   }
   const testing::ScreenView v = m.View();
-  std::string out = result + " cursor " + std::to_string(v.cursor_row()) + "," + std::to_string(v.cursor_col());
+  std::string out =
+      result + " cursor " + std::to_string(v.cursor_row()) + "," + std::to_string(v.cursor_col());
   for (int r = 1; r <= v.Height(); ++r) out += "\n" + v.Row(r) + "\n" + v.Attrs(r);
   return out;
 }

@@ -186,7 +186,8 @@ TEST_F(PointingLinking, MovesOverThePullDownHighlightEnabledItemsOnly) {
     return shadows.Current;
   };
   EXPECT_EQ(chosen("point:5,40 point:6,40 Enter"), 2) << "Solid is disabled";
-  EXPECT_EQ(chosen("point:6,30 point:20,40 point:1,38 Enter"), 2) << "the frame, below, the pull-down's own item";
+  EXPECT_EQ(chosen("point:6,30 point:20,40 point:1,38 Enter"), 2)
+      << "the frame, below, the pull-down's own item";
   EXPECT_EQ(chosen("point:10,45 Enter"), 7);
   EXPECT_EQ(shadows.Last, 0) << "Enter leaves Last";
 }

@@ -31,7 +31,7 @@ struct PointerRec {
   int16_t Event = kPointerNone;  ///< kPointerNone, kPointerMoved or kPointerClicked
   int16_t Row = 0;               ///< the pointer's cell
   int16_t Col = 0;
-  int16_t Window = 0;  ///< WindowAt(Row, Col) when it happened
+  int16_t Window = 0;    ///< WindowAt(Row, Col) when it happened
   int16_t PressRow = 0;  ///< kPointerClicked: the cell where the left button went down
   int16_t PressCol = 0;
 };

@@ -267,7 +267,8 @@ std::string ScriptWord(const ScriptEvent& event) {
     case ScriptEvent::Kind::kClick:
       return event.buttons == 3 ? "click:both" : event.buttons == 2 ? "click:right" : "click:left";
     case ScriptEvent::Kind::kMove: return MoveWord(event.dx, event.dy);
-    case ScriptEvent::Kind::kPoint: return "point:" + std::to_string(event.row) + "," + std::to_string(event.col);
+    case ScriptEvent::Kind::kPoint:
+      return "point:" + std::to_string(event.row) + "," + std::to_string(event.col);
     case ScriptEvent::Kind::kWait: return "wait:" + std::to_string(event.ms);
     case ScriptEvent::Kind::kScreen: return "screen";
   }

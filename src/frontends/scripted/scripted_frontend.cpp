@@ -38,7 +38,9 @@ void ScriptedFrontEnd::HandOver(Machine& m, const ScriptEvent& e) {
       m.MouseButtons(0);
       return;
     case ScriptEvent::Kind::kMove: m.MouseMotion(e.dx * kUnitsPerCell, e.dy * kUnitsPerCell); return;
-    case ScriptEvent::Kind::kPoint: m.MousePlace((e.col - 1) * kUnitsPerCell, (e.row - 1) * kUnitsPerCell); return;
+    case ScriptEvent::Kind::kPoint:
+      m.MousePlace((e.col - 1) * kUnitsPerCell, (e.row - 1) * kUnitsPerCell);
+      return;
     default: return;
   }
 }

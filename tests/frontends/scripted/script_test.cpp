@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"move:up:", 1, "move:up:", kUnknown}, ErrorCase{"move:up:-1", 1, "move:up:-1", kUnknown},
         ErrorCase{"move:north:2", 1, "move:north:2", kUnknown}, ErrorCase{"wait:", 1, "wait:", kUnknown},
         ErrorCase{"point:1", 1, "point:1", kUnknown}, ErrorCase{"point:0,5", 1, "point:0,5", kUnknown},
-        ErrorCase{"point:5,0", 1, "point:5,0", kUnknown}, ErrorCase{"point:1,2,3", 1, "point:1,2,3", kUnknown},
+        ErrorCase{"point:5,0", 1, "point:5,0", kUnknown},
+        ErrorCase{"point:1,2,3", 1, "point:1,2,3", kUnknown},
         ErrorCase{"point:-1,2", 1, "point:-1,2", kUnknown}, ErrorCase{"point:,2", 1, "point:,2", kUnknown},
         ErrorCase{"wait:-1", 1, "wait:-1", kUnknown}, ErrorCase{"wait:1.5", 1, "wait:1.5", kUnknown},
         ErrorCase{"wait:99999999999", 1, "wait:99999999999", kUnknown},
@@ -208,11 +209,10 @@ TEST(ScriptErrorMessage, IsOneReadableLine) {
 
 TEST(ScriptWordOfEvent, ReadsBackAsTheSameEvent) {
   const char* const words[] = {
-      "Enter",     "Esc",         "Tab",         "ShiftTab",      "Backspace",   "Space",
-      "Up",        "CtrlRight",   "F10",         "Alt+Q",         "\"a\"",       "\"\\\"\"",
-      "\"\\\\\"",  "0x01",        "0xE0",        "click:left",    "click:right", "click:both",
-      "move:up:3", "move:down:2", "move:left:1", "move:right:10", "wait:250",    "screen",
-      "point:1,52"};
+      "Enter",         "Esc",        "Tab",         "ShiftTab",   "Backspace", "Space",       "Up",
+      "CtrlRight",     "F10",        "Alt+Q",       "\"a\"",      "\"\\\"\"",  "\"\\\\\"",    "0x01",
+      "0xE0",          "click:left", "click:right", "click:both", "move:up:3", "move:down:2", "move:left:1",
+      "move:right:10", "wait:250",   "screen",      "point:1,52"};
   for (const char* word : words) {
     const std::vector<ScriptEvent> e = Parse(word);
     ASSERT_EQ(e.size(), 1u) << word;
