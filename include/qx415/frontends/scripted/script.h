@@ -32,7 +32,7 @@ struct ScriptEvent {
   PcKey key{0, 0};
   uint16_t buttons = 0;  // kClick: bit 0 left, bit 1 right
   int dx = 0, dy = 0;    // kMove: cells
-  int row = 0, col = 0;  // kPoint: the cell, from 1
+  int row = 0, col = 0;  ///< kPoint: the cell, screen row and column from 1 (at most kMaxMoveCells)
   uint32_t ms = 0;       // kWait
   int line = 0;          // where it stood in the script
 };
