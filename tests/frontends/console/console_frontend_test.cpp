@@ -276,6 +276,28 @@ TEST_F(OnTheConsole, TheMouseIsTheDriversMotionAndButtons) {
   EXPECT_EQ(ReadKey(), (PcKey{0x0D, 0}));
 }
 
+// A mouse that points: the driver's pointer stands on the cell the
+// console's pointer is on, from the first record on.
+TEST_F(OnTheConsole, APointingMouseIsPlacedOnItsCell) {
+  FakeConsole console;
+  ConsoleFrontEnd frontend(console);
+  Machine machine(Profile::Vga().WithPointing(), &frontend);
+  frontend.Start(machine);
+  console.SendAfter(1 * kSecond, Mouse(12, 7, 0, kMouseMoved));
+  console.SendAfter(2 * kSecond, Letter('z'));
+  static int16_t buttons, row, col;
+  buttons = -1;
+  RunProgram(machine, [] {
+    testing::StartToolkit();
+    char ch = 0, ext = 0;
+    GetKey(ch, ext);
+    MouseRead(buttons, row, col);
+  });
+  EXPECT_EQ(row, 7);
+  EXPECT_EQ(col, 12);
+  EXPECT_EQ(buttons, 0);
+}
+
 TEST_F(OnTheConsole, ASmallWindowShowsTheNoticeAndKeysWaitUntilItIsLargeEnough) {
   console_.SetSize(20, 70);
   console_.SendAfter(1 * kSecond, Letter('k'));
