@@ -38,7 +38,7 @@ endif()
 
 # The internal static layers that the front ends are built with come along
 # for static links only; shared front ends carry them inside.
-set(qx415_installed_targets qx415_core qx415_headless qx415_terminal qx415_all)
+set(qx415_installed_targets qx415_core qx415_headless ${QX415_FRONT_END} qx415_all)
 if(QX415_STATIC)
   list(APPEND qx415_installed_targets qx415_vt qx415_cli)
 endif()
@@ -55,8 +55,15 @@ install(TARGETS ${qx415_installed_targets} EXPORT qx415Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# The headers of the front end this platform has not are left out: the
+# console's everywhere but on Windows, the terminal's there.
+if(WIN32)
+  set(qx415_other_front_end terminal)
+else()
+  set(qx415_other_front_end console)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/qx415 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  COMPONENT development)
+  COMPONENT development PATTERN frontends/${qx415_other_front_end} EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/include/qx415/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qx415
   COMPONENT development)
 if(TARGET qx415_terminal_program)

@@ -4,7 +4,7 @@
 # ours); static libraries need nothing.
 get_target_property(qx415_core_type qx415_core TYPE)
 if(qx415_core_type STREQUAL "SHARED_LIBRARY")
-  install(TARGETS qx415_core qx415_headless qx415_terminal
+  install(TARGETS qx415_core qx415_headless ${QX415_FRONT_END}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -8,11 +8,15 @@ target_link_libraries(qx415_headless_program PRIVATE qx415_demo qx415_headless)
 target_compile_definitions(qx415_headless_program PRIVATE QX415_PROGRAM_VERSION="${PROJECT_VERSION}")
 qx415_warnings(qx415_headless_program)
 
-add_executable(qx415_terminal_program frontends/terminal/main.cpp)
+if(WIN32)
+  add_executable(qx415_terminal_program frontends/console/main.cpp)
+else()
+  add_executable(qx415_terminal_program frontends/terminal/main.cpp)
+endif()
 set_target_properties(qx415_terminal_program PROPERTIES OUTPUT_NAME qx415
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 target_include_directories(qx415_terminal_program PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(qx415_terminal_program PRIVATE qx415_demo qx415_terminal)
+target_link_libraries(qx415_terminal_program PRIVATE qx415_demo ${QX415_FRONT_END})
 target_compile_definitions(qx415_terminal_program PRIVATE QX415_PROGRAM_VERSION="${PROJECT_VERSION}")
 qx415_warnings(qx415_terminal_program)
 

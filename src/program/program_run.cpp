@@ -13,6 +13,7 @@ void ResetProgramState() {
   ResetWindowState();
   ResetBoxState();
   ResetMouseState();
+  ResetPointerState();
   ResetMenuState();
   ResetEntryState();
   ResetCalcState();

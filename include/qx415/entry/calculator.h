@@ -40,8 +40,9 @@ QX415_API void ResetCalc();
 /// "=" (or Enter), F1 clears all, F2 the entry, F3 the memory, S stores
 /// the entry in the memory, R recalls it. Num Lock is forced on while it
 /// is open and the lock keys' states come back when it closes; the screen
-/// under it comes back too. Before InitWindows it ends the run with
-/// runtime error 201.
+/// under it comes back too. With MousePointing, a click on a key's text in
+/// the legend, or on "[ Esc - Exit ]", gives that key. Before InitWindows
+/// it ends the run with runtime error 201.
 QX415_API void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle);
 
 }  // namespace qx415

@@ -40,6 +40,11 @@ QX415_API inline thread_local bool InsertMode = false;
 /// (right aligned), or empty when it is zero; a text value comes back as
 /// exactly `Width` characters, leading blanks removed and blanks after
 /// the text (FFh for empty cells skipped over before it).
+///
+/// With MousePointing, a click in the field puts the cursor on the cell
+/// clicked (or just after the last typed cell when the click is beyond
+/// it); within InputForm a click on another of its fields leaves this one
+/// for it, the value checked as for any key that leaves.
 QX415_API void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t Width,
                          int16_t Decimals, int16_t& ExitCode, uint8_t EditAttr, uint8_t NormalAttr);
 

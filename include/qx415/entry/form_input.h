@@ -33,7 +33,9 @@ using FieldSpec = std::string;
 /// `EditAttr`. A form outside its range (too few specifications or
 /// values, a specification shorter than eight characters, a width outside
 /// 1-80) is left alone: nothing is drawn and nothing changes. So is the
-/// editing of a Current outside 1 to Count: the form is only drawn.
+/// editing of a Current outside 1 to Count: the form is only drawn. With
+/// MousePointing, a click on a field goes to that field, its cursor where
+/// the click was (see EditField); the form ends only by keys.
 ///
 ///     const std::array<FieldSpec, 2> specs = {"S0212300", "N0312020"};
 ///     InputForm(specs, values, 2, exit_code, current, true, kEditAttr, kNormalAttr);

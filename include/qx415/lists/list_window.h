@@ -23,8 +23,9 @@ inline constexpr const char* kEmptyListText = "(no entries)";
 /// line, scrolling the interior at its edges; PgUp and PgDn go to the
 /// page's first or last row, or a page on; Home and End go to the ends.
 /// `BarAttr` is the bar's attribute byte. With no lines at all it shows
-/// kEmptyListText and gives 0 for Enter and Esc alike. Before InitWindows
-/// it ends the run with runtime error 201.
+/// kEmptyListText and gives 0 for Enter and Esc alike. With MousePointing,
+/// a click on a line that shows one chooses that line as Enter on it
+/// would. Before InitWindows it ends the run with runtime error 201.
 QX415_API uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLine,
                               uint8_t BarAttr);
 

@@ -30,6 +30,8 @@ inline constexpr const char* kCutShortTitle = " first 2000 ";
 /// and for a directory that cannot be listed (one whose path would be
 /// longer than the 67 characters of a DOS directory counts as such). Every
 /// entry's heap block is given back through HeapMark before it returns.
+/// With MousePointing, a click on an entry chooses it (through
+/// ListWindow).
 QX415_API std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height,
                                int16_t WinAttr, int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr,
                                int16_t ShadowStyle, int16_t Zoom, uint8_t BarAttr);

@@ -21,10 +21,10 @@ struct DriveOptions {
 /// a one-line message when they cannot be used.
 QX415_API std::optional<std::string> ApplyDriveOptions(Profile& profile, const DriveOptions& drive);
 
-/// Drive C: as the terminal gives it by default: the host's root with the
-/// working directory `host_cwd` current, or the working directory itself
-/// when its DOS path would be too long. Returns why C: stays empty, or ""
-/// when it is mapped.
+/// Drive C: as the terminal and the console give it by default: the
+/// host's root with the working directory `host_cwd` current, or the
+/// working directory itself when its DOS path would be too long. Returns
+/// why C: stays empty, or "" when it is mapped.
 QX415_API std::string MapDriveC(Profile& profile, const std::string& host_cwd);
 
 /// Whether `path` is a DOS directory path of 8.3 names below the root

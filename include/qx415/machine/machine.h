@@ -219,6 +219,11 @@ class QX415_API Machine {
 
   /// Moves the mouse by `dx_units`, `dy_units` driver units (8 to a cell).
   void MouseMotion(int dx_units, int dy_units);
+  /// Puts the pointer where an absolute device (a terminal's or a page's
+  /// pointer) says it is: x_units and y_units are driver units (8 a cell)
+  /// from the screen's top left, any value, kept on the screen. A place
+  /// other than the pointer's is a mouse event for the next read to see.
+  void MousePlace(int x_units, int y_units);
   /// Sets the buttons: bit 0 left, bit 1 right.
   void MouseButtons(uint16_t state);
   /// Whether a mouse event has come that no read has seen yet.

@@ -4,12 +4,15 @@
 /// memory, DOS version and the host directory that is drive C:.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include <qx415/export.h>
 
 namespace qx415 {
+
+class HostFiles;
 
 /// The display adapter.
 enum class Adapter {
@@ -25,11 +28,15 @@ enum class Adapter {
 ///
 ///     Machine machine(Profile::Vga().WithMouse().WithDrive("/home/me/docs"));
 struct Profile {
-  Adapter adapter = Adapter::kVga;     ///< the display adapter
-  uint8_t startup_mode = 3;            ///< the video mode at power-on: 0-3 or 7
-  uint8_t rows = 25;                   ///< text rows; more than 25 on EGA and VGA only
-  bool mouse_driver = false;           ///< a mouse driver is loaded
-  bool mouse = false;                  ///< and a mouse answers it
+  Adapter adapter = Adapter::kVga;  ///< the display adapter
+  uint8_t startup_mode = 3;         ///< the video mode at power-on: 0-3 or 7
+  uint8_t rows = 25;                ///< text rows; more than 25 on EGA and VGA only
+  bool mouse_driver = false;        ///< a mouse driver is loaded
+  bool mouse = false;               ///< and a mouse answers it
+  /// The front end places the pointer where the user points (instead of
+  /// moving it by the distance pushed) and asks the program to follow it:
+  /// MousePointingAsked() tells the program.
+  bool pointing = false;
   uint16_t memory_kb = 640;            ///< conventional memory, at most 640
   uint8_t dos_major = 6;               ///< the DOS version's major part
   uint8_t dos_minor = 22;              ///< and its minor part
@@ -40,6 +47,9 @@ struct Profile {
   /// The current directory of C: as a DOS path (`\DOCS`; empty is the
   /// root).
   std::string current_dir;
+  /// Where `drive_root` lives: null for the host's own files
+  /// (`SystemFiles()`), or a port of one's own such as a `MemoryFiles`.
+  std::shared_ptr<HostFiles> files;
 
   /// A VGA in mode 3, no mouse: the default.
   static Profile Vga() { return Profile{}; }
@@ -54,6 +64,11 @@ struct Profile {
   Profile& WithMouse() {
     mouse_driver = mouse = true;
     return *this;
+  }
+  /// A mouse that points (`pointing`), with its driver and mouse.
+  Profile& WithPointing() {
+    pointing = true;
+    return WithMouse();
   }
   /// With adapter `a`.
   Profile& WithAdapter(Adapter a) {

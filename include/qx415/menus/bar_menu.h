@@ -54,7 +54,9 @@ struct BarMenuRec {
 /// owns a pull-down. It opens no window and clears nothing: the caller's
 /// top window holds the bar. The record's limits (Count 1-10, items that
 /// fit on the row) are not checked; before InitWindows it ends the run
-/// with runtime error 201.
+/// with runtime error 201. With MousePointing, a click on an item chooses
+/// it, and while the menus are down (PopOpen) the pointer's moves take the
+/// highlight along.
 QX415_API void BarMenu(BarMenuRec& Menu);
 
 }  // namespace qx415

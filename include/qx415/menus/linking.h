@@ -1,9 +1,10 @@
 #pragma once
 /// @file
-/// The three variables through which the bar menu and its pull-downs
-/// link: a pull-down left sideways moves the bar, one that stays open
-/// makes the bar return its item again without a key. InitWindows sets
-/// them to false, false and 0; programs only read them.
+/// The variables through which the bar menu and its pull-downs link: a
+/// pull-down left sideways (or, pointing, for another bar item) moves the
+/// bar, one that stays open makes the bar return its item again without a
+/// key. InitWindows sets them to false, false, 0 and 0; programs only read
+/// them.
 
 #include <cstdint>
 
@@ -20,5 +21,9 @@ QX415_API inline thread_local bool PopOpen = false;
 /// -1 or +1 when a pull-down was left with Left or Right; the next bar
 /// menu moves by it and sets it back to 0.
 QX415_API inline thread_local int16_t PopStep = 0;
+/// The bar item (1 to its Count) that a pull-down was left for because the
+/// pointer went onto it (MousePointing), 0 for none. The next BarMenu
+/// starts on that item instead of stepping by PopStep, and sets it to 0.
+QX415_API inline thread_local int16_t PopJump = 0;
 
 }  // namespace qx415

@@ -56,7 +56,10 @@ struct PopMenuRec {
 /// the caller opens one the size of the menu and closes it; a menu called
 /// again after its command ran starts on the chosen item. The record's
 /// limits are not checked; before InitWindows it ends the run with
-/// runtime error 201.
+/// runtime error 201. With MousePointing, a click on an enabled item
+/// chooses it as its hot letter would, the pointer's moves over enabled
+/// items highlight them, and a move onto another item of the bar above
+/// leaves the menu for it (PopJump).
 QX415_API void PopMenu(PopMenuRec& Menu);
 
 }  // namespace qx415

@@ -63,6 +63,18 @@ QX415_API void DrawShadow(int16_t ShadowAttr, int16_t ShadowStyle);
 /// The character of a shadow style: DBh up to 4, B0h for 5-6, B1h for
 /// 7-8, B2h above.
 QX415_API uint8_t ShadowChar(int16_t ShadowStyle);
+/// Whether the cell at Row, Col (screen coordinates from 1) is one that
+/// the shadow of style ShadowStyle (1-10; any other style has none) of a
+/// box at Top, Left, Height rows by Width columns covers: the two columns
+/// beside the box from its second row down, and the row under it.
+QX415_API bool InShadow(int16_t Row, int16_t Col, int16_t Top, int16_t Left, int16_t Height, int16_t Width,
+                        int16_t ShadowStyle);
+/// The column where PlaceTitle starts a title of Length characters at
+/// Location 1-6 on a frame at Left, Width columns wide: Left + 2 for
+/// locations 1 and 4, centred (Left + Width div 2 - Length div 2) for 2 and
+/// 5, ending two columns inside the right frame (Left + Width - Length - 2)
+/// for the others.
+QX415_API int16_t TitleColumn(int16_t Location, int16_t Left, int16_t Width, int16_t Length);
 /// Writes `S` in `Attr` at `Location` (1-6, as TitleWindow) on the frame
 /// of the box at `Top`, `Left`, `Height` x `Width`.
 QX415_API void PlaceTitle(int16_t Location, int16_t Top, int16_t Left, int16_t Height, int16_t Width,

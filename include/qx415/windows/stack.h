@@ -84,6 +84,12 @@ QX415_API void ExitWindows();
 /// InitWindows, or with WinCount outside 0-20, it ends the run with
 /// runtime error 201.
 QX415_API WindowRec& TopWindow();
+/// The window that shows at screen cell Row, Col (from 1): the number of
+/// the highest open window (1 to WinCount) whose box or shadow covers the
+/// cell, or 0 when none does and the cell belongs to window 0. Pointing
+/// with the mouse (MousePointing) uses it so that a click acts only on
+/// what the user could see under the pointer.
+QX415_API int16_t WindowAt(int16_t Row, int16_t Col);
 /// Bytes saved under a window of that size and shadow style: Width x
 /// Height x 2 without a shadow, (Width + 2) x (Height + 1) x 2 with one.
 QX415_API uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle);

@@ -20,6 +20,10 @@ QX415_API void WriteWin(int16_t Row, int16_t Col, const std::string& S);
 /// columns `LeftCol` and `RightCol`: from LeftCol + (RightCol - LeftCol) /
 /// 2 - length / 2.
 QX415_API void CenterStr(int16_t Row, int16_t LeftCol, int16_t RightCol, const std::string& S, int16_t Attr);
+/// The column where CenterStr(Row, LeftCol, RightCol, S, Attr) starts a
+/// text S of Length characters: LeftCol + (RightCol - LeftCol) div 2 -
+/// Length div 2.
+QX415_API int16_t CenterColumn(int16_t LeftCol, int16_t RightCol, int16_t Length);
 /// Writes `S` centred on window row `Row` of the top window, in its
 /// attribute. Before InitWindows it ends the run with runtime error 201.
 QX415_API void CenterWin(int16_t Row, const std::string& S);

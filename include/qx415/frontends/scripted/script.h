@@ -7,7 +7,7 @@
 ///     Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End
 ///     PgUp PgDn Ins Del CtrlLeft CtrlRight F1..F10 Alt+A..Alt+Z
 ///     click:left click:right click:both   move:up|down|left|right:N
-///     wait:MS   screen
+///     point:ROW,COL (the pointer onto a cell, counted from 1)   wait:MS   screen
 ///
 /// Words are separated by blanks or line ends; # comments to the line end.
 /// Key names and the words before a colon may be written in any case.
@@ -36,6 +36,7 @@ struct ScriptEvent {
     kKey,     ///< a key, or a character of a text
     kClick,   ///< mouse buttons pressed and let go
     kMove,    ///< the mouse pushed some cells
+    kPoint,   ///< the pointer put onto a cell
     kWait,    ///< machine time passing
     kScreen,  ///< a dump of the screen
   };
@@ -44,6 +45,8 @@ struct ScriptEvent {
   uint16_t buttons = 0;    ///< kClick: bit 0 left, bit 1 right
   int dx = 0;              ///< kMove: cells right (negative: left)
   int dy = 0;              ///< kMove: cells down (negative: up)
+  int row = 0;             ///< kPoint: the cell's screen row from 1 (at most kMaxMoveCells)
+  int col = 0;             ///< kPoint: its column from 1
   uint32_t ms = 0;         ///< kWait
   int line = 0;            ///< where it stood in the script
 };
@@ -63,7 +66,8 @@ QX415_API std::optional<ScriptError> ParseScript(std::string_view text, std::vec
 /// `line 3: unknown word: Foo`.
 QX415_API std::string DescribeScriptError(const ScriptError& error);
 
-/// The event as a script word: `Enter`, `"a"`, `0x01`, `click:left`, ...
+/// The event as a script word: `Enter`, `"a"`, `0x01`, `click:left`,
+/// `point:1,52`, ...
 QX415_API std::string ScriptWord(const ScriptEvent& event);
 
 }  // namespace qx415
