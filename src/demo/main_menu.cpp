@@ -11,6 +11,10 @@
 
 namespace qx415 {
 
+thread_local BarMenuRec MainMenu;
+thread_local PopMenuRec ShadowsMenu;
+thread_local PopMenuRec DemosMenu;
+
 namespace {
 
 enum MainItem : int16_t { kFrames = 1, kTitles, kShadows, kDemos };

@@ -9,9 +9,12 @@
 
 namespace qx415 {
 
-inline thread_local BarMenuRec MainMenu;
-inline thread_local PopMenuRec ShadowsMenu;
-inline thread_local PopMenuRec DemosMenu;
+// Defined in main_menu.cpp: an inline thread_local of a type with a
+// destructor gets a TLS init function in every file on MinGW, which its
+// linker then finds twice.
+extern thread_local BarMenuRec MainMenu;
+extern thread_local PopMenuRec ShadowsMenu;
+extern thread_local PopMenuRec DemosMenu;
 // Disabled pull-down items: dark grey on light grey.
 inline thread_local int16_t DimAttr = 0x78;
 // Ends the main loop.

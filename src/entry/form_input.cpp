@@ -8,6 +8,8 @@
 
 namespace qx415 {
 
+thread_local FormPlaceRec FormPlace;
+
 namespace {
 
 constexpr size_t kSpecLength = 8;

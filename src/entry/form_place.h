@@ -18,7 +18,9 @@ struct FormPlaceRec {
   int16_t Clicked = 0;             // the field an edit was left for
 };
 
-inline thread_local FormPlaceRec FormPlace;
+// Defined in form_input.cpp (an inline thread_local with a destructor is
+// defined twice on MinGW).
+extern thread_local FormPlaceRec FormPlace;
 
 // The exit code of an edit left for a click on another field of the form;
 // no key has it (scan codes end at FFh). The click is put back for the

@@ -17,7 +17,11 @@
 #include <qx415/entry/field_editor.h>
 #include <qx415/entry/upper_case_input.h>
 #include <qx415/frontends/headless/headless_run.h>
+#ifdef _WIN32
+#include <qx415/frontends/console/run_console.h>
+#else
 #include <qx415/frontends/terminal/run_terminal.h>
+#endif
 #include <qx415/input/getkey.h>
 #include <qx415/input/keys.h>
 #include <qx415/input/mouse.h>
@@ -193,39 +197,53 @@ TEST_P(NestedRunTest, IsRefusedAndTheOuterRunGoesOn) {
   EXPECT_NE(run.screens[0].find("outer goes on with 1 window"), std::string::npos) << run.screens[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runners, NestedRunTest,
-    ::testing::Values(NestedCase{"RunHeadless",
-                                 [] {
-                                   const HeadlessRun run = RunHeadless(Inner, "Enter");
-                                   return std::pair{run.exit_code, run.message};
-                                 }},
-                      NestedCase{"HeadlessMain",
-                                 [] {
-                                   std::FILE* in = std::tmpfile();
-                                   std::FILE* out = std::tmpfile();
-                                   std::FILE* err = std::tmpfile();
-                                   const int code = HeadlessMain({}, in, out, err, Inner);
-                                   std::fclose(in);
-                                   const std::string written = Drain(out);
-                                   return std::pair{code, written + Drain(err)};
-                                 }},
-                      NestedCase{"RunOnTerminal",
-                                 [] {
-                                   ::testing::internal::CaptureStderr();
-                                   const int code = RunOnTerminal(Inner);
-                                   return std::pair{code, ::testing::internal::GetCapturedStderr()};
-                                 }},
-                      NestedCase{"RunProgram",
-                                 [] {
-                                   try {
-                                     Machine other(Profile::Vga());
-                                     return std::pair{RunProgram(other, Inner), std::string()};
-                                   } catch (const std::logic_error& e) {
-                                     return std::pair{1, std::string(e.what())};
-                                   }
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The platform's own front end: the terminal's, or the console's on
+// Windows.
+NestedCase FrontEndCase() {
+#ifdef _WIN32
+  return {"RunOnConsole", [] {
+            ::testing::internal::CaptureStderr();
+            const int code = RunOnConsole({}, Inner, {"qx415", "", ""});
+            return std::pair{code, ::testing::internal::GetCapturedStderr()};
+          }};
+#else
+  return {"RunOnTerminal", [] {
+            ::testing::internal::CaptureStderr();
+            const int code = RunOnTerminal(Inner);
+            return std::pair{code, ::testing::internal::GetCapturedStderr()};
+          }};
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Runners, NestedRunTest,
+                         ::testing::Values(NestedCase{"RunHeadless",
+                                                      [] {
+                                                        const HeadlessRun run = RunHeadless(Inner, "Enter");
+                                                        return std::pair{run.exit_code, run.message};
+                                                      }},
+                                           NestedCase{"HeadlessMain",
+                                                      [] {
+                                                        std::FILE* in = std::tmpfile();
+                                                        std::FILE* out = std::tmpfile();
+                                                        std::FILE* err = std::tmpfile();
+                                                        const int code =
+                                                            HeadlessMain({}, in, out, err, Inner);
+                                                        std::fclose(in);
+                                                        const std::string written = Drain(out);
+                                                        return std::pair{code, written + Drain(err)};
+                                                      }},
+                                           FrontEndCase(),
+                                           NestedCase{
+                                               "RunProgram",
+                                               [] {
+                                                 try {
+                                                   Machine other(Profile::Vga());
+                                                   return std::pair{RunProgram(other, Inner), std::string()};
+                                                 } catch (const std::logic_error& e) {
+                                                   return std::pair{1, std::string(e.what())};
+                                                 }
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Programs are any callable -------------------------------------------------------
 
