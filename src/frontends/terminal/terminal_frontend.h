@@ -35,6 +35,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
+  void Working(Machine& m) override;
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:
@@ -53,7 +54,6 @@ class TerminalFrontEnd : public FrontEnd {
   void BringClockLevel(Machine& m);
   bool ReadAndDeliverInput(Machine& m);
   bool Holding() const;
-  void Hold(Machine& m, const InputEvent& e);
   void DeliverDecoded(Machine& m);
   void DeliverBacklog(Machine& m);
   uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t earliest = 0);
