@@ -79,7 +79,10 @@ void Machine::Interrupt(uint8_t number, Registers& r) {
     case 0x10: VideoBios(r); return;
     case 0x12: r.ax = BdaWord(bda::kMemoryKb); return;
     case 0x16: KeyboardBios(r); return;
-    case 0x21: DosInterrupt(r); return;
+    case 0x21:
+      DosInterrupt(r);
+      if (frontend_) frontend_->Working(*this);
+      return;
     case 0x33: MouseDriver(r); return;
     default: return;  // an IRET: registers unchanged
   }
