@@ -119,7 +119,9 @@ TEST_P(WaitsForInput, TheMachineSaysWhetherTheProgramWaitsForInputOnly) {
   };
   m.Script("wait:5 \"a\"");
   GetParam().wait();
-  EXPECT_GT(polls, 20);
+  // A wait for input alone is skipped in whole rounds of polls after the
+  // first few: fewer polls than the wait's length, but enough to show.
+  EXPECT_GT(polls, 8);
   EXPECT_EQ(marked, GetParam().waits_for_input_only ? polls : 0);
   EXPECT_FALSE(m.machine().WaitingForInput());
 }
