@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -85,7 +86,8 @@ class PtySession {
  public:
   static constexpr int kWatchdogSeconds = 25;
 
-  explicit PtySession(int rows = 30, int cols = 100) : PtySession(rows, cols, Pipe()) {}
+  explicit PtySession(int rows = 30, int cols = 100, const std::vector<std::string>& args = {})
+      : PtySession(rows, cols, args, Pipe()) {}
 
   ~PtySession() {
     if (child_.started() && !child_.reaped()) {
@@ -141,6 +143,24 @@ class PtySession {
 
   // Reads what output is there now, without waiting for more.
   void Drain() { child_.Drain(); }
+
+  // Fills the terminal's output queue to the last byte, from an open file
+  // of the test's own (so the program's file flags stay as they are): a
+  // terminal that has stopped reading and has no room left. False when
+  // the terminal cannot be opened.
+  bool FillOutput() {
+    const char* name = child_.master() >= 0 ? ptsname(child_.master()) : nullptr;
+    const int fd = name ? open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY) : -1;
+    if (fd < 0) return false;
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "x", 1) == 1) {
+    }
+    const bool full = errno == EAGAIN;
+    close(fd);
+    return full;
+  }
 
   void Send(std::string_view bytes) {
     if (!child_.Send(bytes)) send_failed_ = true;
@@ -225,14 +245,16 @@ class PtySession {
 
   // Everything the shell needs is made before the fork: it only calls
   // async-signal-safe functions.
-  PtySession(int rows, int cols, Pipe report)
+  PtySession(int rows, int cols, const std::vector<std::string>& args, Pipe report)
       : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
         envp_{env_[0].data(), env_[1].data(), env_[2].data(), nullptr},
+        args_(Arguments(args)),
+        argv_(Pointers(args_)),
         child_(
             rows, cols,
             [this, report] {
               close(report.read);
-              RunShell(report.write, argv_, envp_.data());
+              RunShell(report.write, argv_.data(), envp_.data());
             },
             UseUnusualSettings) {
     if (report.write >= 0) close(report.write);
@@ -256,6 +278,18 @@ class PtySession {
     cfsetispeed(&t, B19200);
     cfsetospeed(&t, B19200);
     tcsetattr(slave, TCSANOW, &t);
+  }
+
+  static std::vector<std::string> Arguments(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"qx415"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+  }
+  static std::vector<char*> Pointers(std::vector<std::string>& args) {
+    std::vector<char*> out;
+    for (std::string& a : args) out.push_back(a.data());
+    out.push_back(nullptr);
+    return out;
   }
 
   static void Report(int fd, JobReport::Kind kind, int value) {
@@ -355,8 +389,8 @@ class PtySession {
   } watchdog_;  // first: it also watches the start
   std::vector<std::string> env_;
   std::vector<char*> envp_;
-  char name_[6] = "qx415";
-  char* argv_[2] = {name_, nullptr};
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
   int reports_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false, stopped_ = false, send_failed_ = false;

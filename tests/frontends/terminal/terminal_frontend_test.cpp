@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +60,8 @@ class FakeTerminal : public TerminalPort {
   // The terminal takes this size `after` microseconds from now, and says so
   // with a signal.
   void ResizeAfter(uint64_t after, int rows, int cols) { resizes_.push_back({now + after, rows, cols}); }
+  // The signals of `news` come `after` microseconds from now.
+  void SignalAfter(uint64_t after, SignalNews news) { signals_.push_back({now + after, news}); }
 
   void Write(const std::string& bytes) override { written.push_back({now, bytes}); }
   void Size(int& rows, int& cols) const override {
@@ -89,6 +93,13 @@ class FakeTerminal : public TerminalPort {
       cols_ = resizes_.front().cols;
       resizes_.pop_front();
       news.resized = true;
+    }
+    while (!signals_.empty() && signals_.front().at <= now) {
+      const SignalNews& s = signals_.front().news;
+      news.end_signal = s.end_signal ? s.end_signal : news.end_signal;
+      news.interrupt = news.interrupt || s.interrupt;
+      news.stop = news.stop || s.stop;
+      signals_.pop_front();
     }
     return news;
   }
@@ -127,9 +138,18 @@ class FakeTerminal : public TerminalPort {
   };
   bool Ready() const { return !input_.empty() && input_.front().at <= now; }
   uint64_t NextInput() const { return input_.empty() ? kNever : input_.front().at; }
-  uint64_t NextResize() const { return resizes_.empty() ? kNever : std::max(now, resizes_.front().at); }
+  uint64_t NextResize() const {
+    uint64_t next = resizes_.empty() ? kNever : resizes_.front().at;
+    if (!signals_.empty()) next = std::min(next, signals_.front().at);
+    return next == kNever ? kNever : std::max(now, next);
+  }
+  struct Signal {
+    uint64_t at;
+    SignalNews news;
+  };
   std::deque<Arrival> input_;
   std::deque<Resize> resizes_;
+  std::deque<Signal> signals_;
   int rows_ = 25, cols_ = 80;
 };
 
@@ -438,6 +458,128 @@ TEST_F(OnTheTerminal, FastTypingIsShownOnceAFrame) {
         << "presentation " << i;
   EXPECT_EQ(term_.WritesBetween(wall0 + 1, wall0 + 200 * kMs), 13u);
   EXPECT_TRUE(term_.WhenShown("vvvvvv", last_key_at));  // the last key's update
+}
+
+}  // namespace
+}  // namespace qx415
+
+namespace qx415 {
+namespace {
+
+// What the program does while keys wait: pauses of two seconds, reading
+// no key, as the demonstration's popped windows do.
+void PauseWithoutReading() {
+  for (int i = 0; i < 10; ++i) Pause(2000);
+}
+
+struct TypedAhead {
+  const char* name;
+  std::string before;  // keys typed just ahead of the last byte
+  char last;           // Ctrl+C or Ctrl+Z
+  friend void PrintTo(const TypedAhead& c, std::ostream* os) { *os << c.name; }
+};
+
+class BehindTypedAhead : public OnTheTerminal, public ::testing::WithParamInterface<TypedAhead> {};
+
+// Ctrl+C ends the program, and Ctrl+Z suspends it, the moment they come,
+// however many keys wait before them for the program; what was typed
+// before Ctrl+Z still reaches it, in order, after it goes on.
+TEST_P(BehindTypedAhead, CtrlCAndCtrlZActTheMomentTheyCome) {
+  const TypedAhead& c = GetParam();
+  Boot(false);
+  const uint64_t typed_at = term_.now + 100 * kMs;
+  term_.TypeAfter(100 * kMs, c.before + c.last);
+  if (c.last == '\x03') {
+    try {
+      PauseWithoutReading();
+      ADD_FAILURE() << "the pauses ran out";
+    } catch (const ProgramHalted& h) {
+      EXPECT_EQ(h.code, 130);
+    }
+    EXPECT_LE(term_.now - typed_at, 5 * kMs) << "Ctrl+C waited behind the keys";
+    return;
+  }
+  while (term_.suspends == 0 && term_.now < typed_at + 10 * kSecond) Pause(1);
+  EXPECT_EQ(term_.suspends, 1);
+  EXPECT_LE(term_.now - typed_at, 5 * kMs) << "Ctrl+Z waited behind the keys";
+  std::string read;
+  while (read.size() < c.before.size()) read += ReadKey();
+  EXPECT_EQ(read, c.before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BehindTypedAhead,
+                         ::testing::Values(TypedAhead{"CtrlCAfter200Spaces", std::string(200, ' '), '\x03'},
+                                           TypedAhead{"CtrlCAfter40Letters", std::string(40, 'q'), '\x03'},
+                                           TypedAhead{"CtrlZAfter200Spaces", std::string(200, ' '), '\x1a'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Long work without a poll: DOS calls that each take 100 us of wall time
+// and no machine time, as a large file's reads do, until `until_us`.
+void WorkUntil(FakeTerminal& term, Machine& m, uint64_t until_us) {
+  while (term.now < until_us) {
+    term.now += 100;
+    Registers r;
+    r.set_ah(0x30);  // the DOS version: any call will do
+    m.Interrupt(0x21, r);
+  }
+}
+
+struct DuringWork {
+  const char* name;
+  std::function<void(FakeTerminal&)> comes;  // one second into the work
+  int status;                                // the program ends with it
+  friend void PrintTo(const DuringWork& c, std::ostream* os) { *os << c.name; }
+};
+
+class LongWork : public OnTheTerminal, public ::testing::WithParamInterface<DuringWork> {};
+
+// While the program works for seconds without polling for input, a
+// signal or Ctrl+C is acted on within a few milliseconds, and what the
+// program drew before the work shows during it.
+TEST_P(LongWork, StillEndsAtOnce) {
+  Boot(false);
+  const uint64_t start = term_.now;
+  PutStr(12, 30, "working...", 0x1F);
+  GetParam().comes(term_);
+  try {
+    WorkUntil(term_, machine(), start + 3 * kSecond);
+    ADD_FAILURE() << "the work ran to its end";
+  } catch (const ProgramHalted& h) {
+    EXPECT_EQ(h.code, GetParam().status);
+    EXPECT_GE(term_.now, start + 1 * kSecond);
+    EXPECT_LE(term_.now, start + 1 * kSecond + 10 * kMs);
+  }
+  const std::optional<uint64_t> shown = term_.WhenShown("working...", start);
+  ASSERT_TRUE(shown);
+  EXPECT_LE(*shown - start, 10 * kMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comes, LongWork,
+    ::testing::Values(DuringWork{"Sigterm",
+                                 [](FakeTerminal& t) { t.SignalAfter(kSecond, SignalNews{SIGTERM}); },
+                                 128 + SIGTERM},
+                      DuringWork{"Sigint",
+                                 [](FakeTerminal& t) {
+                                   t.SignalAfter(kSecond, SignalNews{0, true});
+                                 },
+                                 130},
+                      DuringWork{"CtrlC", [](FakeTerminal& t) { t.TypeAfter(kSecond, "\x03"); }, 130}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The resize's notice is drawn during the work, as soon as it is noticed.
+TEST_F(OnTheTerminal, LongWorkRedrawsAfterAResize) {
+  Boot(false);
+  const uint64_t start = term_.now;
+  term_.ResizeAfter(kSecond, 20, 60);
+  term_.ResizeAfter(2 * kSecond, 30, 100);
+  WorkUntil(term_, machine(), start + 3 * kSecond);
+  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.", start);
+  ASSERT_TRUE(notice);
+  EXPECT_LE(*notice - (start + kSecond), 1 * kMs);
+  const std::optional<uint64_t> back = term_.WhenShown("\x1b[2J", start + 2 * kSecond);
+  ASSERT_TRUE(back) << "the screen was not drawn again when it fitted";
+  EXPECT_LE(*back - (start + 2 * kSecond), 1 * kMs);
 }
 
 }  // namespace

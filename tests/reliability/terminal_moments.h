@@ -1,0 +1,149 @@
+#pragma once
+// The qx415 program in a pseudo-terminal at known moments of the
+// demonstration, and the terminal as the program must leave it: for the
+// tests of terminal faults and of what acts at once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "reliability/job_control_session.h"
+
+namespace qx415::faults {
+
+inline constexpr std::string_view kHelpLine = "Use arrow keys to change selection - Return to select";
+inline constexpr std::string_view kPrompt = "Press any key to continue...";
+inline constexpr std::string_view kNotice = "QX415 needs a terminal of 80 x 25.";
+inline constexpr int kBreakStatus = 130;
+// A signal ends the program this soon, not when its pause is over (the
+// pauses at the moments tried last 2000 and 3000 ms).
+inline constexpr int kPromptEndMs = 1500;
+
+// ---- What the program shows at each moment (worked out from the layout
+// of the demonstration's windows, not from a run).
+
+inline bool SplashShown(const VtScreen& v) {
+  return v.Contains("QX415") && v.Contains("monitor in video mode");
+}
+
+inline bool MenuShown(const VtScreen& v) {
+  return v.RowContains(1, "Frames") && v.RowContains(1, "Demos") && v.RowContains(25, kHelpLine) &&
+         !v.Contains("monitor in video mode");
+}
+
+// The zoom of the second window (rows 5-14, columns 5-54) has drawn at
+// least one of its growing frames, whose top right corners are these,
+// and not yet the full one.
+inline bool ZoomUnderWay(const VtScreen& v) {
+  if (v.At(5, 54).ch == U'╗') return false;
+  constexpr int kCorners[][2] = {{8, 34}, {7, 37}, {6, 40}, {5, 43}, {5, 46}, {5, 49}, {5, 52}};
+  for (const auto& [row, col] : kCorners)
+    if (v.At(row, col).ch == U'╗') return true;
+  return false;
+}
+
+// The zoom sequence with its first two windows up: the caption window
+// (rows 8-17, columns 8-72, double frame) under the green window (rows
+// 5-14, columns 5-54, double frame in yellow on green, blank inside in
+// black on green) whose shadow takes columns 3-4 and row 15.
+inline bool SecondZoomWindowUp(const VtScreen& v) {
+  constexpr int kGreen = 34, kBrightYellow = 227;  // xterm-256color's palette entries nearest the PC's
+  const auto frame = [&](int r, int c, char32_t ch) {
+    const Cell& cell = v.At(r, c);
+    return cell.ch == ch && cell.look.fg == kBrightYellow && cell.look.bg == kGreen;
+  };
+  return frame(5, 5, U'╔') && frame(5, 54, U'╗') && frame(14, 5, U'╚') && frame(14, 54, U'╝') &&
+         frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' &&
+         v.At(10, 30).look.bg == kGreen && v.At(8, 72).ch == U'╗' && v.At(17, 8).ch == U'╚' &&
+         v.At(17, 72).ch == U'╝' && v.At(8, 8).ch == U' ' && v.RowContains(1, "Demos") &&
+         v.RowContains(25, kHelpLine) && !v.Contains(kNotice);
+}
+
+inline bool PromptShown(const VtScreen& v) { return v.RowContains(25, kPrompt); }
+
+// ---- Getting the program to a moment. Each waits for the screen, never
+// for a fixed time.
+
+inline bool AtFirstOutput(PtySession& s) {
+  return s.WaitFor([&] { return !s.output().empty(); }, 5000);
+}
+inline bool AtSplash(PtySession& s) { return s.WaitScreen(SplashShown); }
+inline bool AtMainMenu(PtySession& s) {
+  if (!AtSplash(s)) return false;
+  s.Send(" ");
+  return s.WaitScreen(MenuShown);
+}
+inline bool InDemosPullDown(PtySession& s) {
+  if (!AtMainMenu(s)) return false;
+  s.Send("d");
+  return s.WaitText("Pop Windows");
+}
+inline bool InPause(PtySession& s) {  // the 2000 ms after the first popped window
+  if (!InDemosPullDown(s)) return false;
+  s.Send("p");
+  return s.WaitText("Windows can be popped");
+}
+inline bool InZoom(PtySession& s) {  // the second window growing, after a 2000 ms pause
+  if (!InDemosPullDown(s)) return false;
+  s.Send("z");
+  return s.WaitText("Windows can be zoomed") && s.WaitScreen(ZoomUnderWay, 6000);
+}
+inline bool AtPrompt(PtySession& s) {  // all frame styles up, waiting for a key
+  if (!AtMainMenu(s)) return false;
+  s.Send("f");
+  return s.WaitScreen(PromptShown);
+}
+inline bool AtClosingBanner(PtySession& s) {  // the 3000 ms banner after Quit
+  if (!AtMainMenu(s)) return false;
+  s.Send("q");
+  return s.WaitText("4 1 5");
+}
+
+struct Moment {
+  const char* name;
+  bool (*reach)(PtySession&);
+};
+
+inline constexpr Moment kMoments[] = {
+    {"first_output", AtFirstOutput},
+    {"splash", AtSplash},
+    {"main_menu", AtMainMenu},
+    {"pull_down", InDemosPullDown},
+    {"pause", InPause},
+    {"zoom", InZoom},
+    {"prompt", AtPrompt},
+    {"closing_banner", AtClosingBanner},
+};
+
+// ---- The terminal after the program has let it go.
+
+// Modes turned on after the user's screen came back for the last time.
+inline ::testing::AssertionResult LastBytesRestore(const std::string& out) {
+  const size_t on = out.rfind("\x1b[?1049h");
+  if (on == std::string::npos) return ::testing::AssertionFailure() << "the alternate screen never came";
+  for (const char* off : {"\x1b[?1049l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?25h"})
+    if (out.find(off, on) == std::string::npos)
+      return ::testing::AssertionFailure() << "no " << off + 1 << " after the last ?1049h";
+  const size_t last_off = out.rfind("\x1b[?1049l");
+  for (const char* again : {"\x1b[?1049h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?25l"})
+    if (out.find(again, last_off) != std::string::npos)
+      return ::testing::AssertionFailure() << again + 1 << " after the user's screen came back";
+  return ::testing::AssertionSuccess();
+}
+
+inline void ExpectTerminalGivenBack(const PtySession& s) {
+  EXPECT_TRUE(s.SettingsAsBefore()) << "termios differs from before the start";
+  EXPECT_TRUE(s.FileFlagsAsBefore()) << "the terminal's file flags (O_NONBLOCK) differ";
+  EXPECT_TRUE(LastBytesRestore(s.output()));
+  const VtScreen& v = s.screen();
+  EXPECT_FALSE(v.alt_screen());
+  EXPECT_FALSE(v.mouse_reporting());
+  EXPECT_TRUE(v.cursor_visible());
+  EXPECT_TRUE(v.autowrap());
+  EXPECT_FALSE(v.application_cursor());
+}
+
+inline int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
+
+}  // namespace qx415::faults
