@@ -125,6 +125,20 @@ TEST(HeadlessCli, AnUnreadableScriptIsOneLineAndStatusTwo) {
   }
 }
 
+// An endless script is refused once it is longer than a script may be,
+// before it takes the memory; a word too long, where it stands.
+TEST(HeadlessCli, AScriptBeyondTheLimitsIsOneLineAndStatusTwo) {
+  const SpawnedRun endless = SpawnHeadless({"/dev/zero"});
+  EXPECT_EQ(endless.exit_code, 2);
+  EXPECT_EQ(endless.err, "qx415-headless: the script is longer than 16 MiB\n");
+  EXPECT_EQ(endless.out, "");
+  const SpawnedRun long_word = SpawnHeadless({}, "screen\n\"" + std::string(70000, 'x') + "\"");
+  EXPECT_EQ(long_word.exit_code, 2);
+  EXPECT_EQ(long_word.err,
+            "qx415-headless: line 2: word longer than 64 KiB: \"" + std::string(39, 'x') + "...\n");
+  EXPECT_EQ(long_word.out, "");
+}
+
 struct GeometryCase {
   S options;
   int width;

@@ -187,6 +187,36 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\"\xE0\x83\x87\"", 1, "\"\xE0\x83\x87\"", "text that is not UTF-8"},    // overlong 'Ç'
         ErrorCase{"\"\xED\xA0\x80\"", 1, "\"\xED\xA0\x80\"", "text that is not UTF-8"}));  // a surrogate
 
+// A script longer than kMaxScriptBytes is refused whole; a word, or a
+// text with its quotes, longer than kMaxScriptWordBytes is refused where
+// it stands. At the limits they are read.
+TEST(ScriptLimits, RefuseWhatIsLongerThanTheyAllow) {
+  std::vector<ScriptEvent> events = Parse("Enter");
+  std::string script(kMaxScriptBytes, ' ');
+  EXPECT_FALSE(ParseScript(script, events));
+  script += ' ';
+  auto error = ParseScript(script, events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(DescribeScriptError(*error), "the script is longer than 16 MiB");
+
+  const std::string word(kMaxScriptWordBytes, 'a');
+  error = ParseScript("Esc\n" + word, events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->problem, "unknown word") << "a word at the limit is read";
+  error = ParseScript("Esc\n" + word + "a", events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(DescribeScriptError(*error), "line 2: word longer than 64 KiB: " + std::string(40, 'a') + "...");
+
+  const std::string text = "\"" + std::string(kMaxScriptWordBytes - 2, 'b') + "\"";
+  std::vector<ScriptEvent> typed;
+  EXPECT_FALSE(ParseScript(text, typed));
+  EXPECT_EQ(typed.size(), kMaxScriptWordBytes - 2);
+  error = ParseScript("\"b" + text.substr(1), events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->problem, "word longer than 64 KiB");
+  EXPECT_EQ(events.size(), 1u) << "nothing of a refused script may be added";
+}
+
 TEST(ScriptErrorMessage, IsOneReadableLine) {
   EXPECT_EQ(DescribeScriptError({3, "Foo", "unknown word"}), "line 3: unknown word: Foo");
   EXPECT_EQ(DescribeScriptError({1, "a\x01\x7F", "unknown word"}), "line 1: unknown word: a\\x01\\x7F");
