@@ -26,12 +26,6 @@ namespace {
 
 constexpr std::string_view kReading = "Reading the File - Please Wait";
 
-bool InPaymentForm(PtySession& s) {  // the first field, waiting for keys
-  if (!InDemosPullDown(s)) return false;
-  s.Send("f");
-  return s.WaitText("Principal Amount");
-}
-
 // ---- Keys typed ahead.
 
 struct AheadCase {
@@ -68,10 +62,7 @@ TEST_P(TypedAhead, CtrlCAndCtrlZDoNotWaitBehindTheKeys) {
   EXPECT_LT(MsSince(sent), kPromptEndMs) << "Ctrl+Z waited for the keys before it";
   s.Signal(SIGCONT);
   ASSERT_TRUE(s.WaitContinued(3000));
-  s.Send("\x03");
-  ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(s.exit_code(), kBreakStatus);
-  ExpectTerminalGivenBack(s);
+  EndWithCtrlC(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypedAhead, ::testing::ValuesIn(kAheadCases),
@@ -153,9 +144,7 @@ TEST_F(HugeFile, ResizesAreDrawnWhileItIsRead) {
   ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.clears() > clears && v.Contains(kReading); },
                            kPromptEndMs))
       << "the screen did not come back";
-  s.Send("\x03");
-  ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(s.exit_code(), kBreakStatus);
+  EndWithCtrlC(s);
 }
 
 }  // namespace

@@ -117,10 +117,7 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   s.Resize(30, 100);
   ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.clears() > clears && SecondZoomWindowUp(v); }))
       << "the zoom's screen did not come back whole";
-  s.Send("\x03");
-  ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(s.exit_code(), kBreakStatus);
-  ExpectTerminalGivenBack(s);
+  EndWithCtrlC(s);
 }
 
 // ---- A terminal that stops reading.
@@ -151,10 +148,7 @@ TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
   EXPECT_TRUE(s.BlockedWriting()) << "the stall should have held the program up throughout";
   // Reading again: the zoom finishes and the last size's screen is whole.
   ASSERT_TRUE(s.WaitScreen(SecondZoomWindowUp, 5000)) << "the screen after the stall is not the zoom's";
-  s.Send("\x03");
-  ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(s.exit_code(), kBreakStatus);
-  ExpectTerminalGivenBack(s);
+  EndWithCtrlC(s);
 }
 
 // A terminal with not one byte of room left: what it has not taken is

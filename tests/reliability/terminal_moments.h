@@ -94,6 +94,11 @@ inline bool AtPrompt(PtySession& s) {  // all frame styles up, waiting for a key
   s.Send("f");
   return s.WaitScreen(PromptShown);
 }
+inline bool InPaymentForm(PtySession& s) {  // the first field, waiting for keys
+  if (!InDemosPullDown(s)) return false;
+  s.Send("f");
+  return s.WaitText("Principal Amount");
+}
 inline bool AtClosingBanner(PtySession& s) {  // the 3000 ms banner after Quit
   if (!AtMainMenu(s)) return false;
   s.Send("q");
@@ -145,5 +150,13 @@ inline void ExpectTerminalGivenBack(const PtySession& s) {
 }
 
 inline int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
+
+// Ctrl+C ends the program with its status and the terminal as it was.
+inline void EndWithCtrlC(PtySession& s) {
+  s.Send("\x03");
+  ASSERT_TRUE(s.WaitExit(5000));
+  EXPECT_EQ(s.exit_code(), kBreakStatus);
+  ExpectTerminalGivenBack(s);
+}
 
 }  // namespace qx415::faults
