@@ -196,17 +196,26 @@ void TerminalFrontEnd::DeliverDecoded(Machine& m) {
         if (Holding())
           router_.ForgetPointer();
         else
-          router_.Add(e);
+          Queue(e);
         break;
-      case InputEvent::Kind::kKey: router_.Add(e); break;
+      case InputEvent::Kind::kKey: Queue(e); break;
     }
   }
   DeliverBacklog(m);
 }
 
+// Into the backlog; a full one drops what comes, with one bell until it
+// has emptied again, as the PC beeps for a key its full buffer drops.
+void TerminalFrontEnd::Queue(const InputEvent& e) {
+  if (router_.Add(e) || dropping_) return;
+  dropping_ = true;
+  port_.Write(caps_.bel);
+}
+
 // Break and suspend never wait in the backlog: only keys and the mouse.
 void TerminalFrontEnd::DeliverBacklog(Machine& m) {
   if (!Holding()) router_.Flush(m);
+  if (!router_.HasBacklog()) dropping_ = false;
 }
 
 // Presents a change of the screen if the gate lets it now (and, for a

@@ -513,6 +513,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, BehindTypedAhead,
                                            TypedAhead{"CtrlZAfter200Spaces", std::string(200, ' '), '\x1a'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys typed far faster than the program takes them wait up to the
+// backlog's limit; the rest is dropped with one bell, and what waits
+// comes in order.
+TEST_F(OnTheTerminal, ABacklogBeyondItsLimitDropsTheRestWithOneBell) {
+  Boot(false);
+  const size_t typed = InputRouter::kMaxBacklog + 5000;
+  for (size_t i = 0; i < typed; i += 1000) term_.TypeAfter(10 * kMs + i, std::string(1000, 'k'));
+  Pause(2000);
+  size_t bells = 0;
+  for (const FakeTerminal::Written& w : term_.written) bells += w.bytes == caps_.bel;
+  EXPECT_EQ(bells, 1u);
+  size_t read = 0;
+  while (KeyWaiting()) {
+    ASSERT_EQ(ReadKey(), 'k');
+    ++read;
+  }
+  EXPECT_GE(read, InputRouter::kMaxBacklog);
+  EXPECT_LT(read, typed);
+}
+
 // Long work without a poll: DOS calls that each take 100 us of wall time
 // and no machine time, as a large file's reads do, until `until_us`.
 void WorkUntil(FakeTerminal& term, Machine& m, uint64_t until_us) {
