@@ -29,6 +29,10 @@ const char* AdapterName(Adapter a) {
 
 Machine::Machine(const Profile& profile, FrontEnd* frontend)
     : profile_(profile), frontend_(frontend), dos_(std::make_unique<DosState>(profile_)) {
+  // A listing of a folder of very many entries is long work of its own.
+  dos_->drive().turn = [this] {
+    if (frontend_) frontend_->Working(*this);
+  };
   PowerOn();
   current_ = this;
 }

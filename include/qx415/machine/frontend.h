@@ -31,7 +31,9 @@ class FrontEnd {
   virtual void Speaker(Machine&, bool /*on*/, uint32_t /*hz*/) {}
   /// The program is at work without polling for input: a DOS call (a read
   /// of a file, a directory search, an open) has just been served, as
-  /// after each call a real DOS looks for Ctrl+Break. Long work is made of
+  /// after each call a real DOS looks for Ctrl+Break, or a long one (the
+  /// listing of a folder of very many entries) has done a part of its
+  /// work, and may be ended from here (by `Halt`). Long work is made of
   /// many such calls, each a bounded amount of it, so that a front end
   /// gets its turn at short intervals however long the work: to act on a
   /// signal or a break, to redraw after a resize, to show the screen as it
