@@ -13,6 +13,7 @@
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/terminfo.h"
+#include "support/case_names.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
@@ -63,6 +64,7 @@ struct GoodCase {
   uint8_t mode;
   bool mouse;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class GoodMachineLines : public ::testing::TestWithParam<GoodCase> {};
 
@@ -108,6 +110,7 @@ struct BadCase {
   S args;
   std::string message;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class BadMachineLines : public ::testing::TestWithParam<BadCase> {};
 

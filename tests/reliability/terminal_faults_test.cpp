@@ -113,6 +113,7 @@ struct Moment {
   const char* name;
   bool (*reach)(PtySession&);
 };
+void PrintTo(const Moment& c, std::ostream* os) { *os << c.name; }
 
 constexpr Moment kMoments[] = {
     {"first_output", AtFirstOutput},

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/pty_child.h"
 #include "support/run_command.h"
 #include "support/signal_names.h"
@@ -406,6 +407,7 @@ struct BadLine {
   std::vector<std::string> args;
   const char* message;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 // Refused before the terminal is looked at: one line and status 2.
 class BadTerminalLines : public ::testing::TestWithParam<BadLine> {};
