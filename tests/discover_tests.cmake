@@ -1,8 +1,10 @@
 # Run after each build of the test binary (cmake -P): lists its tests and
 # writes CTEST_FILE, one ctest test per GoogleTest case. A parameterised
 # case is named by its name generator's name, or where it has none by its
-# printed parameter (PrintTo), never by an index: so the names are short,
-# say what the case is, and stay the same from one build to the next.
+# printed parameter (PrintTo) with blanks as underscores, never by an
+# index: so the names are short, say what the case is, and stay the same
+# from one build to the next. (ctest's own file of timings ends a name at
+# its first blank.)
 # (CMake's gtest_discover_tests keeps the whole "# GetParam() = ..."
 # comment in the name of a case that a name generator names.)
 #   -D TEST_EXECUTABLE=... -D TEST_EXECUTOR=... -D TEST_WORKING_DIR=...
@@ -46,6 +48,7 @@ foreach(line IN LISTS lines)
     set(name "${suite}.${test}")
     # (MATCHES runs before AND looks at `printed`: it must not be a match.)
     if(printed AND test MATCHES "^(.*)/[0-9]+$")
+      string(REPLACE " " "_" parameter "${parameter}")
       set(name "${suite}.${CMAKE_MATCH_1}/${parameter}")
     endif()
     foreach(kept IN ITEMS name test)
