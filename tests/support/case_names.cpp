@@ -17,6 +17,8 @@ std::string Quoted(std::string_view s) {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
+    } else if (c == '\x1b') {
+      out += "\\e";
     } else if (byte < 0x20 || byte >= 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", byte);

@@ -1,6 +1,6 @@
 #pragma once
 // Texts for the PrintTo of a parameterised test's case, which names the
-// case in the test's name: printable ASCII only (a byte GoogleTest would
+// case in the test's name, and for failure messages: printable ASCII only (a byte GoogleTest would
 // print as UTF-8 text, on a line of its own, shows as \xNN) and the same
 // from run to run.
 
@@ -11,7 +11,8 @@
 namespace qx415::testing {
 
 // `s` in double quotes, with C's escapes for quotes, backslashes and
-// every byte outside printable ASCII.
+// every byte outside printable ASCII (\e for Esc, as terminal sequences
+// read best).
 std::string Quoted(std::string_view s);
 
 // Command-line words separated by blanks, a word that is empty or holds
