@@ -123,11 +123,9 @@ TEST_P(BadMachineLines, GiveBothProgramsTheSameOneLineMessage) {
   }
 }
 
-#ifdef QX415_PROGRAM_qx415_headless
-constexpr const char* kAFile = QX415_PROGRAM_qx415_headless;
-#else
-constexpr const char* kAFile = "/etc/passwd";
-#endif
+// Something that is there and no directory, at the same path everywhere
+// (the case's name holds it).
+constexpr const char* kAFile = "/dev/null";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadMachineLines,
