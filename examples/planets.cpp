@@ -214,6 +214,7 @@ void DrawDesktop() {
 void PlanetsProgram() {
   ConsoleStartup();
   InitWindows();
+  MousePointing = MousePointingAsked();  // a mouse that points where the front end asks for one
   CursorHidden();
   SetUpMenus();
   DrawDesktop();

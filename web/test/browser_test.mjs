@@ -43,17 +43,25 @@ const cases = [
   { name: 'zoom', query: '' },
   { name: 'payment', query: '?adapter=mono' },
   { name: 'viewer', query: '' },
-  { name: 'mouse', query: '' },
+  { name: 'mouse', query: '?pointing=0' },
+  { name: 'pointing', query: '' },
 ];
+
+// qx415-headless's options for the page's choices: a mouse that points
+// unless the address says otherwise.
+function headlessOptions(query) {
+  const params = new URLSearchParams(query);
+  const options = [];
+  if (params.get('adapter')) options.push('--adapter', params.get('adapter'));
+  options.push(params.get('mouse') === '0' ? '--no-mouse' : '--mouse');
+  if (params.get('pointing') !== '0') options.push('--pointing');
+  return options;
+}
 
 describe('the page shows what qx415-headless shows', { concurrency: true }, () => {
   for (const c of cases) {
     test(c.name + (c.query ? ` (${c.query.slice(1)})` : ''), async () => {
-      const params = new URLSearchParams(c.query);
-      const options = [];
-      if (params.get('adapter')) options.push('--adapter', params.get('adapter'));
-      if (params.get('mouse') !== '0') options.push('--mouse');
-      const want = headlessScreens(headless, script(c.name), options);
+      const want = headlessScreens(headless, script(c.name), headlessOptions(c.query));
       assert.equal(want.status, 0, want.stderr);
       const page = await openPage(browser, server.url, c.query);
       const got = await play(page, script(c.name));
@@ -66,7 +74,7 @@ describe('the page shows what qx415-headless shows', { concurrency: true }, () =
   }
 
   test('quit ends with the found screen, then the program starts again afresh', async () => {
-    const want = headlessScreens(headless, script('quit'), ['--mouse']);
+    const want = headlessScreens(headless, script('quit'), headlessOptions(''));
     const page = await openPage(browser, server.url);
     await play(page, script('quit'));
     await page.waitForFunction(() => window.qx415.ended() !== null, { timeout: 10000, polling: 50 });
@@ -82,9 +90,27 @@ describe('the page shows what qx415-headless shows', { concurrency: true }, () =
     // A fresh program: its menu bar is back on its first item.
     await page.keyboard.type('x');
     const bar = await idle(page);
-    const first = headlessScreens(headless, '"x" screen', ['--mouse']).screens[0];
+    const first = headlessScreens(headless, '"x" screen', headlessOptions('')).screens[0];
     assertSameScreen(bar, first, 'after starting again');
     await page.close();
+  });
+
+  test('a click that brings the focus back to the screen presses no button', async () => {
+    for (const query of ['', '?pointing=0']) {
+      const page = await openPage(browser, server.url, query);
+      await play(page, '"x" point:1,10');
+      await idle(page);
+      const menu = headlessScreens(headless, '"x" screen', headlessOptions(query)).screens[0];
+      await page.focus('#adapter');
+      await play(page, 'click:left');
+      assertSameScreen(await idle(page), menu, `${query || 'pointing'}: after the focus click`);
+      // With the focus on the screen, the same click chooses Frames.
+      const frames = headlessScreens(headless, '"x" point:1,10 click:left screen', headlessOptions(query));
+      const [got] = await play(page, 'click:left screen');
+      assertSameScreen(got, frames.screens[0], `${query || 'pointing'}: the next click`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
   });
 
   test('a dropped file is read-only in C:\\UPLOADS and opens in the viewer', async () => {
