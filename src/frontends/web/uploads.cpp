@@ -1,11 +1,6 @@
 #include "frontends/web/uploads.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "machine/dos/host_drive.h"
@@ -14,8 +9,26 @@ namespace qx415 {
 
 namespace {
 
-constexpr mode_t kReadOnly = 0444;
 constexpr int kMaxCopies = 999;
+
+HostTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  if (!t) return HostTime();
+  return HostTime{t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
+}
+
+// The name the drive gives the file in its folder now.
+std::string DosNameIn(MemoryFiles& drive, const std::string& dir, const std::string& file) {
+  dos::HostDrive listing(dir, drive);
+  std::vector<dos::DirEntry> entries;
+  if (!listing.ListHost(listing.root(), true, entries)) return {};
+  for (const dos::DirEntry& e : entries)
+    if (e.host_name == file) return dos::DisplayName(e.name);
+  return {};
+}
+
+}  // namespace
 
 std::string WithCopyNumber(const std::string& name, int n) {
   if (n == 1) return name;
@@ -24,29 +37,6 @@ std::string WithCopyNumber(const std::string& name, int n) {
   if (dot == std::string::npos || dot == 0) return name + suffix;
   return name.substr(0, dot) + suffix + name.substr(dot);
 }
-
-bool WriteAll(int fd, const char* p, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The name the drive gives the file in its folder now.
-std::string DosNameIn(const std::string& dir, const std::string& file) {
-  dos::HostDrive drive(dir);
-  std::vector<dos::DirEntry> entries;
-  if (!drive.ListHost(dir, true, entries)) return {};
-  for (const dos::DirEntry& e : entries)
-    if (e.host_name == file) return dos::DisplayName(e.name);
-  return {};
-}
-
-}  // namespace
 
 std::string UploadFileName(std::string_view name) {
   const size_t slash = name.find_last_of("/\\");
@@ -58,40 +48,29 @@ std::string UploadFileName(std::string_view name) {
   return out;
 }
 
-bool MakeUploadFolder(const std::string& dir, std::string& error) {
-  struct stat st;
-  if (mkdir(dir.c_str(), 0755) == 0 ||
-      (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-    return true;
-  error = dir + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
+bool MakeUploadFolder(MemoryFiles& drive, const std::string& dir, std::string& error) {
+  if (drive.AddFolder(dir, LocalNow())) return true;
+  error = dir + ": " + (drive.Exists(dir) ? "Not a directory" : "cannot be made");
   return false;
 }
 
-UploadResult WriteUpload(const std::string& dir, std::string_view name, const void* data, size_t size) {
+UploadResult WriteUpload(MemoryFiles& drive, const std::string& dir, std::string_view name, const void* data,
+                         size_t size) {
   UploadResult r;
-  if (!MakeUploadFolder(dir, r.error)) return r;
+  if (!MakeUploadFolder(drive, dir, r.error)) return r;
   const std::string base = UploadFileName(name);
+  const std::string contents(static_cast<const char*>(data), size);
   for (int n = 1; n <= kMaxCopies; ++n) {
     const std::string file = WithCopyNumber(base, n);
-    const std::string path = dos::HostDrive::JoinHost(dir, file);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      r.error = path + ": " + std::strerror(errno);
+    const std::string path = drive.Join(dir, file);
+    if (drive.Exists(path)) continue;
+    if (!drive.AddFile(path, contents, true, LocalNow())) {
+      r.error = path + ": cannot be kept";
       return r;
     }
-    const bool written = WriteAll(fd, static_cast<const char*>(data), size);
-    const int saved = errno;
-    close(fd);
-    if (!written) {
-      unlink(path.c_str());
-      r.error = path + ": " + std::strerror(saved);
-      return r;
-    }
-    chmod(path.c_str(), kReadOnly);
     r.ok = true;
     r.host_path = path;
-    r.dos_name = DosNameIn(dir, file);
+    r.dos_name = DosNameIn(drive, dir, file);
     return r;
   }
   r.error = "too many files named " + base;

@@ -3,25 +3,23 @@
 
 #include "frontends/web/uploads.h"
 
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-
-#include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
-using testing::TempTree;
-
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+// The whole of a file of the drive.
+std::string Read(MemoryFiles& drive, const std::string& path) {
+  std::unique_ptr<HostFile> file;
+  if (drive.Open("/", path, file) != OpenResult::kOpened) return "(no file)";
+  std::string out(4096, '\0');
+  size_t n = 0;
+  file->Read(reinterpret_cast<uint8_t*>(out.data()), out.size(), n);
+  out.resize(n);
+  return out;
 }
 
 TEST(UploadFileName, KeepsTheLastPartWithoutControlCharacters) {
@@ -34,38 +32,39 @@ TEST(UploadFileName, KeepsTheLastPartWithoutControlCharacters) {
   EXPECT_EQ(UploadFileName("dir/"), "upload");
 }
 
-TEST(WriteUpload, WritesAReadOnlyFileUnderItsDosName) {
-  TempTree tree;
-  const std::string dir = tree.Path("UPLOADS");
+TEST(WriteUpload, KeepsAReadOnlyFileUnderItsDosName) {
+  MemoryFiles drive;
+  const std::string dir = "/c/UPLOADS";
   const std::string text = "one\r\ntwo\r\n";
-  const UploadResult r = WriteUpload(dir, "Meeting notes.txt", text.data(), text.size());
+  const UploadResult r = WriteUpload(drive, dir, "Meeting notes.txt", text.data(), text.size());
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.host_path, dir + "/Meeting notes.txt");
   EXPECT_EQ(r.dos_name, "MEETIN~1.TXT");
-  EXPECT_EQ(Read(r.host_path), text);
-  struct stat st;
-  ASSERT_EQ(stat(r.host_path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(Read(drive, r.host_path), text);
+  const HostEntry e = drive.Stat("/", r.host_path);
+  EXPECT_EQ(e.kind, HostKind::kFile);
+  EXPECT_TRUE(e.read_only);
+  EXPECT_EQ(e.size, text.size());
 }
 
 TEST(WriteUpload, ASecondFileOfTheSameNameKeepsTheFirst) {
-  TempTree tree;
-  const std::string dir = tree.Path("UPLOADS");
-  const UploadResult first = WriteUpload(dir, "a.txt", "1", 1);
-  const UploadResult second = WriteUpload(dir, "a.txt", "22", 2);
+  MemoryFiles drive;
+  const std::string dir = "/c/UPLOADS";
+  const UploadResult first = WriteUpload(drive, dir, "a.txt", "1", 1);
+  const UploadResult second = WriteUpload(drive, dir, "a.txt", "22", 2);
   ASSERT_TRUE(first.ok && second.ok);
   EXPECT_EQ(first.dos_name, "A.TXT");
   EXPECT_EQ(second.host_path, dir + "/a (2).txt");
-  EXPECT_EQ(Read(first.host_path), "1");
-  EXPECT_EQ(Read(second.host_path), "22");
+  EXPECT_EQ(Read(drive, first.host_path), "1");
+  EXPECT_EQ(Read(drive, second.host_path), "22");
   EXPECT_NE(second.dos_name, first.dos_name);
   EXPECT_FALSE(second.dos_name.empty());
 }
 
 TEST(WriteUpload, SaysWhyWhenTheFolderCannotBeMade) {
-  TempTree tree;
-  tree.File("UPLOADS", "a file in the way");
-  const UploadResult r = WriteUpload(tree.Path("UPLOADS"), "a.txt", "1", 1);
+  MemoryFiles drive;
+  ASSERT_TRUE(drive.AddFile("/UPLOADS", "a file in the way"));
+  const UploadResult r = WriteUpload(drive, "/UPLOADS", "a.txt", "1", 1);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("UPLOADS"), std::string::npos) << r.error;
 }
