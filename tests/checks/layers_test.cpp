@@ -30,6 +30,7 @@ struct Allowed {
 
 const Allowed kAllowed[] = {
     {"src/frontends/terminal/main.cpp", "demo/demo.h", "qx415: the demonstration on the terminal front end"},
+    {"src/frontends/console/main.cpp", "demo/demo.h", "qx415.exe: the demonstration in the Windows console"},
     {"src/frontends/headless/main.cpp", "demo/demo.h", "qx415-headless: the demonstration, headless"},
     {"src/frontends/web/page/main.cpp", "demo/demo.h", "the web page's program: the demonstration"},
     {"src/windows/stack.cpp", "qx415/input/mouse.h",
