@@ -19,7 +19,7 @@
 #include "support/signal_names.h"
 #include "support/temp_tree.h"
 
-#ifdef QX415_PROGRAM_qx415
+#if defined(QX415_PROGRAM_qx415) && defined(QX415_PROGRAM_terminal_subject)
 
 namespace qx415::faults {
 namespace {
@@ -122,7 +122,7 @@ class HugeFile : public ::testing::Test {
 };
 
 TEST_F(HugeFile, CtrlCEndsTheProgramWhileItIsRead) {
-  PtySession s(30, 100, {"--drive", tree_.root()});
+  PtySession s(kQx415, 30, 100, {"--drive", tree_.root()});
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(Reading(s));
   const auto sent = Clock::now();
@@ -134,7 +134,7 @@ TEST_F(HugeFile, CtrlCEndsTheProgramWhileItIsRead) {
 }
 
 TEST_F(HugeFile, ResizesAreDrawnWhileItIsRead) {
-  PtySession s(30, 100, {"--drive", tree_.root()});
+  PtySession s(kQx415, 30, 100, {"--drive", tree_.root()});
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(Reading(s));
   s.Resize(20, 60);
@@ -150,4 +150,4 @@ TEST_F(HugeFile, ResizesAreDrawnWhileItIsRead) {
 }  // namespace
 }  // namespace qx415::faults
 
-#endif  // QX415_PROGRAM_qx415
+#endif  // QX415_PROGRAM_qx415 && QX415_PROGRAM_terminal_subject

@@ -1,6 +1,6 @@
 #pragma once
-// The qx415 program in a pseudo-terminal, started the way a job-control
-// shell starts a foreground job: a small shell process leads the session
+// A program (qx415 unless the test names another) in a pseudo-terminal,
+// started the way a job-control shell starts a foreground job: a small shell process leads the session
 // and runs the program in a process group of its own, so that a stop
 // (SIGTSTP, Ctrl+Z) really stops it, and reports its stops, continues and
 // end. The test side is the terminal (a PtyChild whose child is the
@@ -86,8 +86,10 @@ class PtySession {
  public:
   static constexpr int kWatchdogSeconds = 25;
 
-  explicit PtySession(int rows = 30, int cols = 100, const std::vector<std::string>& args = {})
-      : PtySession(rows, cols, args, Pipe()) {}
+  // `args` follow the program's name on its command line.
+  explicit PtySession(const char* program = QX415_PROGRAM_qx415, int rows = 30, int cols = 100,
+                      const std::vector<std::string>& args = {})
+      : PtySession(program, rows, cols, args, Pipe()) {}
 
   ~PtySession() {
     if (child_.started() && !child_.reaped()) {
@@ -245,16 +247,17 @@ class PtySession {
 
   // Everything the shell needs is made before the fork: it only calls
   // async-signal-safe functions.
-  PtySession(int rows, int cols, const std::vector<std::string>& args, Pipe report)
-      : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
+  PtySession(const char* program, int rows, int cols, const std::vector<std::string>& args, Pipe report)
+      : program_(program),
+        env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
         envp_{env_[0].data(), env_[1].data(), env_[2].data(), nullptr},
-        args_(Arguments(args)),
+        args_(Arguments(program, args)),
         argv_(Pointers(args_)),
         child_(
             rows, cols,
             [this, report] {
               close(report.read);
-              RunShell(report.write, argv_.data(), envp_.data());
+              RunShell(report.write, program_, argv_.data(), envp_.data());
             },
             UseUnusualSettings) {
     if (report.write >= 0) close(report.write);
@@ -280,8 +283,10 @@ class PtySession {
     tcsetattr(slave, TCSANOW, &t);
   }
 
-  static std::vector<std::string> Arguments(const std::vector<std::string>& args) {
-    std::vector<std::string> all{"qx415"};
+  // The program's name as its argv[0], then `args`.
+  static std::vector<std::string> Arguments(const char* program, const std::vector<std::string>& args) {
+    const std::string path = program;
+    std::vector<std::string> all{path.substr(path.find_last_of('/') + 1)};
     all.insert(all.end(), args.begin(), args.end());
     return all;
   }
@@ -303,7 +308,7 @@ class PtySession {
   // The child: a session leader with the pseudo-terminal as its
   // controlling terminal (and standard streams) that runs the program as
   // its foreground job.
-  [[noreturn]] static void RunShell(int report, char* const* argv, char* const* envp) {
+  [[noreturn]] static void RunShell(int report, const char* program, char* const* argv, char* const* envp) {
     constexpr int kTerminal = 0;
     // A hang-up is for the program to notice; the shell stays to report.
     struct sigaction sa {};
@@ -325,7 +330,7 @@ class PtySession {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      execve(QX415_PROGRAM_qx415, argv, envp);
+      execve(program, argv, envp);
       _exit(127);
     }
     setpgid(job, job);
@@ -387,6 +392,7 @@ class PtySession {
   struct ArmedWatchdog {
     ArmedWatchdog() { watchdog::Arm(kWatchdogSeconds); }
   } watchdog_;  // first: it also watches the start
+  const char* program_;
   std::vector<std::string> env_;
   std::vector<char*> envp_;
   std::vector<std::string> args_;

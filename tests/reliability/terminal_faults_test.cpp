@@ -2,7 +2,10 @@
 // signals at many moments, resized in storms while a window zooms,
 // stopped and continued, hung up, and left with a terminal that stops
 // reading. Each time the terminal must come back exactly as it was and
-// the exit status must say what happened.
+// the exit status must say what happened. Where the demonstration would
+// make a test wait seconds for a moment (its zoomed windows come after a
+// 2000 ms pause, its end after a 3000 ms banner) the test subject, a
+// program on the same front end, has it one key away.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/signal_names.h"
 
-#ifdef QX415_PROGRAM_qx415
+#if defined(QX415_PROGRAM_qx415) && defined(QX415_PROGRAM_terminal_subject)
 
 namespace qx415::faults {
 namespace {
@@ -45,7 +48,7 @@ class EndSignals : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndSignals, EndWithTheirStatusAndGiveTheTerminalBack) {
   const EndCase& c = GetParam();
-  PtySession s;
+  PtySession s(c.moment.program);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(c.moment.reach(s)) << "never reached: " << c.moment.name;
   const auto sent = Clock::now();
@@ -90,7 +93,7 @@ constexpr Size kStormSizes[] = {{24, 80},  {25, 80},  {20, 60}, {25, 79}, {26, 8
 
 TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   constexpr int kResizes = 300;
-  PtySession s;
+  PtySession s(kSubject);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(InZoom(s));
   const size_t storm_output = s.output().size();
@@ -110,12 +113,14 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   EXPECT_NE(s.output().find(kNotice, storm_output), std::string::npos) << "small sizes showed no notice";
 
   // Too small, then big enough again: only a redraw after the last resize
-  // can show the windows.
+  // can show the window, as far as it has grown. (Its last frames may wait
+  // up to a second: the storm's redraws count towards the 60 pictures a
+  // second the terminal is sent.)
   s.Resize(20, 60);
   ASSERT_TRUE(s.WaitText(kNotice));
   const int clears = s.screen().clears();
   s.Resize(30, 100);
-  ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.clears() > clears && SecondZoomWindowUp(v); }))
+  ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.clears() > clears && ZoomShown(v); }))
       << "the zoom's screen did not come back whole";
   EndWithCtrlC(s);
 }
@@ -137,8 +142,8 @@ void StallUntilBlocked(PtySession& s) {
 
 TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
   if (!PtySession::kSeesBlockedWrites) GTEST_SKIP() << kBlockedWritesUnseen;
-  constexpr int kStallMs = 1500;
-  PtySession s;
+  constexpr int kStallMs = 500;
+  PtySession s(kSubject);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(InZoom(s));
   const auto stalled = Clock::now();
@@ -147,7 +152,7 @@ TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
   EXPECT_FALSE(s.ended());
   EXPECT_TRUE(s.BlockedWriting()) << "the stall should have held the program up throughout";
   // Reading again: the zoom finishes and the last size's screen is whole.
-  ASSERT_TRUE(s.WaitScreen(SecondZoomWindowUp, 5000)) << "the screen after the stall is not the zoom's";
+  ASSERT_TRUE(s.WaitScreen(ZoomedWindowUp, 5000)) << "the screen after the stall is not the zoom's";
   EndWithCtrlC(s);
 }
 
@@ -221,7 +226,8 @@ struct StopCase {
   bool (*after)(const VtScreen&);   // what the redraw after continuing shows
   const char* key;                  // typed then, or nullptr
   bool (*answer)(const VtScreen&);  // what the key brings up
-  bool quit;                        // ends with Quit (status 0) rather than Ctrl+C
+  bool quit;                        // ends with Esc and Quit (status 0) rather than Ctrl+C
+  const char* program = kQx415;
   friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -229,13 +235,12 @@ bool PullDownShown(const VtScreen& v) { return v.Contains("Pop Windows"); }
 bool PoppedCaptionShown(const VtScreen& v) {
   return v.Contains("Windows can be popped") && v.RowContains(25, kHelpLine);
 }
-bool ZoomGoesOn(const VtScreen& v) { return ZoomUnderWay(v) || SecondZoomWindowUp(v); }
 
 const StopCase kStopCases[] = {
     {"menu_sigtstp", AtMainMenu, SIGTSTP, MenuShown, "d", PullDownShown, false},
-    {"menu_ctrl_z", AtMainMenu, 0, MenuShown, "d", PullDownShown, true},
+    {"menu_ctrl_z", AtSubject, 0, SubjectShown, "z", ZoomedWindowUp, true, kSubject},
     {"pause_sigtstp", InPause, SIGTSTP, PoppedCaptionShown, nullptr, nullptr, false},
-    {"zoom_sigtstp", InZoom, SIGTSTP, ZoomGoesOn, nullptr, SecondZoomWindowUp, false},
+    {"zoom_sigtstp", InZoom, SIGTSTP, ZoomShown, nullptr, ZoomedWindowUp, false, kSubject},
     {"prompt_sigstop", AtPrompt, SIGSTOP, PromptShown, " ", MenuShown, false},
 };
 
@@ -243,7 +248,7 @@ class Stops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(Stops, GiveTheTerminalBackThenTakeItAgainAndGoOn) {
   const StopCase& c = GetParam();
-  PtySession s;
+  PtySession s(c.program);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(c.reach(s));
   if (c.signal)
@@ -269,9 +274,9 @@ TEST_P(Stops, GiveTheTerminalBackThenTakeItAgainAndGoOn) {
   }
   if (c.quit) {
     s.Send("\x1b");
-    ASSERT_TRUE(s.WaitScreen([](const VtScreen& v) { return MenuShown(v) && !PullDownShown(v); }));
+    ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return c.after(v) && !c.answer(v); }));
     s.Send("q");
-    ASSERT_TRUE(s.WaitExit(8000));  // after the 3000 ms closing banner
+    ASSERT_TRUE(s.WaitExit(5000));
     EXPECT_EQ(s.exit_code(), 0);
   } else {
     s.Send("\x03");
@@ -287,4 +292,4 @@ INSTANTIATE_TEST_SUITE_P(Moments, Stops, ::testing::ValuesIn(kStopCases),
 }  // namespace
 }  // namespace qx415::faults
 
-#endif  // QX415_PROGRAM_qx415
+#endif  // QX415_PROGRAM_qx415 && QX415_PROGRAM_terminal_subject

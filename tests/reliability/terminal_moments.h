@@ -1,7 +1,7 @@
 #pragma once
-// The qx415 program in a pseudo-terminal at known moments of the
-// demonstration, and the terminal as the program must leave it: for the
-// tests of terminal faults and of what acts at once.
+// The qx415 program (or the test subject) in a pseudo-terminal at known
+// moments, and the terminal as the program must leave it: for the tests
+// of terminal faults and of what acts at once.
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,22 @@
 
 #include "reliability/job_control_session.h"
 
+#if defined(QX415_PROGRAM_qx415) && defined(QX415_PROGRAM_terminal_subject)
+
 namespace qx415::faults {
 
 inline constexpr std::string_view kHelpLine = "Use arrow keys to change selection - Return to select";
 inline constexpr std::string_view kPrompt = "Press any key to continue...";
 inline constexpr std::string_view kNotice = "QX415 needs a terminal of 80 x 25.";
+inline constexpr const char* kQx415 = QX415_PROGRAM_qx415;
+inline constexpr const char* kSubject = QX415_PROGRAM_terminal_subject;
 inline constexpr int kBreakStatus = 130;
 // A signal ends the program this soon, not when its pause is over (the
 // pauses at the moments tried last 2000 and 3000 ms).
 inline constexpr int kPromptEndMs = 1500;
 
-// ---- What the program shows at each moment (worked out from the layout
-// of the demonstration's windows, not from a run).
+// ---- What the programs show at each moment (worked out from the layout
+// of their windows, not from a run).
 
 inline bool SplashShown(const VtScreen& v) {
   return v.Contains("QX415") && v.Contains("monitor in video mode");
@@ -32,9 +36,9 @@ inline bool MenuShown(const VtScreen& v) {
          !v.Contains("monitor in video mode");
 }
 
-// The zoom of the second window (rows 5-14, columns 5-54) has drawn at
-// least one of its growing frames, whose top right corners are these,
-// and not yet the full one.
+// The zoom of the window at rows 5-14, columns 5-54 (the demonstration's
+// second, the subject's only) has drawn at least one of its growing
+// frames, whose top right corners are these, and not yet the full one.
 inline bool ZoomUnderWay(const VtScreen& v) {
   if (v.At(5, 54).ch == U'╗') return false;
   constexpr int kCorners[][2] = {{8, 34}, {7, 37}, {6, 40}, {5, 43}, {5, 46}, {5, 49}, {5, 52}};
@@ -43,11 +47,15 @@ inline bool ZoomUnderWay(const VtScreen& v) {
   return false;
 }
 
-// The zoom sequence with its first two windows up: the caption window
-// (rows 8-17, columns 8-72, double frame) under the green window (rows
-// 5-14, columns 5-54, double frame in yellow on green, blank inside in
-// black on green) whose shadow takes columns 3-4 and row 15.
-inline bool SecondZoomWindowUp(const VtScreen& v) {
+// The test subject's screen: its title row and its keys.
+inline bool SubjectShown(const VtScreen& v) {
+  return v.RowContains(1, "terminal subject") && v.RowContains(25, "z zoom a window") && !v.Contains(kNotice);
+}
+
+// The subject's zoomed window all drawn: rows 5-14, columns 5-54, double
+// frame in yellow on green, blank inside in black on green, its shadow
+// columns 3-4 and row 15.
+inline bool ZoomedWindowUp(const VtScreen& v) {
   constexpr int kGreen = 34, kBrightYellow = 227;  // xterm-256color's palette entries nearest the PC's
   const auto frame = [&](int r, int c, char32_t ch) {
     const Cell& cell = v.At(r, c);
@@ -55,10 +63,11 @@ inline bool SecondZoomWindowUp(const VtScreen& v) {
   };
   return frame(5, 5, U'╔') && frame(5, 54, U'╗') && frame(14, 5, U'╚') && frame(14, 54, U'╝') &&
          frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' &&
-         v.At(10, 30).look.bg == kGreen && v.At(8, 72).ch == U'╗' && v.At(17, 8).ch == U'╚' &&
-         v.At(17, 72).ch == U'╝' && v.At(8, 8).ch == U' ' && v.RowContains(1, "Demos") &&
-         v.RowContains(25, kHelpLine) && !v.Contains(kNotice);
+         v.At(10, 30).look.bg == kGreen && SubjectShown(v);
 }
+
+// The subject's screen with its window growing or grown.
+inline bool ZoomShown(const VtScreen& v) { return SubjectShown(v) && (ZoomUnderWay(v) || ZoomedWindowUp(v)); }
 
 inline bool PromptShown(const VtScreen& v) { return v.RowContains(25, kPrompt); }
 
@@ -84,10 +93,11 @@ inline bool InPause(PtySession& s) {  // the 2000 ms after the first popped wind
   s.Send("p");
   return s.WaitText("Windows can be popped");
 }
-inline bool InZoom(PtySession& s) {  // the second window growing, after a 2000 ms pause
-  if (!InDemosPullDown(s)) return false;
+inline bool AtSubject(PtySession& s) { return s.WaitScreen(SubjectShown); }
+inline bool InZoom(PtySession& s) {  // the subject's window growing
+  if (!AtSubject(s)) return false;
   s.Send("z");
-  return s.WaitText("Windows can be zoomed") && s.WaitScreen(ZoomUnderWay, 6000);
+  return s.WaitScreen(ZoomUnderWay);
 }
 inline bool AtPrompt(PtySession& s) {  // all frame styles up, waiting for a key
   if (!AtMainMenu(s)) return false;
@@ -108,7 +118,9 @@ inline bool AtClosingBanner(PtySession& s) {  // the 3000 ms banner after Quit
 struct Moment {
   const char* name;
   bool (*reach)(PtySession&);
+  const char* program = kQx415;
 };
+inline void PrintTo(const Moment& c, std::ostream* os) { *os << c.name; }
 
 inline constexpr Moment kMoments[] = {
     {"first_output", AtFirstOutput},
@@ -116,7 +128,7 @@ inline constexpr Moment kMoments[] = {
     {"main_menu", AtMainMenu},
     {"pull_down", InDemosPullDown},
     {"pause", InPause},
-    {"zoom", InZoom},
+    {"zoom", InZoom, kSubject},
     {"prompt", AtPrompt},
     {"closing_banner", AtClosingBanner},
 };
@@ -160,3 +172,5 @@ inline void EndWithCtrlC(PtySession& s) {
 }
 
 }  // namespace qx415::faults
+
+#endif  // QX415_PROGRAM_qx415 && QX415_PROGRAM_terminal_subject

@@ -62,6 +62,7 @@ void RunsOutOfMemory() {
 // ends the process through std::terminate.
 void ThrowsWhereNoneMay() {
   OpenAWindow();
+  // NOLINTNEXTLINE(bugprone-exception-escape): the escape is what this tests
   []() noexcept { Throws(); }();
 }
 
@@ -95,6 +96,7 @@ struct EndCase {
   int exit_code;
   const char* message;  // shown after the terminal is back, or ""
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RunOnTerminalEnd : public ::testing::TestWithParam<EndCase> {};
 

@@ -24,167 +24,17 @@
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
+#include "frontends/terminal/fake_terminal.h"
 #include "frontends/terminal/terminfo.h"
 #include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
 
-constexpr uint64_t kMs = 1000, kSecond = 1000000;
-
-// Thrown by the terminal when a test's time is up.
-struct TimeIsUp {};
-
-// A terminal on a virtual clock: input and size changes come at set
-// times, sleeping moves the clock on, and every write and every sleep the
-// front end asks for is kept with its time.
-class FakeTerminal : public TerminalPort {
- public:
-  struct Written {
-    uint64_t at;
-    std::string bytes;
-  };
-  struct Sleep {
-    uint64_t at, timeout;
-  };
-
-  uint64_t now = 5 * kSecond;
-  uint64_t time_up = 600 * kSecond;
-  int sleeps = 0;  // calls of WaitInput that found no input
-  int suspends = 0;
-  std::vector<Written> written;
-  std::vector<Sleep> asked;  // every call of WaitInput
-
-  // `bytes` arrive `after` microseconds from now.
-  void TypeAfter(uint64_t after, std::string bytes) { input_.push_back({now + after, std::move(bytes)}); }
-  // The terminal takes this size `after` microseconds from now, and says so
-  // with a signal.
-  void ResizeAfter(uint64_t after, int rows, int cols) { resizes_.push_back({now + after, rows, cols}); }
-  // The signals of `news` come `after` microseconds from now.
-  void SignalAfter(uint64_t after, SignalNews news) { signals_.push_back({now + after, news}); }
-
-  void Write(const std::string& bytes) override { written.push_back({now, bytes}); }
-  void Size(int& rows, int& cols) const override {
-    rows = rows_;
-    cols = cols_;
-  }
-  bool WaitInput(uint64_t timeout_us) override {
-    asked.push_back({now, timeout_us});
-    if (Ready()) return true;
-    const uint64_t wake =
-        std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
-    if (wake == kNever || wake >= time_up) throw TimeIsUp{};
-    now = wake;
-    if (Ready()) return true;
-    ++sleeps;
-    return false;
-  }
-  bool ReadInput(std::string& out) override {
-    while (Ready()) {
-      out += input_.front().bytes;
-      input_.pop_front();
-    }
-    return true;
-  }
-  SignalNews TakeSignals() override {
-    SignalNews news;
-    while (!resizes_.empty() && resizes_.front().at <= now) {
-      rows_ = resizes_.front().rows;
-      cols_ = resizes_.front().cols;
-      resizes_.pop_front();
-      news.resized = true;
-    }
-    while (!signals_.empty() && signals_.front().at <= now) {
-      const SignalNews& s = signals_.front().news;
-      news.end_signal = s.end_signal ? s.end_signal : news.end_signal;
-      news.interrupt = news.interrupt || s.interrupt;
-      news.stop = news.stop || s.stop;
-      signals_.pop_front();
-    }
-    return news;
-  }
-  void Suspend() override { ++suspends; }
-  void Reclaim() override {}
-  uint64_t WallNow() const override { return now; }
-
-  // The time of the first write at or after `from` that contains `text`.
-  std::optional<uint64_t> WhenShown(const std::string& text, uint64_t from = 0) const {
-    for (const Written& w : written)
-      if (w.at >= from && w.bytes.find(text) != std::string::npos) return w.at;
-    return std::nullopt;
-  }
-  size_t WritesBetween(uint64_t from, uint64_t to) const {
-    size_t n = 0;
-    for (const Written& w : written) n += w.at >= from && w.at < to;
-    return n;
-  }
-  // The sleeps asked for at or after `from`.
-  std::vector<Sleep> AskedSince(uint64_t from) const {
-    std::vector<Sleep> out;
-    for (const Sleep& s : asked)
-      if (s.at >= from) out.push_back(s);
-    return out;
-  }
-
- private:
-  static constexpr uint64_t kNever = UINT64_MAX;
-  struct Arrival {
-    uint64_t at;
-    std::string bytes;
-  };
-  struct Resize {
-    uint64_t at;
-    int rows, cols;
-  };
-  bool Ready() const { return !input_.empty() && input_.front().at <= now; }
-  uint64_t NextInput() const { return input_.empty() ? kNever : input_.front().at; }
-  uint64_t NextResize() const {
-    uint64_t next = resizes_.empty() ? kNever : resizes_.front().at;
-    if (!signals_.empty()) next = std::min(next, signals_.front().at);
-    return next == kNever ? kNever : std::max(now, next);
-  }
-  struct Signal {
-    uint64_t at;
-    SignalNews news;
-  };
-  std::deque<Arrival> input_;
-  std::deque<Resize> resizes_;
-  std::deque<Signal> signals_;
-  int rows_ = 25, cols_ = 80;
-};
-
-TermCaps Xterm() {
-  const std::optional<TermCaps> caps = LoadCaps("xterm-256color");
-  if (!caps) throw std::runtime_error("no terminfo entry for xterm-256color");
-  return *caps;
-}
-
-// The toolkit started on a machine whose front end is the terminal's.
-class OnTheTerminal : public ::testing::Test {
- protected:
-  void Boot(bool mouse) {
-    Profile profile = Profile::Vga();
-    if (mouse) profile.WithMouse();
-    machine_ = std::make_unique<Machine>(profile, &frontend_);
-    frontend_.Start(*machine_);
-    ResetProgramState();
-    testing::StartToolkit();
-    ASSERT_EQ(MousePresent, mouse);
-  }
-  Machine& machine() { return *machine_; }
-
-  // A key, as GetKey gives it.
-  static char ReadKey() {
-    char ch = 0, ext = 0;
-    GetKey(ch, ext);
-    return ch;
-  }
-
-  FakeTerminal term_;
-  TermCaps caps_ = Xterm();
-  TerminalFrontEnd frontend_{term_, caps_, true, DecoderOptions{}};
-  std::unique_ptr<Machine> machine_;
-};
+using testing::FakeTerminal;
+using testing::kMs;
+using testing::kSecond;
+using testing::OnTheTerminal;
 
 class IdleKeyReader : public OnTheTerminal, public ::testing::WithParamInterface<bool> {};
 
@@ -322,6 +172,7 @@ struct EscWait {
   bool mouse;
   bool counted;  // a wait that counts its polls, not a key reader
 };
+void PrintTo(const EscWait& c, std::ostream* os) { *os << c.name; }
 
 class LoneEsc : public OnTheTerminal, public ::testing::WithParamInterface<EscWait> {};
 
@@ -373,6 +224,9 @@ struct AfterWaiting {
   bool mouse;
   uint64_t idle_us;
 };
+void PrintTo(const AfterWaiting& c, std::ostream* os) {
+  *os << (c.mouse ? "mouse, " : "no mouse, ") << c.idle_us / 1000 << " ms";
+}
 
 class KeyAfterWaiting : public OnTheTerminal, public ::testing::WithParamInterface<AfterWaiting> {};
 
@@ -458,148 +312,6 @@ TEST_F(OnTheTerminal, FastTypingIsShownOnceAFrame) {
         << "presentation " << i;
   EXPECT_EQ(term_.WritesBetween(wall0 + 1, wall0 + 200 * kMs), 13u);
   EXPECT_TRUE(term_.WhenShown("vvvvvv", last_key_at));  // the last key's update
-}
-
-}  // namespace
-}  // namespace qx415
-
-namespace qx415 {
-namespace {
-
-// What the program does while keys wait: pauses of two seconds, reading
-// no key, as the demonstration's popped windows do.
-void PauseWithoutReading() {
-  for (int i = 0; i < 10; ++i) Pause(2000);
-}
-
-struct TypedAhead {
-  const char* name;
-  std::string before;  // keys typed just ahead of the last byte
-  char last;           // Ctrl+C or Ctrl+Z
-  friend void PrintTo(const TypedAhead& c, std::ostream* os) { *os << c.name; }
-};
-
-class BehindTypedAhead : public OnTheTerminal, public ::testing::WithParamInterface<TypedAhead> {};
-
-// Ctrl+C ends the program, and Ctrl+Z suspends it, the moment they come,
-// however many keys wait before them for the program; what was typed
-// before Ctrl+Z still reaches it, in order, after it goes on.
-TEST_P(BehindTypedAhead, CtrlCAndCtrlZActTheMomentTheyCome) {
-  const TypedAhead& c = GetParam();
-  Boot(false);
-  const uint64_t typed_at = term_.now + 100 * kMs;
-  term_.TypeAfter(100 * kMs, c.before + c.last);
-  if (c.last == '\x03') {
-    try {
-      PauseWithoutReading();
-      ADD_FAILURE() << "the pauses ran out";
-    } catch (const ProgramHalted& h) {
-      EXPECT_EQ(h.code, 130);
-    }
-    EXPECT_LE(term_.now - typed_at, 5 * kMs) << "Ctrl+C waited behind the keys";
-    return;
-  }
-  while (term_.suspends == 0 && term_.now < typed_at + 10 * kSecond) Pause(1);
-  EXPECT_EQ(term_.suspends, 1);
-  EXPECT_LE(term_.now - typed_at, 5 * kMs) << "Ctrl+Z waited behind the keys";
-  std::string read;
-  while (read.size() < c.before.size()) read += ReadKey();
-  EXPECT_EQ(read, c.before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, BehindTypedAhead,
-                         ::testing::Values(TypedAhead{"CtrlCAfter200Spaces", std::string(200, ' '), '\x03'},
-                                           TypedAhead{"CtrlCAfter40Letters", std::string(40, 'q'), '\x03'},
-                                           TypedAhead{"CtrlZAfter200Spaces", std::string(200, ' '), '\x1a'}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Keys typed far faster than the program takes them wait up to the
-// backlog's limit; the rest is dropped with one bell, and what waits
-// comes in order.
-TEST_F(OnTheTerminal, ABacklogBeyondItsLimitDropsTheRestWithOneBell) {
-  Boot(false);
-  const size_t typed = InputRouter::kMaxBacklog + 5000;
-  for (size_t i = 0; i < typed; i += 1000) term_.TypeAfter(10 * kMs + i, std::string(1000, 'k'));
-  Pause(2000);
-  size_t bells = 0;
-  for (const FakeTerminal::Written& w : term_.written) bells += w.bytes == caps_.bel;
-  EXPECT_EQ(bells, 1u);
-  size_t read = 0;
-  while (KeyWaiting()) {
-    ASSERT_EQ(ReadKey(), 'k');
-    ++read;
-  }
-  EXPECT_GE(read, InputRouter::kMaxBacklog);
-  EXPECT_LT(read, typed);
-}
-
-// Long work without a poll: DOS calls that each take 100 us of wall time
-// and no machine time, as a large file's reads do, until `until_us`.
-void WorkUntil(FakeTerminal& term, Machine& m, uint64_t until_us) {
-  while (term.now < until_us) {
-    term.now += 100;
-    Registers r;
-    r.set_ah(0x30);  // the DOS version: any call will do
-    m.Interrupt(0x21, r);
-  }
-}
-
-struct DuringWork {
-  const char* name;
-  std::function<void(FakeTerminal&)> comes;  // one second into the work
-  int status;                                // the program ends with it
-  friend void PrintTo(const DuringWork& c, std::ostream* os) { *os << c.name; }
-};
-
-class LongWork : public OnTheTerminal, public ::testing::WithParamInterface<DuringWork> {};
-
-// While the program works for seconds without polling for input, a
-// signal or Ctrl+C is acted on within a few milliseconds, and what the
-// program drew before the work shows during it.
-TEST_P(LongWork, StillEndsAtOnce) {
-  Boot(false);
-  const uint64_t start = term_.now;
-  PutStr(12, 30, "working...", 0x1F);
-  GetParam().comes(term_);
-  try {
-    WorkUntil(term_, machine(), start + 3 * kSecond);
-    ADD_FAILURE() << "the work ran to its end";
-  } catch (const ProgramHalted& h) {
-    EXPECT_EQ(h.code, GetParam().status);
-    EXPECT_GE(term_.now, start + 1 * kSecond);
-    EXPECT_LE(term_.now, start + 1 * kSecond + 10 * kMs);
-  }
-  const std::optional<uint64_t> shown = term_.WhenShown("working...", start);
-  ASSERT_TRUE(shown);
-  EXPECT_LE(*shown - start, 10 * kMs);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Comes, LongWork,
-    ::testing::Values(DuringWork{"Sigterm",
-                                 [](FakeTerminal& t) { t.SignalAfter(kSecond, SignalNews{SIGTERM}); },
-                                 128 + SIGTERM},
-                      DuringWork{"Sigint",
-                                 [](FakeTerminal& t) {
-                                   t.SignalAfter(kSecond, SignalNews{0, true});
-                                 },
-                                 130},
-                      DuringWork{"CtrlC", [](FakeTerminal& t) { t.TypeAfter(kSecond, "\x03"); }, 130}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// The resize's notice is drawn during the work, as soon as it is noticed.
-TEST_F(OnTheTerminal, LongWorkRedrawsAfterAResize) {
-  Boot(false);
-  const uint64_t start = term_.now;
-  term_.ResizeAfter(kSecond, 20, 60);
-  term_.ResizeAfter(2 * kSecond, 30, 100);
-  WorkUntil(term_, machine(), start + 3 * kSecond);
-  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.", start);
-  ASSERT_TRUE(notice);
-  EXPECT_LE(*notice - (start + kSecond), 1 * kMs);
-  const std::optional<uint64_t> back = term_.WhenShown("\x1b[2J", start + 2 * kSecond);
-  ASSERT_TRUE(back) << "the screen was not drawn again when it fitted";
-  EXPECT_LE(*back - (start + 2 * kSecond), 1 * kMs);
 }
 
 }  // namespace
