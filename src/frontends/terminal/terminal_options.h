@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine_options.h"
 #include "program/command_line.h"
+#include "program/machine_options.h"
 
 namespace qx415 {
 

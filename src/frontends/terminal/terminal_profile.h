@@ -10,7 +10,7 @@
 #include <qx415/machine/profile.h>
 #include "frontends/vt/colours.h"
 #include "frontends/vt/term_caps.h"
-#include "machine/machine_options.h"
+#include "program/machine_options.h"
 
 namespace qx415 {
 
