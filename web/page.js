@@ -124,12 +124,12 @@ class Page {
   // `how`: 0 by itself (or halted), 1 with an exception, 2 out of memory.
   ended(status, how, message, screen) {
     this.running = false;
-    this.finished = true;
     this.lastEnd = { status, message, screen };
     this.view.still();
     this.tone(false, 0);
     this.text.ended(screen);
     if (this.restartAsked) return;  // the next run starts at once
+    this.finished = true;
     if (how === 2) {
       this.fail('memory');
     } else if (how === 1) {

@@ -57,16 +57,32 @@ export function describeScreen(screen) {
   return parts.join(' ');
 }
 
-// What changed from `before` to `now`, for the live region: the words of
-// the changed rows when a window or view opened (three rows or more), the
-// highlighted item when it moved, the cursor's row when the cursor moved
-// or its row changed. Empty when nothing worth saying changed.
+// Words as sentences: each ends with a full stop unless it ends with a
+// mark of its own.
+function sentences(words) {
+  return words.map((w) => (/[.!?:]$/.test(w) ? w : w + '.')).join(' ');
+}
+
+// The characters of `row` that differ from `was` (the whole row when
+// there was none), from the first that differs to the last.
+function changedSpan(row, was) {
+  const now = Array.from(row), then = was == null ? [] : Array.from(was);
+  let first = 0, last = now.length - 1;
+  while (first <= last && now[first] === then[first]) first++;
+  while (last >= first && now[last] === then[last]) last--;
+  return now.slice(first, last + 1).join('');
+}
+
+// What changed from `before` to `now`, for the live region: the words
+// that appeared when a window or view opened (three rows or more
+// changed), the highlighted item when it moved, the cursor's row when the
+// cursor moved or its row changed. Empty when nothing worth saying changed.
 export function summarizeChange(before, now) {
   const changed = now.rows.map((row, r) => (before && before.rows[r] === row ? -1 : r)).filter((r) => r >= 0);
   const parts = [];
   if (changed.length >= 3) {
-    const words = changed.map((r) => cleanText(now.rows[r])).filter((w) => w);
-    if (words.length) parts.push(words.join('. ') + '.');
+    const words = changed.map((r) => cleanText(changedSpan(now.rows[r], before && before.rows[r]))).filter((w) => w);
+    if (words.length) parts.push(sentences(words));
   }
   const items = highlightedItems(now).join(', ');
   if (items && (!before || items !== highlightedItems(before).join(', '))) parts.push(`Highlighted: ${items}.`);

@@ -64,9 +64,9 @@ void EmscriptenPort::RaiseFault() {
   const Fault f = fault_;
   fault_ = Fault::kNone;
   if (f == Fault::kTrap) __builtin_trap();
-  // More than the 2 GiB the page's memory may grow to: the allocator
-  // itself fails.
-  hoard_.resize(size_t{3} << 30);
+  // All the 2 GiB the page's memory may grow to, which holds the program
+  // already: the allocator itself fails.
+  hoard_.resize((size_t{1} << 31) - 4096);
 }
 
 void EmscriptenPort::Present(const Machine& m) {
