@@ -65,6 +65,8 @@ export async function openPage(browser, url, query = '', viewport = { width: 900
   await page.goto(url + query);
   await page.waitForFunction(() => window.qx415 !== undefined);
   page.errors = errors;
+  // A page behind another again, as a tab the visitor left.
+  page.stopActingFocused = () => session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
   return page;
 }
 
