@@ -222,6 +222,7 @@ void PlanetsProgram() {
   using namespace qx415;
   ConsoleStartup();
   InitWindows();
+  MousePointing = MousePointingAsked();  // a mouse that points where the front end asks for one
   CursorHidden();
   SetUpMenus();
   DrawDesktop();

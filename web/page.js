@@ -54,6 +54,7 @@ class Page {
     this.audio = null;
     this.oscillator = null;
     this.pointerUnits = null;
+    this.focusPress = false;  // the press that brought the focus back is still down
     this.keyAt = null;        // time stamp of the last key not yet shown
     // For the benchmark (web/bench): times since the page's navigation began.
     this.stats = { firstIdleMs: null, loadToSplashMs: null, keyToPresentMs: [] };
@@ -163,7 +164,8 @@ class Page {
 
   start() {
     if (!this.startWaiter) return;
-    const code = ADAPTERS.indexOf(this.choices.adapter) * 2 + (this.choices.mouse ? 1 : 0);
+    const c = this.choices;
+    const code = ADAPTERS.indexOf(c.adapter) * 4 + (c.pointing ? 2 : 0) + (c.mouse ? 1 : 0);
     const resolve = this.startWaiter;
     this.startWaiter = null;
     this.everStarted = true;
@@ -180,8 +182,9 @@ class Page {
   // Starts the program again with the form's choices, ending a run first.
   restart() {
     this.choices = readForm();
+    const c = this.choices;
     const query = '?' + new URLSearchParams({
-      adapter: this.choices.adapter, mouse: this.choices.mouse ? '1' : '0' });
+      adapter: c.adapter, mouse: c.mouse ? '1' : '0', pointing: c.pointing ? '1' : '0' });
     if (this.dead) {
       location.search = query;  // a runtime that faulted starts afresh only in a new page
       return;
@@ -319,11 +322,21 @@ class Page {
   buttons(e) {
     if (!this.running) return;
     this.unlockAudio();
+    e.preventDefault();
+    // A click that only brings the keyboard focus back to the screen is no
+    // button press, in either mode.
+    if (e.type === 'pointerdown' && !(document.hasFocus() && document.activeElement === this.canvas)) {
+      this.canvas.focus();
+      this.focusPress = true;
+      return;
+    }
+    if (this.focusPress) {
+      if (e.type === 'pointerup') this.focusPress = false;
+      return;
+    }
     this.pointer(e);
     this.call(() => this.module._qx415_buttons(e.buttons));
     this.woke();
-    if (e.type === 'pointerdown') this.canvas.focus();
-    e.preventDefault();
   }
 
   scroll(e) {
@@ -382,15 +395,19 @@ function isFormControl(target) {
 }
 
 function readForm() {
-  return { adapter: $('adapter').value, mouse: $('mouse').checked };
+  return { adapter: $('adapter').value, mouse: $('mouse').checked, pointing: $('pointing').checked };
 }
+
+// An address's choice switched off; an absent one stays on.
+const off = (value) => ['0', 'no', 'false', 'off'].includes((value || '1').toLowerCase());
 
 function choicesFromUrl() {
   const params = new URLSearchParams(location.search);
   const adapter = (params.get('adapter') || 'vga').toLowerCase();
   return {
     adapter: ADAPTERS.includes(adapter) ? adapter : 'vga',
-    mouse: !['0', 'no', 'false', 'off'].includes((params.get('mouse') || '1').toLowerCase()),
+    mouse: !off(params.get('mouse')),
+    pointing: !off(params.get('pointing')),  // a browser is where people click
   };
 }
 
@@ -468,6 +485,7 @@ async function main() {
   const page = new Page(choicesFromUrl());
   $('adapter').value = page.choices.adapter;
   $('mouse').checked = page.choices.mouse;
+  $('pointing').checked = page.choices.pointing;
   window.qx415 = {
     screen: () => (page.running ? page.screen() : null),
     idle: () => page.whenIdle(),

@@ -57,6 +57,7 @@ OptionRules MachineOptionRules(MachineChoices& c) {
          c.mouse = false;
          return std::nullopt;
        }},
+      FlagOption("--pointing", "a mouse that points and clicks what it is on (off by default)", c.pointing),
       TextOption("--drive", "DIR", "host directory DIR is drive C:", c.drive.host_dir),
       TextOption("--cwd", "PATH", "current directory on C:, a DOS path such as \\DOCS", c.drive.dos_cwd),
   };
@@ -68,7 +69,8 @@ Profile MakeProfile(const MachineChoices& c, Adapter default_adapter, bool defau
   p.startup_mode = c.mode.value_or(adapter == Adapter::kMda || adapter == Adapter::kEgaMono ? 7 : 3);
   // One EGA card serves either monitor; its switches follow the mode.
   p.adapter = adapter == Adapter::kEgaColor && p.startup_mode == 7 ? Adapter::kEgaMono : adapter;
-  if (c.mouse.value_or(default_mouse)) p.WithMouse();
+  if (c.mouse.value_or(default_mouse || c.pointing)) p.WithMouse();
+  p.pointing = c.pointing;
   return p;
 }
 

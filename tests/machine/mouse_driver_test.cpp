@@ -78,6 +78,21 @@ TEST_F(MouseDriverTest, SetPositionClampsToTheScreen) {
   EXPECT_EQ(r.dx, 199);
 }
 
+TEST_F(MouseDriverTest, PlacingPutsThePointerWhereItIsOnTheScreenAndIsSeenOnce) {
+  pc.MousePlace(51 * 8 + 3, 4 * 8);
+  EXPECT_TRUE(pc.MouseEventUnseen());
+  Registers r = MouseCall(pc, 0x0003);
+  EXPECT_EQ(r.cx, 51 * 8 + 3);
+  EXPECT_EQ(r.dx, 32);
+  EXPECT_FALSE(pc.MouseEventUnseen());
+  pc.MousePlace(51 * 8 + 3, 4 * 8);
+  EXPECT_FALSE(pc.MouseEventUnseen()) << "the same place is nothing new";
+  pc.MousePlace(-5, std::numeric_limits<int>::max());
+  r = MouseCall(pc, 0x0003);
+  EXPECT_EQ(r.cx, 0);
+  EXPECT_EQ(r.dx, 25 * 8 - 1);
+}
+
 TEST_F(MouseDriverTest, QuickClickIsSeenAsAPressByOneRead) {
   pc.MouseButtons(1);
   pc.MouseButtons(0);

@@ -62,6 +62,7 @@ struct GoodCase {
   Adapter adapter;
   uint8_t mode;
   bool mouse;
+  bool pointing = false;
 };
 
 class GoodMachineLines : public ::testing::TestWithParam<GoodCase> {};
@@ -75,6 +76,7 @@ TEST_P(GoodMachineLines, MakeTheSameProfileInBothPrograms) {
     EXPECT_EQ(outcome.profile->startup_mode, c.mode) << program;
     EXPECT_EQ(outcome.profile->mouse_driver, c.mouse) << program;
     EXPECT_EQ(outcome.profile->mouse, c.mouse) << program;
+    EXPECT_EQ(outcome.profile->pointing, c.pointing) << program;
   }
 }
 
@@ -102,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{S{"--mouse"}, Adapter::kVga, 3, true},
                       // The last of --mouse and --no-mouse counts.
                       GoodCase{S{"--mouse", "--no-mouse"}, Adapter::kVga, 3, false},
-                      GoodCase{S{"--no-mouse", "--mouse", "--adapter", "mono"}, Adapter::kMda, 7, true}));
+                      GoodCase{S{"--no-mouse", "--mouse", "--adapter", "mono"}, Adapter::kMda, 7, true},
+                      // Pointing brings a mouse, unless --no-mouse says otherwise wherever it stands.
+                      GoodCase{S{"--pointing"}, Adapter::kVga, 3, true, true},
+                      GoodCase{S{"--no-mouse", "--pointing"}, Adapter::kVga, 3, false, true},
+                      GoodCase{S{"--pointing", "--no-mouse"}, Adapter::kVga, 3, false, true}));
 
 struct BadCase {
   S args;
@@ -147,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{S{"--mode="}, "option --mode needs a value"},
         BadCase{S{"--mouse=yes"}, "option --mouse takes no value"},
         BadCase{S{"--no-mouse=1"}, "option --no-mouse takes no value"},
+        BadCase{S{"--pointing=1"}, "option --pointing takes no value"},
         BadCase{S{"--nomouse"}, "unknown option --nomouse (--help lists them)"},
         BadCase{S{"--adapter", "vga", "-m"}, "unknown option -m (--help lists them)"},
         BadCase{S{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},

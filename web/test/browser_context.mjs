@@ -1,6 +1,7 @@
 // What the browser tests share: one static server for the built pages and
 // one Chromium, started before the tests and closed after them, the
-// programs to compare with, and the comparison of two screens.
+// programs to compare with and their options for the page's choices, and
+// the comparison of two screens.
 
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
@@ -24,6 +25,17 @@ after(async () => {
   await ctx.browser?.close();
   ctx.server?.close();
 });
+
+// qx415-headless's options for the page's choices: a mouse that points
+// unless the address says otherwise.
+export function headlessOptions(query) {
+  const params = new URLSearchParams(query);
+  const options = [];
+  if (params.get('adapter')) options.push('--adapter', params.get('adapter'));
+  options.push(params.get('mouse') === '0' ? '--no-mouse' : '--mouse');
+  if (params.get('pointing') !== '0') options.push('--pointing');
+  return options;
+}
 
 export function assertSameScreen(got, want, label) {
   assert.ok(got, `${label}: the page gave no screen`);

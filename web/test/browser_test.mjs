@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { assertSameScreen, ctx } from './browser_context.mjs';
+import { assertSameScreen, ctx, headlessOptions } from './browser_context.mjs';
 import { failureTests } from './failure_tests.mjs';
 import { decodePng, headlessScreens, idle, openPage, play, scriptsDir } from './harness.mjs';
 import { programPageTests } from './program_page_tests.mjs';
@@ -33,17 +33,14 @@ const cases = [
   { name: 'shadows', query: '?mouse=0' },
   { name: 'payment', query: '?adapter=mono' },
   { name: 'viewer', query: '' },
-  { name: 'mouse', query: '' },
+  { name: 'mouse', query: '?pointing=0' },
+  { name: 'pointing', query: '' },
 ];
 
 describe('the page shows what qx415-headless shows', { concurrency: true }, () => {
   for (const c of cases) {
     test(c.name + (c.query ? ` (${c.query.slice(1)})` : ''), async () => {
-      const params = new URLSearchParams(c.query);
-      const options = [];
-      if (params.get('adapter')) options.push('--adapter', params.get('adapter'));
-      if (params.get('mouse') !== '0') options.push('--mouse');
-      const want = headlessScreens(headless, script(c.name), options);
+      const want = headlessScreens(headless, script(c.name), headlessOptions(c.query));
       assert.equal(want.status, 0, want.stderr);
       const page = await openPage(ctx.browser, ctx.server.url, c.query);
       const got = await play(page, script(c.name));
@@ -56,7 +53,7 @@ describe('the page shows what qx415-headless shows', { concurrency: true }, () =
   }
 
   test('quit ends with the found screen, then the program starts again afresh', async () => {
-    const want = headlessScreens(headless, script('quit'), ['--mouse']);
+    const want = headlessScreens(headless, script('quit'), headlessOptions(''));
     const page = await openPage(ctx.browser, ctx.server.url);
     await play(page, script('quit'));
     await page.waitForFunction(() => window.qx415.ended() !== null, { timeout: 10000, polling: 50 });
@@ -74,9 +71,27 @@ describe('the page shows what qx415-headless shows', { concurrency: true }, () =
     // A fresh program: its menu bar is back on its first item.
     await page.keyboard.type('x');
     const bar = await idle(page);
-    const first = headlessScreens(headless, '"x" screen', ['--mouse']).screens[0];
+    const first = headlessScreens(headless, '"x" screen', headlessOptions('')).screens[0];
     assertSameScreen(bar, first, 'after starting again');
     await page.close();
+  });
+
+  test('a click that brings the focus back to the screen presses no button', async () => {
+    for (const query of ['', '?pointing=0']) {
+      const page = await openPage(ctx.browser, ctx.server.url, query);
+      await play(page, '"x" point:1,10');
+      await idle(page);
+      const menu = headlessScreens(headless, '"x" screen', headlessOptions(query)).screens[0];
+      await page.focus('#adapter');
+      await play(page, 'click:left');
+      assertSameScreen(await idle(page), menu, `${query || 'pointing'}: after the focus click`);
+      // With the focus on the screen, the same click chooses Frames.
+      const frames = headlessScreens(headless, '"x" point:1,10 click:left screen', headlessOptions(query));
+      const [got] = await play(page, 'click:left screen');
+      assertSameScreen(got, frames.screens[0], `${query || 'pointing'}: the next click`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
   });
 
   test('a dropped file is read-only in C:\\UPLOADS and opens in the viewer', async () => {

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { assertSameScreen, ctx } from './browser_context.mjs';
+import { assertSameScreen, ctx, headlessOptions } from './browser_context.mjs';
 import { headlessScreens, idle, openPage } from './harness.mjs';
 
 const SERVE = 'build the page with web/build and serve its folder with web/serve.';
@@ -117,7 +117,7 @@ export function failureTests() {
     await loading;
     await page.waitForFunction(() => window.qx415 !== undefined);
     const got = await idle(page);
-    const want = headlessScreens(ctx.headless, '"x" F5 "d" "f" screen', ['--mouse']).screens[0];
+    const want = headlessScreens(ctx.headless, '"x" F5 "d" "f" screen', headlessOptions('')).screens[0];
     assertSameScreen(got, want, 'after the early keys');
     assert.equal(navigations, 1, 'the page was loaded again');
     await page.close();

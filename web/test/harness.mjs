@@ -149,12 +149,15 @@ async function cellSize(page) {
   });
 }
 
+const pointers = new WeakMap();
+
 // Plays the script into the page as real key and mouse events, each when
 // the program next polls with nothing waiting, as qx415-headless hands
 // them over; returns the screens at each `screen`.
 export async function play(page, text) {
   const screens = [];
-  let pointer = null;
+  // Where the pointer is stays with the page from one play to the next.
+  let pointer = pointers.get(page) || null;
   // The pointer starts in the middle of the screen, as the driver's does.
   const placePointer = async () => {
     if (pointer) return;
@@ -187,6 +190,12 @@ export async function play(page, text) {
       if (dir === 'up') pointer.y -= cells * cell.h;
       if (dir === 'down') pointer.y += cells * cell.h;
       await page.mouse.move(pointer.x, pointer.y);
+    } else if (word.startsWith('point:')) {
+      // Onto the middle of the cell ROW,COL.
+      const [row, col] = word.slice(6).split(',').map(Number);
+      const cell = await cellSize(page);
+      pointer = { x: cell.left + (col - 0.5) * cell.w, y: cell.top + (row - 0.5) * cell.h };
+      await page.mouse.move(pointer.x, pointer.y);
     } else if (word.startsWith('click:')) {
       const button = word.slice(6);
       await placePointer();
@@ -212,6 +221,7 @@ export async function play(page, text) {
       throw new Error(`script word the tests do not send: ${w.word}`);
     }
   }
+  pointers.set(page, pointer);
   return screens;
 }
 

@@ -7,14 +7,14 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { assertSameScreen, ctx } from './browser_context.mjs';
+import { assertSameScreen, ctx, headlessOptions } from './browser_context.mjs';
 import { headlessScreens, idle, openPage, play, webDir } from './harness.mjs';
 
 export function programPageTests() {
   test('examples/planets in its page shows what planets --headless shows', { skip: !ctx.planets && 'no QX415_PLANETS' },
     async () => {
       const script = fs.readFileSync(path.join(webDir, '..', 'examples', 'planets.script'), 'utf8');
-      const want = headlessScreens(ctx.planets, script, ['--headless', '--mouse']);
+      const want = headlessScreens(ctx.planets, script, ['--headless', ...headlessOptions('')]);
       assert.equal(want.status, 0, want.stderr);
       const page = await openPage(ctx.browser, ctx.server.url + 'cmake/examples/planets_page/');
       const got = await play(page, script);

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { assertSameScreen, ctx } from './browser_context.mjs';
+import { assertSameScreen, ctx, headlessOptions } from './browser_context.mjs';
 import {
   accessibilityNodes, chooseFiles, decodePng, dropFiles, focused, headlessScreens, idle, openPage, play, pressWith, scriptsDir,
 } from './harness.mjs';
@@ -113,9 +113,10 @@ export function visitorTests() {
       assert.equal(look.panelBeside, !size.panelBelow);
       assert.equal(look.pageWidth, size.viewport.width, 'the page scrolls sideways');
       assert.deepEqual(look.overflowing, [], 'controls whose labels do not fit');
-      // The pointer's moves and clicks land on the cells under it.
-      const want = headlessScreens(ctx.headless, script('mouse'), ['--mouse']).screens.filter((s) => !s.end);
-      const got = await play(page, script('mouse'));
+      // The pointer's clicks land on the cells under it.
+      const want = headlessScreens(ctx.headless, script('pointing'), headlessOptions('')).screens
+        .filter((s) => !s.end);
+      const got = await play(page, script('pointing'));
       got.forEach((s, i) => assertSameScreen(s, want[i], `screen ${i + 1}`));
       await page.close();
     });
@@ -128,11 +129,12 @@ export function visitorTests() {
     assert.match(await text(page, 'aside .hint'), /Ctrl\+M goes from the screen to these controls and back/);
     await pressWith(page, ['Control'], 'KeyM');
     const order = [await focused(page)];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 6; i++) {
       await page.keyboard.press('Tab');
       order.push(await focused(page));
     }
-    assert.deepEqual(order, ['adapter', 'mouse', 'restart', 'choose-files', 'copy-screen', 'back-to-screen']);
+    assert.deepEqual(order, ['adapter', 'mouse', 'pointing', 'restart', 'choose-files', 'copy-screen',
+      'back-to-screen']);
     await page.keyboard.press('Enter');
     assert.equal(await focused(page), 'screen');
     await pressWith(page, ['Control'], 'KeyM');
@@ -145,12 +147,11 @@ export function visitorTests() {
     await pressWith(page, ['Control'], 'KeyM');
     for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowDown');
     assert.equal(await page.$eval('#adapter', (s) => s.value), 'mono');
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Tab');
+    while ((await focused(page)) !== 'restart') await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => location.search.includes('adapter=mono'), { polling: 50 });
     const splash = await idle(page);
-    const want = headlessScreens(ctx.headless, 'screen', ['--adapter', 'mono', '--mouse']).screens[0];
+    const want = headlessScreens(ctx.headless, 'screen', headlessOptions('?adapter=mono')).screens[0];
     assertSameScreen(splash, want, 'the splash of the monochrome PC');
     assert.equal(await focused(page), 'screen');
     await page.close();
@@ -167,7 +168,7 @@ export function visitorTests() {
       new MutationObserver(() => window.newsRead.push(document.getElementById('screen-news').textContent))
         .observe(document.getElementById('screen-news'), { childList: true, characterData: true, subtree: true });
     });
-    const want = headlessScreens(ctx.headless, '"x" screen "d" "z" screen "x" "f" screen', ['--mouse'])
+    const want = headlessScreens(ctx.headless, '"x" screen "d" "z" screen "x" "f" screen', headlessOptions(''))
       .screens.filter((s) => !s.end);
     const [bar] = await play(page, '"x" screen');
     assertSameScreen(bar, want[0], 'the bar');
@@ -211,7 +212,8 @@ export function visitorTests() {
       ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await play(page, '"x"');
     await idle(page);
-    const want = headlessScreens(ctx.headless, '"x" screen', ['--mouse']).screens[0].rows.map((r) => r + '\n').join('');
+    const want = headlessScreens(ctx.headless, '"x" screen', headlessOptions('')).screens[0].rows
+      .map((r) => r + '\n').join('');
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
     await pressWith(page, ['Control'], 'KeyC', { commands: ['copy'] });
     assert.equal(await clipboard(), want);
@@ -225,8 +227,10 @@ export function visitorTests() {
     await page.close();
   });
 
+  // The mouse as keys (a pointing mouse would also follow the pointer
+  // the wheel is turned under).
   test('the wheel: one arrow a notch, in pixels (100, 120, or in pieces) and in lines', async () => {
-    const page = await openPage(ctx.browser, ctx.server.url);
+    const page = await openPage(ctx.browser, ctx.server.url, '?pointing=0');
     await play(page, '"x" Right Right Down');
     const session = await page.createCDPSession();
     const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
@@ -247,7 +251,7 @@ export function visitorTests() {
     await step([() => wheel(40, 0.6), () => wheel(40, 0.605), () => wheel(40, 0.61)]);
     await step([() => wheel(-120, 1)]);
     const want = headlessScreens(ctx.headless, '"x" Right Right Down Down screen Down screen Down screen ' +
-      'Down screen Up screen', ['--mouse']).screens.filter((s) => !s.end);
+      'Down screen Up screen', headlessOptions('?pointing=0')).screens.filter((s) => !s.end);
     screens.forEach((s, i) => assertSameScreen(s, want[i], `after wheel step ${i + 1}`));
     await page.close();
   });

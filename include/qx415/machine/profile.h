@@ -23,6 +23,10 @@ struct Profile {
   uint8_t rows = 25;          // more than 25 on EGA and VGA only
   bool mouse_driver = false;  // a driver is loaded
   bool mouse = false;         // and a mouse answers it
+  /// The front end places the pointer where the user points (instead of
+  /// moving it by the distance pushed) and asks the program to follow it:
+  /// MousePointingAsked() tells the program.
+  bool pointing = false;
   uint16_t memory_kb = 640;
   uint8_t dos_major = 6;
   uint8_t dos_minor = 22;
@@ -43,6 +47,11 @@ struct Profile {
   Profile& WithMouse() {
     mouse_driver = mouse = true;
     return *this;
+  }
+  /// A mouse that points (`pointing`), with its driver and mouse.
+  Profile& WithPointing() {
+    pointing = true;
+    return WithMouse();
   }
   Profile& WithAdapter(Adapter a) {
     adapter = a;

@@ -64,6 +64,20 @@ std::optional<ScriptEvent> ParseMove(std::string_view rest) {
   return e;
 }
 
+// "ROW,COL", each from 1; beyond the screen the pointer stops at its edge.
+std::optional<ScriptEvent> ParsePoint(std::string_view rest) {
+  const size_t comma = rest.find(',');
+  uint32_t row, col;
+  if (comma == std::string_view::npos || !ParseNumber(rest.substr(0, comma), row) ||
+      !ParseNumber(rest.substr(comma + 1), col) || row == 0 || col == 0)
+    return std::nullopt;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::kPoint;
+  e.row = static_cast<int>(std::min<uint32_t>(row, kMaxMoveCells));
+  e.col = static_cast<int>(std::min<uint32_t>(col, kMaxMoveCells));
+  return e;
+}
+
 std::optional<ScriptEvent> ParseWord(std::string_view w) {
   ScriptEvent e;
   if (IEquals(w, "screen")) {
@@ -87,6 +101,7 @@ std::optional<ScriptEvent> ParseWord(std::string_view w) {
     }
     if (IEquals(head, "click")) return ParseClick(rest);
     if (IEquals(head, "move")) return ParseMove(rest);
+    if (IEquals(head, "point")) return ParsePoint(rest);
     return std::nullopt;
   }
   if (const auto key = KeyByName(w)) {
@@ -252,6 +267,8 @@ std::string ScriptWord(const ScriptEvent& event) {
     case ScriptEvent::Kind::kClick:
       return event.buttons == 3 ? "click:both" : event.buttons == 2 ? "click:right" : "click:left";
     case ScriptEvent::Kind::kMove: return MoveWord(event.dx, event.dy);
+    case ScriptEvent::Kind::kPoint:
+      return "point:" + std::to_string(event.row) + "," + std::to_string(event.col);
     case ScriptEvent::Kind::kWait: return "wait:" + std::to_string(event.ms);
     case ScriptEvent::Kind::kScreen: return "screen";
   }

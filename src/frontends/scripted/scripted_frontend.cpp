@@ -38,6 +38,9 @@ void ScriptedFrontEnd::HandOver(Machine& m, const ScriptEvent& e) {
       m.MouseButtons(0);
       return;
     case ScriptEvent::Kind::kMove: m.MouseMotion(e.dx * kUnitsPerCell, e.dy * kUnitsPerCell); return;
+    case ScriptEvent::Kind::kPoint:
+      m.MousePlace((e.col - 1) * kUnitsPerCell, (e.row - 1) * kUnitsPerCell);
+      return;
     default: return;
   }
 }
@@ -61,6 +64,7 @@ void ScriptedFrontEnd::InputPoll(Machine& m) {
       case ScriptEvent::Kind::kWait: wait_until_ = m.Now() + uint64_t{e.ms} * 1000; continue;
       case ScriptEvent::Kind::kClick:
       case ScriptEvent::Kind::kMove:
+      case ScriptEvent::Kind::kPoint:
         if (!m.profile().mouse) continue;  // no mouse to act with
         HandOver(m, e);
         return;

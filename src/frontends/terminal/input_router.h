@@ -1,8 +1,9 @@
 #pragma once
 // Hands decoded terminal input to the machine as its keyboard and mouse
 // hardware would: keys into the BIOS buffer, terminal mouse motion as
-// relative driver motion (8 units a cell), left and right buttons as
-// driver buttons, the wheel as Up and Down.
+// relative driver motion (8 units a cell), or with a profile that points
+// the pointer's own cell, left and right buttons as driver buttons, the
+// wheel as Up and Down.
 
 #include <cstdint>
 #include <deque>

@@ -117,7 +117,11 @@ bool WebFrontEnd::DeliverOne(Machine& m, const PageEvent& e) {
       if (mouse && !m.KeyBufferFull()) m.PushKey(e.key.ch, e.key.scan);
       return true;
     case PageEvent::Kind::kPointer:
-      if (mouse && pointer_known_ && (e.x != pointer_x_ || e.y != pointer_y_))
+      // A program that points follows the pointer to where it is; one
+      // whose mouse stands in for keys is told how far it moved.
+      if (mouse && m.profile().pointing)
+        m.MousePlace(e.x, e.y);
+      else if (mouse && pointer_known_ && (e.x != pointer_x_ || e.y != pointer_y_))
         m.MouseMotion(e.x - pointer_x_, e.y - pointer_y_);
       pointer_known_ = true;
       pointer_x_ = e.x;

@@ -44,7 +44,7 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
     const SpawnedRun run = SpawnHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-                            "                      [--no-mouse] [--drive DIR] [--cwd PATH] [--attrs]\n",
+                            "                      [--no-mouse] [--pointing] [--drive DIR] [--cwd PATH]\n",
                             0),
               0u)
         << run.out;
@@ -55,8 +55,8 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
 TEST(HeadlessCli, HelpListsEveryOptionAndTheScriptWordsIn79Columns) {
   const SpawnedRun run = SpawnHeadless({"--help"});
   for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
-  for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
-                             "--attrs", "--png DIR", "--help", "--version"})
+  for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--pointing", "--drive DIR",
+                             "--cwd PATH", "--attrs", "--png DIR", "--help", "--version"})
     EXPECT_NE(run.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
   for (const char* word : {"\"text\"", "0xNN", "Alt+A", "click:left", "move:up", "wait:MS", "screen"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;

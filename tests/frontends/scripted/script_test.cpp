@@ -111,6 +111,15 @@ TEST(ScriptMouseAndTime, GiveTheirEvents) {
   EXPECT_EQ(e[11].kind, Kind::kScreen);
 }
 
+TEST(ScriptMouseAndTime, PointGivesACellCountedFromOne) {
+  const std::vector<ScriptEvent> e = Parse("point:1,52 POINT:25,80 point:4294967295,3");
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].kind, Kind::kPoint);
+  EXPECT_EQ(std::make_pair(e[0].row, e[0].col), std::make_pair(1, 52));
+  EXPECT_EQ(std::make_pair(e[1].row, e[1].col), std::make_pair(25, 80));
+  EXPECT_EQ(std::make_pair(e[2].row, e[2].col), std::make_pair(kMaxMoveCells, 3)) << "cut, not wrapped";
+}
+
 TEST(ScriptMouseAndTime, AHugeMoveIsCutNotWrapped) {
   const std::vector<ScriptEvent> e = Parse("move:right:4294967295 move:up:5000");
   ASSERT_EQ(e.size(), 2u);
@@ -172,6 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"click:middle", 1, "click:middle", kUnknown}, ErrorCase{"move:up", 1, "move:up", kUnknown},
         ErrorCase{"move:up:", 1, "move:up:", kUnknown}, ErrorCase{"move:up:-1", 1, "move:up:-1", kUnknown},
         ErrorCase{"move:north:2", 1, "move:north:2", kUnknown}, ErrorCase{"wait:", 1, "wait:", kUnknown},
+        ErrorCase{"point:1", 1, "point:1", kUnknown}, ErrorCase{"point:0,5", 1, "point:0,5", kUnknown},
+        ErrorCase{"point:5,0", 1, "point:5,0", kUnknown},
+        ErrorCase{"point:1,2,3", 1, "point:1,2,3", kUnknown},
+        ErrorCase{"point:-1,2", 1, "point:-1,2", kUnknown}, ErrorCase{"point:,2", 1, "point:,2", kUnknown},
         ErrorCase{"wait:-1", 1, "wait:-1", kUnknown}, ErrorCase{"wait:1.5", 1, "wait:1.5", kUnknown},
         ErrorCase{"wait:99999999999", 1, "wait:99999999999", kUnknown},
         ErrorCase{"screen:1", 1, "screen:1", kUnknown}, ErrorCase{"Enter,", 1, "Enter,", kUnknown},
@@ -196,10 +209,10 @@ TEST(ScriptErrorMessage, IsOneReadableLine) {
 
 TEST(ScriptWordOfEvent, ReadsBackAsTheSameEvent) {
   const char* const words[] = {
-      "Enter",     "Esc",         "Tab",         "ShiftTab",      "Backspace",   "Space",
-      "Up",        "CtrlRight",   "F10",         "Alt+Q",         "\"a\"",       "\"\\\"\"",
-      "\"\\\\\"",  "0x01",        "0xE0",        "click:left",    "click:right", "click:both",
-      "move:up:3", "move:down:2", "move:left:1", "move:right:10", "wait:250",    "screen"};
+      "Enter",         "Esc",        "Tab",         "ShiftTab",   "Backspace", "Space",       "Up",
+      "CtrlRight",     "F10",        "Alt+Q",       "\"a\"",      "\"\\\"\"",  "\"\\\\\"",    "0x01",
+      "0xE0",          "click:left", "click:right", "click:both", "move:up:3", "move:down:2", "move:left:1",
+      "move:right:10", "wait:250",   "screen",      "point:1,52"};
   for (const char* word : words) {
     const std::vector<ScriptEvent> e = Parse(word);
     ASSERT_EQ(e.size(), 1u) << word;

@@ -54,6 +54,19 @@ TEST_F(Router, MotionIsTheDifferenceBetweenReportedCells) {
   EXPECT_EQ(m.MouseY(), 24);
 }
 
+TEST(RouterThatPoints, PutsThePointerOnTheReportedCellFromTheFirstReport) {
+  testing::TestMachine tm{Profile::Vga().WithPointing()};
+  Machine& m = tm.machine();
+  InputRouter router;
+  router.Deliver(m, Report(3, 10, 5, false, true));
+  EXPECT_EQ(m.MouseX(), 9 * 8);
+  EXPECT_EQ(m.MouseY(), 4 * 8);
+  router.Deliver(m, Report(0, 52, 1));
+  EXPECT_EQ(m.MouseX(), 51 * 8);
+  EXPECT_EQ(m.MouseY(), 0);
+  EXPECT_EQ(ReadButtons(m), 1);
+}
+
 TEST_F(Router, ButtonsAreQueuedSoNoClickIsLost) {
   router.Deliver(m, Report(0, 10, 5));
   router.Deliver(m, Report(0, 10, 5, true));

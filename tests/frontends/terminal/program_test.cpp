@@ -386,8 +386,8 @@ TEST(TerminalProgram, HelpFitsOneScreenOf80ColumnsAndExitsZero) {
     const std::vector<std::string> lines = testing::Lines(out);
     EXPECT_LE(lines.size(), 24u) << out;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
-    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR",
-                               "--cwd PATH", "--colors D", "--help", "--version"})
+    for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--pointing",
+                               "--drive DIR", "--cwd PATH", "--colors D", "--help", "--version"})
       EXPECT_NE(out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     for (const char* words : {"Keys:", "Ctrl+C", "Esc", "TERM", "NO_COLOR", "COLORTERM", "QX415_COLORS"})
       EXPECT_NE(out.find(words), std::string::npos) << words;

@@ -232,6 +232,19 @@ TEST_F(WebFrontEndTest, PointerMovesTheDriverInUnitsAndButtonsAndWheelArrive) {
   EXPECT_EQ(ReadKey() >> 8, key::kDown);
 }
 
+TEST_F(WebFrontEndTest, AProfileThatPointsHasThePointerWhereThePageSaysFromTheFirstMove) {
+  Boot(Profile::Vga().WithPointing());
+  ResetMouse();
+  frontend.Pointer(100, 50);
+  Registers r = ReadMouse();
+  EXPECT_EQ(r.cx, 100);
+  EXPECT_EQ(r.dx, 50);
+  frontend.Pointer(124, 66);
+  r = ReadMouse();
+  EXPECT_EQ(r.cx, 124);
+  EXPECT_EQ(r.dx, 66);
+}
+
 TEST_F(WebFrontEndTest, WithoutAMousePointerAndWheelDoNothing) {
   Boot(Profile::Vga());
   frontend.Pointer(0, 0);

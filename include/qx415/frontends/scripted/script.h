@@ -6,7 +6,7 @@
 //   Enter Esc Tab ShiftTab Backspace Space Up Down Left Right Home End
 //   PgUp PgDn Ins Del CtrlLeft CtrlRight F1..F10 Alt+A..Alt+Z
 //   click:left click:right click:both   move:up|down|left|right:N
-//   wait:MS   screen
+//   point:ROW,COL (the pointer onto a cell, counted from 1)   wait:MS   screen
 // Words are separated by blanks or line ends; # comments to the line end.
 // Key names and the words before a colon may be written in any case.
 // A text is UTF-8 and ends on its own line; each character is typed as
@@ -27,11 +27,12 @@ namespace qx415 {
 constexpr int kMaxMoveCells = 1000;
 
 struct ScriptEvent {
-  enum class Kind { kKey, kClick, kMove, kWait, kScreen };
+  enum class Kind { kKey, kClick, kMove, kPoint, kWait, kScreen };
   Kind kind = Kind::kKey;
   PcKey key{0, 0};
   uint16_t buttons = 0;  // kClick: bit 0 left, bit 1 right
   int dx = 0, dy = 0;    // kMove: cells
+  int row = 0, col = 0;  ///< kPoint: the cell, screen row and column from 1 (at most kMaxMoveCells)
   uint32_t ms = 0;       // kWait
   int line = 0;          // where it stood in the script
 };
@@ -49,7 +50,8 @@ std::optional<ScriptError> ParseScript(std::string_view text, std::vector<Script
 // "line 3: unknown word: Foo", one line whatever the word holds.
 std::string DescribeScriptError(const ScriptError& error);
 
-// The event as a script word: "Enter", "\"a\"", "0x01", "click:left", ...
+// The event as a script word: "Enter", "\"a\"", "0x01", "click:left",
+// "point:1,52", ...
 std::string ScriptWord(const ScriptEvent& event);
 
 }  // namespace qx415

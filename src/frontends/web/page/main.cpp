@@ -42,8 +42,8 @@ enum RunEnd { kEndedNormally = 0, kEndedWithException = 1, kEndedOutOfMemory = 2
 
 }  // namespace
 
-// Resolves with the choices of the next run: the adapter's index times two,
-// plus one with a mouse.
+// Resolves with the choices of the next run: the adapter's index times
+// four, plus one with a mouse and two when the mouse points.
 // The bodies are JavaScript.
 // clang-format off
 EM_ASYNC_JS(int, qx415_js_wait_for_start, (), { return await Module.page.waitForStart(); });
@@ -74,9 +74,10 @@ std::deque<PcKey> g_early_keys;
 
 PageChoices ChoicesFrom(int code) {
   PageChoices c;
-  const int adapter = code / 2;
+  const int adapter = code / 4;
   if (adapter >= 0 && adapter < static_cast<int>(std::size(kAdapters))) c.adapter = kAdapters[adapter];
   c.mouse = (code & 1) != 0;
+  c.pointing = (code & 2) != 0;
   return c;
 }
 
