@@ -76,18 +76,18 @@ TEST_P(UploadDosNameTest, IsTheFirstFreeName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, UploadDosNameTest,
-    ::testing::Values(
-        NameCase{"ValidNameInUpperCase", "readme.txt", {}, "README.TXT"},
-        NameCase{"AccentedLetters", "résumé.txt", {}, "R\x90SUM\x90.TXT"},
-        NameCase{"TakenNameGetsAnAlias", "README.TXT", {"README.TXT"}, "README~1.TXT"},
-        NameCase{"LongName", "Meeting notes.txt", {}, "MEETIN~1.TXT"},
-        NameCase{"AliasesSkipTakenNumbers", "Meeting notes.txt", {"MEETIN~1.TXT", "MEETIN~2.TXT"},
-                 "MEETIN~3.TXT"},
-        // 90 CJK characters: 270 bytes, more than a host name may hold.
-        NameCase{"NameOverTheHostsLimit", Repeat("\xE6\x97\xA5", 90) + ".txt", {}, "~1.TXT"},
-        NameCase{"DotsOnly", "...", {}, "~1"},
-        NameCase{"BlankAfterDots", " ", {"~1"}, "~2"},
-        NameCase{"ControlCharactersDropped", "a\tb.txt", {}, "AB.TXT"}),
+    ::testing::Values(NameCase{"ValidNameInUpperCase", "readme.txt", {}, "README.TXT"},
+                      NameCase{"AccentedLetters", "résumé.txt", {}, "R\x90SUM\x90.TXT"},
+                      NameCase{"TakenNameGetsAnAlias", "README.TXT", {"README.TXT"}, "README~1.TXT"},
+                      NameCase{"LongName", "Meeting notes.txt", {}, "MEETIN~1.TXT"},
+                      NameCase{"AliasesSkipTakenNumbers",
+                               "Meeting notes.txt",
+                               {"MEETIN~1.TXT", "MEETIN~2.TXT"},
+                               "MEETIN~3.TXT"},
+                      // 90 CJK characters: 270 bytes, more than a host name may hold.
+                      NameCase{"NameOverTheHostsLimit", Repeat("\xE6\x97\xA5", 90) + ".txt", {}, "~1.TXT"},
+                      NameCase{"DotsOnly", "...", {}, "~1"}, NameCase{"BlankAfterDots", " ", {"~1"}, "~2"},
+                      NameCase{"ControlCharactersDropped", "a\tb.txt", {}, "AB.TXT"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 TEST(WriteUpload, StoresAReadOnlyFileUnderItsDosName) {

@@ -169,7 +169,9 @@ EMSCRIPTEN_KEEPALIVE const char* qx415_upload(const char* name, const void* data
 
 // The 16 rows of the PC's glyph for code page 437 character `c` (bit 7
 // leftmost), for the page's icon.
-EMSCRIPTEN_KEEPALIVE const uint8_t* qx415_glyph(int c) { return qx415::Font().Glyph(static_cast<uint8_t>(c)).data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* qx415_glyph(int c) {
+  return qx415::Font().Glyph(static_cast<uint8_t>(c)).data();
+}
 
 // For the page's tests: 1 makes the program trap, 2 run out of memory, at
 // the end of its next sleep.
