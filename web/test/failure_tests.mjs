@@ -66,35 +66,36 @@ export function failureTests() {
     await page.close();
   });
 
-  test('out of memory: a sentence, and starting again works', async () => {
-    const page = await openPage(ctx.browser, ctx.server.url);
-    await idle(page);
-    await page.evaluate(() => window.qx415.fault('memory'));
-    await page.keyboard.type('x');
-    const shown = await failureShown(page);
-    assert.deepEqual(shown, { text: 'The program ran out of memory and stopped; starting it again gives it back what ' +
-      'it held.', button: 'Start it again', title: 'QX415 — failed', focused: 'failure-action' });
-    await page.keyboard.press('Enter');
-    const splash = await idle(page);
-    assert.match(splash.rows[6], /║ +QX415 +║/);
-    assert.equal(await page.title(), 'QX415 — running');
-    await page.close();
-  });
-
-  test('a trap: a sentence, and reloading starts afresh', async () => {
-    const page = await openPage(ctx.browser, ctx.server.url);
-    await idle(page);
-    await page.evaluate(() => window.qx415.fault('trap'));
-    await page.keyboard.type('x');
-    const shown = await failureShown(page);
-    assert.deepEqual(shown, { text: 'The program stopped on an internal error (RuntimeError: unreachable); reloading ' +
-      'the page starts it afresh.', button: 'Reload the page', title: 'QX415 — failed', focused: 'failure-action' });
-    await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
-    await page.waitForFunction(() => window.qx415 !== undefined);
-    const splash = await idle(page);
-    assert.match(splash.rows[6], /║ +QX415 +║/);
-    await page.close();
-  });
+  // Faults of the running program (made by the test hook at its next
+  // wait) and what gets it going again: starting it again after running
+  // out of memory, a new page after a trap.
+  const faults = [
+    { kind: 'memory', name: 'out of memory: a sentence, and starting again works', button: 'Start it again',
+      text: 'The program ran out of memory and stopped; starting it again gives it back what it held.',
+      recover: (page) => page.keyboard.press('Enter') },
+    { kind: 'trap', name: 'a trap: a sentence, and reloading starts afresh', button: 'Reload the page',
+      text: 'The program stopped on an internal error (RuntimeError: unreachable); reloading the page starts it ' +
+        'afresh.',
+      recover: async (page) => {
+        await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+        await page.waitForFunction(() => window.qx415 !== undefined);
+      } },
+  ];
+  for (const f of faults) {
+    test(f.name, async () => {
+      const page = await openPage(ctx.browser, ctx.server.url);
+      await idle(page);
+      await page.evaluate((kind) => window.qx415.fault(kind), f.kind);
+      await page.keyboard.type('x');
+      const shown = await failureShown(page);
+      assert.deepEqual(shown, { text: f.text, button: f.button, title: 'QX415 — failed', focused: 'failure-action' });
+      await f.recover(page);
+      const splash = await idle(page);
+      assert.match(splash.rows[6], /║ +QX415 +║/);
+      assert.equal(await page.title(), 'QX415 — running');
+      await page.close();
+    });
+  }
 
   // page.js (and with it everything but index.html's first lines) held
   // back: the keys typed meanwhile, F5 among them, wait for the program.
