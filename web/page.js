@@ -209,6 +209,8 @@ class Page {
     action.onclick = f.action === 'restart' ? () => this.restart() : () => location.reload();
     $('failure').hidden = false;
     $('screen-frame').hidden = !this.everStarted;
+    // Without a program that can run, the controls that need one would not help.
+    if (!f.action) for (const id of ['restart', 'choose-files', 'copy-screen']) $(id).disabled = true;
     this.setState('failed');
     (f.action ? action : $('failure-text')).focus();
   }

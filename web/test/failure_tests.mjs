@@ -18,7 +18,8 @@ async function failureShown(page) {
     const button = document.getElementById('failure-action');
     return { text: document.getElementById('failure-text').textContent,
       button: button.hidden ? null : button.textContent, title: document.title,
-      focused: document.activeElement && document.activeElement.id };
+      focused: document.activeElement && document.activeElement.id,
+      restart: !document.getElementById('restart').disabled };
   });
 }
 
@@ -42,6 +43,7 @@ export function failureTests() {
       const page = await pageWithout(m.file);
       const shown = await failureShown(page);
       assert.deepEqual([shown.text, shown.button, shown.title], [m.text, null, 'QX415 — failed']);
+      assert.equal(shown.restart, false, '"Restart with these" is offered');
       await page.close();
     });
   }
@@ -52,6 +54,7 @@ export function failureTests() {
     const shown = await failureShown(page);
     assert.match(shown.text, /^This page was opened as a file, .* serve its folder with web\/serve/);
     assert.equal(shown.button, null);
+    assert.equal(shown.restart, false, '"Restart with these" is offered');
     await page.close();
   });
 
@@ -63,6 +66,7 @@ export function failureTests() {
     assert.equal(shown.text, 'This browser cannot run the program: it has no WebAssembly, or WebAssembly is turned ' +
       'off in its settings.');
     assert.equal(shown.button, null);
+    assert.equal(shown.restart, false, '"Restart with these" is offered');
     await page.close();
   });
 
@@ -88,7 +92,8 @@ export function failureTests() {
       await page.evaluate((kind) => window.qx415.fault(kind), f.kind);
       await page.keyboard.type('x');
       const shown = await failureShown(page);
-      assert.deepEqual(shown, { text: f.text, button: f.button, title: 'QX415 — failed', focused: 'failure-action' });
+      assert.deepEqual(shown, { text: f.text, button: f.button, title: 'QX415 — failed', focused: 'failure-action',
+        restart: true });
       await f.recover(page);
       const splash = await idle(page);
       assert.match(splash.rows[6], /║ +QX415 +║/);
