@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "machine/dos/host_drive.h"
+
 namespace qx415 {
 
 namespace {
@@ -72,6 +74,17 @@ Profile MakeProfile(const MachineChoices& c, Adapter default_adapter, bool defau
   if (c.mouse.value_or(default_mouse || c.pointing)) p.WithMouse();
   p.pointing = c.pointing;
   return p;
+}
+
+std::string MapDriveC(Profile& profile, const std::string& host_cwd) {
+  if (host_cwd.empty()) return "the working directory is unknown: drive C: is empty";
+  const dos::DriveMapping mapping = dos::MapWorkingDirectory(host_cwd);
+  // The mapping found each part of the current directory to be a
+  // directory on its way; only the root is left to check.
+  const std::string problem = dos::DriveProblem(mapping.drive_root, "\\");
+  if (!problem.empty()) return problem + ": drive C: is empty";
+  profile.WithDrive(mapping.drive_root, mapping.current_dir);
+  return {};
 }
 
 }  // namespace qx415

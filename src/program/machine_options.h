@@ -29,4 +29,9 @@ OptionRules MachineOptionRules(MachineChoices& choices);
 // otherwise); the drive is left to ApplyDriveOptions.
 Profile MakeProfile(const MachineChoices& choices, Adapter default_adapter, bool default_mouse);
 
+// Drive C: is the host's root with the working directory current, or the
+// working directory itself when its DOS path would be too long. Returns
+// why C: stays empty, or "" when it is mapped.
+std::string MapDriveC(Profile& profile, const std::string& host_cwd);
+
 }  // namespace qx415

@@ -171,6 +171,7 @@ TEST_F(TextFileTest, NamesWithBlanksOpenTheFile) {
 }
 
 TEST_F(TextFileTest, FilesThatCannotBeReadGiveDosErrorsAndEndTheLoop) {
+  if (!TempTree::kPosixEntries) GTEST_SKIP() << "no FIFOs and links here";
   tree.Dir("dir");
   tree.Fifo("pipe");
   tree.Symlink("dangling", "nowhere");

@@ -3,10 +3,13 @@
 // memory, DOS version and the host directory that is drive C:.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace qx415 {
+
+class HostFiles;
 
 enum class Adapter {
   kMda,       // monochrome display adapter
@@ -36,6 +39,9 @@ struct Profile {
   std::string drive_root;
   // Current directory of C: as a DOS path ("\\DOCS"; empty is the root).
   std::string current_dir;
+  /// Where `drive_root` lives: null for the host's own files
+  /// (`SystemFiles()`), or a port of one's own such as a `MemoryFiles`.
+  std::shared_ptr<HostFiles> files;
 
   static Profile Vga() { return Profile{}; }
   static Profile Mono() {

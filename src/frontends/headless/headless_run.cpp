@@ -1,6 +1,9 @@
 #include <qx415/frontends/headless/headless_run.h>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -79,13 +82,21 @@ bool ReadScript(const std::string& path, std::FILE* in, std::string& text, std::
   return ok;
 }
 
+int MakeDirectory(const std::string& dir) {
+#ifdef _WIN32
+  return _mkdir(dir.c_str());
+#else
+  return mkdir(dir.c_str(), 0777);
+#endif
+}
+
 // Draws the dumps into a directory, when one is given; after the first
 // failure it only remembers it.
 class PngWriter {
  public:
   bool Open(const std::string& dir, std::string& error) {
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0777) != 0) {
+    if (stat(dir.c_str(), &st) != 0 && MakeDirectory(dir) != 0) {
       error = std::strerror(errno);
       return false;
     }

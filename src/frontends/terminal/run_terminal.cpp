@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <qx415/frontends/terminal/run_terminal.h>
+#include <qx415/machine/host_files.h>
 #include <qx415/machine/machine.h>
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -66,21 +67,12 @@ bool WantsNoColour() {
   return v != nullptr && *v != '\0';
 }
 
-std::string WorkingDirectory() {
-  std::vector<char> buf(4096);
-  while (getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return {};
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
-}
-
 // Drive C: as the options give it, else the host's root with the working
 // directory current; false when the options' drive cannot be used.
 bool SetUpDrive(Profile& profile, const TerminalOptions& options, const std::string& name) {
   const DriveOptions drive = TerminalDrive(options.machine.drive);
   if (drive.host_dir.empty()) {
-    const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
+    const std::string drive_problem = MapDriveC(profile, SystemFiles().CurrentDirectory());
     if (!drive_problem.empty()) Complain(name, drive_problem);
     return true;
   }

@@ -1,11 +1,6 @@
 #include "frontends/web/uploads.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <qx415/shared/cp437.h>
@@ -16,28 +11,23 @@ namespace qx415 {
 
 namespace {
 
-constexpr mode_t kReadOnly = 0444;
 // As many aliases as a name tries before the folder counts as full: far
 // more files than the file picker lists.
 constexpr unsigned kMaxAliases = 99999;
 
-bool WriteAll(int fd, const char* p, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+HostTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  if (!t) return HostTime();
+  return HostTime{t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
 }
 
 // The DOS names of the folder's entries now, as the drive shows them.
-std::set<std::string> NamesIn(const std::string& dir) {
-  dos::HostDrive drive(dir);
+std::set<std::string> NamesIn(MemoryFiles& drive, const std::string& dir) {
+  dos::HostDrive listing(dir, drive);
   std::vector<dos::DirEntry> entries;
   std::set<std::string> names;
-  if (drive.ListNames(dir, entries))
+  if (listing.ListNames(listing.root(), entries))
     for (const dos::DirEntry& e : entries) names.insert(dos::DisplayName(e.name));
   return names;
 }
@@ -64,40 +54,28 @@ std::string UploadDosName(std::string_view name, const std::set<std::string>& ta
   return {};
 }
 
-bool MakeUploadFolder(const std::string& dir, std::string& error) {
-  struct stat st;
-  if (mkdir(dir.c_str(), 0755) == 0 ||
-      (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-    return true;
-  error = dir + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
+bool MakeUploadFolder(MemoryFiles& drive, const std::string& dir, std::string& error) {
+  if (drive.AddFolder(dir, LocalNow())) return true;
+  error = dir + ": " + (drive.Exists(dir) ? "Not a directory" : "cannot be made");
   return false;
 }
 
-UploadResult WriteUpload(const std::string& dir, std::string_view name, const void* data, size_t size) {
+UploadResult WriteUpload(MemoryFiles& drive, const std::string& dir, std::string_view name, const void* data,
+                         size_t size) {
   UploadResult r;
-  if (!MakeUploadFolder(dir, r.error)) return r;
-  const std::string dos_name = UploadDosName(name, NamesIn(dir));
+  if (!MakeUploadFolder(drive, dir, r.error)) return r;
+  const std::string dos_name = UploadDosName(name, NamesIn(drive, dir));
   if (dos_name.empty()) {
     r.error = "the folder has no free name left for it";
     return r;
   }
   // The host name is the DOS name in UTF-8, which the drive shows as it is.
   const std::string host_name = Cp437StringToUtf8(dos_name);
-  const std::string path = dos::HostDrive::JoinHost(dir, host_name);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    r.error = path + ": " + std::strerror(errno);
+  const std::string path = drive.Join(dir, host_name);
+  if (!drive.AddFile(path, std::string(static_cast<const char*>(data), size), true, LocalNow())) {
+    r.error = path + ": cannot be kept";
     return r;
   }
-  const bool written = WriteAll(fd, static_cast<const char*>(data), size);
-  const int saved = errno;
-  close(fd);
-  if (!written) {
-    unlink(path.c_str());
-    r.error = path + ": " + std::strerror(saved);
-    return r;
-  }
-  chmod(path.c_str(), kReadOnly);
   r.ok = true;
   r.host_path = path;
   r.dos_name = host_name;

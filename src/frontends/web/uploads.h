@@ -3,21 +3,24 @@
 // naming is apart from the storing: UploadDosName picks the DOS name a
 // file gets among the names a folder already shows (its own name when
 // that is a valid 8.3 name, a short alias otherwise, never one taken);
-// WriteUpload stores the bytes under that name in a folder of the file
-// system drive C: shows, read-only, so that the name the page reports is
-// the name the program finds, whatever the name's length or characters.
+// WriteUpload keeps the bytes under that name in a folder of the
+// in-memory drive that drive C: shows, read-only, so that the name the
+// page reports is the name the program finds, whatever the name's length
+// or characters.
 
 #include <set>
 #include <string>
 #include <string_view>
 
+#include <qx415/machine/memory_files.h>
+
 namespace qx415 {
 
 struct UploadResult {
   bool ok = false;
-  std::string host_path;  // where it was written
+  std::string host_path;  // where it was kept
   std::string dos_name;   // the name drive C: shows for it, in UTF-8
-  std::string error;      // why it was not written
+  std::string error;      // why it was not kept
 };
 
 // A visitor's file name as the browser gives it, made safe to name a
@@ -33,13 +36,14 @@ std::string UploadFileName(std::string_view name);
 // taken.
 std::string UploadDosName(std::string_view name, const std::set<std::string>& taken);
 
-// Makes the folder of uploads when it is missing, so that drive C: shows
-// it from the start; false with the reason in `error`.
-bool MakeUploadFolder(const std::string& dir, std::string& error);
+// Makes the folder of uploads in `drive` when it is missing, so that
+// drive C: shows it from the start; false with the reason in `error`.
+bool MakeUploadFolder(MemoryFiles& drive, const std::string& dir, std::string& error);
 
-// Stores `size` bytes as a new read-only file in `dir` (made when
-// missing) under the DOS name UploadDosName gives among the names the
-// folder's entries show now.
-UploadResult WriteUpload(const std::string& dir, std::string_view name, const void* data, size_t size);
+// Keeps `size` bytes as a new read-only file in folder `dir` of `drive`
+// (made when missing), stamped with the time now, under the DOS name
+// UploadDosName gives among the names the folder's entries show now.
+UploadResult WriteUpload(MemoryFiles& drive, const std::string& dir, std::string_view name, const void* data,
+                         size_t size);
 
 }  // namespace qx415

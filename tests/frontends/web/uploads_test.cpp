@@ -5,39 +5,40 @@
 
 #include "frontends/web/uploads.h"
 
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <qx415/shared/cp437.h>
 #include "machine/dos/dos_names.h"
 #include "machine/dos/host_drive.h"
-#include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
-using testing::TempTree;
+const std::string kDir = "/c/UPLOADS";
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+// The whole of a file of the drive.
+std::string Read(MemoryFiles& drive, const std::string& path) {
+  std::unique_ptr<HostFile> file;
+  if (drive.Open("/", path, file) != OpenResult::kOpened) return "(no file)";
+  std::string out(4096, '\0');
+  size_t n = 0;
+  file->Read(reinterpret_cast<uint8_t*>(out.data()), out.size(), n);
+  out.resize(n);
+  return out;
 }
 
 // The names the drive lists for a folder (UTF-8), in directory order.
-std::vector<std::string> Listed(const std::string& dir) {
-  dos::HostDrive drive(dir);
+std::vector<std::string> Listed(MemoryFiles& files, const std::string& dir) {
+  dos::HostDrive drive(dir, files);
   std::vector<dos::DirEntry> entries;
-  EXPECT_TRUE(drive.ListHost(dir, true, entries));
+  EXPECT_TRUE(drive.ListHost(drive.root(), true, entries));
   std::vector<std::string> names;
   for (const dos::DirEntry& e : entries) names.push_back(Cp437StringToUtf8(dos::DisplayName(e.name)));
   return names;
@@ -90,45 +91,44 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ControlCharactersDropped", "a\tb.txt", {}, "AB.TXT"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
-TEST(WriteUpload, StoresAReadOnlyFileUnderItsDosName) {
-  TempTree tree;
-  const std::string dir = tree.Path("UPLOADS");
+TEST(WriteUpload, KeepsAReadOnlyFileUnderItsDosName) {
+  MemoryFiles drive;
   const std::string text = "one\r\ntwo\r\n";
-  const UploadResult r = WriteUpload(dir, "Meeting notes.txt", text.data(), text.size());
+  const UploadResult r = WriteUpload(drive, kDir, "Meeting notes.txt", text.data(), text.size());
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.dos_name, "MEETIN~1.TXT");
-  EXPECT_EQ(r.host_path, dir + "/MEETIN~1.TXT");
-  EXPECT_EQ(Read(r.host_path), text);
-  struct stat st;
-  ASSERT_EQ(stat(r.host_path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(r.host_path, kDir + "/MEETIN~1.TXT");
+  EXPECT_EQ(Read(drive, r.host_path), text);
+  const HostEntry e = drive.Stat("/", r.host_path);
+  EXPECT_EQ(e.kind, HostKind::kFile);
+  EXPECT_TRUE(e.read_only);
+  EXPECT_EQ(e.size, text.size());
 }
 
 // Every upload, one at a time as separate drops come, is listed by the
 // drive under the name the page reported for it, and no two share one.
 TEST(WriteUpload, EachUploadIsListedUnderTheNameItWasGiven) {
-  TempTree tree;
-  const std::string dir = tree.Path("UPLOADS");
+  MemoryFiles drive;
   const std::string long_name = Repeat("\xE6\x97\xA5", 90) + ".txt";
   std::vector<std::string> given;
   for (const std::string& name : {std::string("..."), std::string(" "), std::string("a.txt"),
                                   std::string("A.TXT"), long_name, std::string("résumé.txt")}) {
-    const UploadResult r = WriteUpload(dir, name, name.data(), name.size());
+    const UploadResult r = WriteUpload(drive, kDir, name, name.data(), name.size());
     ASSERT_TRUE(r.ok) << name << ": " << r.error;
     given.push_back(r.dos_name);
-    EXPECT_EQ(Read(r.host_path), name);
+    EXPECT_EQ(Read(drive, r.host_path), name);
   }
   EXPECT_EQ(given, (std::vector<std::string>{"~1", "~2", "A.TXT", "A~1.TXT", "~1.TXT", "RÉSUMÉ.TXT"}));
-  std::vector<std::string> listed = Listed(dir);
+  std::vector<std::string> listed = Listed(drive, kDir);
   std::sort(listed.begin(), listed.end());
   std::sort(given.begin(), given.end());
   EXPECT_EQ(listed, given);
 }
 
 TEST(WriteUpload, SaysWhyWhenTheFolderCannotBeMade) {
-  TempTree tree;
-  tree.File("UPLOADS", "a file in the way");
-  const UploadResult r = WriteUpload(tree.Path("UPLOADS"), "a.txt", "1", 1);
+  MemoryFiles drive;
+  ASSERT_TRUE(drive.AddFile("/UPLOADS", "a file in the way"));
+  const UploadResult r = WriteUpload(drive, "/UPLOADS", "a.txt", "1", 1);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("UPLOADS"), std::string::npos) << r.error;
 }

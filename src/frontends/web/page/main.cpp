@@ -10,10 +10,13 @@
 #include <deque>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 
+#include <qx415/machine/host_files.h>
 #include <qx415/machine/machine.h>
+#include <qx415/machine/memory_files.h>
 #include <qx415/program/program_run.h>
 #include "frontends/web/browser_keys.h"
 #include "frontends/web/page/emscripten_port.h"
@@ -59,6 +62,21 @@ const Cp437Font& Font() {
   static const Cp437Font font(kGlyphTable);
   return font;
 }
+
+// Drive C: in memory: the page's own tree, copied once from where the page
+// embeds it, with the same size and free space, and the dropped files.
+std::shared_ptr<MemoryFiles> DrivePointer() {
+  static const std::shared_ptr<MemoryFiles> drive = [] {
+    auto files = std::make_shared<MemoryFiles>();
+    if (!CopyTree(SystemFiles(), kDriveRoot, *files, kDriveRoot))
+      std::fprintf(stderr, "qx415: the built-in drive C: could not be read whole\n");
+    HostSpace space;
+    if (SystemFiles().Space(kDriveRoot, space)) files->SetSpace(space);
+    return files;
+  }();
+  return drive;
+}
+MemoryFiles& Drive() { return *DrivePointer(); }
 
 EmscriptenPort& Port() {
   static EmscriptenPort port(Font());
@@ -162,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE const char* qx415_screen_json() {
 EMSCRIPTEN_KEEPALIVE const char* qx415_upload(const char* name, const void* data, int size) {
   static std::string answer;
   const qx415::UploadResult r =
-      qx415::WriteUpload(kUploads, name, data, size > 0 ? static_cast<size_t>(size) : 0);
+      qx415::WriteUpload(qx415::Drive(), kUploads, name, data, size > 0 ? static_cast<size_t>(size) : 0);
   answer = r.ok ? r.dos_name : "\n" + r.error;
   return answer.c_str();
 }
@@ -185,13 +203,15 @@ EMSCRIPTEN_KEEPALIVE void qx415_fault(int kind) {
 int main() {
   std::string error;
   mkdir(kDriveRoot, 0755);  // a page without a folder of its own gets an empty drive
-  if (!qx415::MakeUploadFolder(kUploads, error)) std::fprintf(stderr, "qx415: %s\n", error.c_str());
+  if (!qx415::MakeUploadFolder(qx415::Drive(), kUploads, error))
+    std::fprintf(stderr, "qx415: %s\n", error.c_str());
   for (;;) {
     const qx415::PageChoices choices = qx415::ChoicesFrom(qx415_js_wait_for_start());
     qx415::Profile profile;
     std::string failure, screen = "null";
     int status = 1, how = kEndedWithException;
     if (qx415::ProfileForPage(choices, kDriveRoot, profile, failure)) {
+      profile.files = qx415::DrivePointer();
       how = kEndedNormally;
       status = qx415::Run(profile, how, failure, screen);
     }
