@@ -202,6 +202,7 @@ class Page {
   // Says what failed (js/failures.js), with the one button that can help.
   fail(kind, details) {
     const f = failure(kind, details);
+    removeEventListener('keydown', early.listener);  // keys no program will take are the browser's again
     $('failure-text').textContent = f.text;
     const action = $('failure-action');
     action.hidden = !f.action;

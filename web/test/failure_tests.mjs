@@ -39,11 +39,16 @@ export function failureTests() {
     { file: 'page.js', text: `The page’s own script (page.js or one of its modules) could not be loaded: ${SERVE}` },
   ];
   for (const m of missing) {
-    test(`without ${m.file}: a sentence, no button`, async () => {
+    test(`without ${m.file}: a sentence, no button, and F5 reloads again`, async () => {
       const page = await pageWithout(m.file);
       const shown = await failureShown(page);
       assert.deepEqual([shown.text, shown.button, shown.title], [m.text, null, 'QX415 — failed']);
       assert.equal(shown.restart, false, '"Restart with these" is offered');
+      assert.equal(await page.evaluate(() => {
+        const e = new KeyboardEvent('keydown', { key: 'F5', code: 'F5', cancelable: true });
+        dispatchEvent(e);
+        return e.defaultPrevented;
+      }), false, 'the page still keeps F5 from the browser');
       await page.close();
     });
   }
