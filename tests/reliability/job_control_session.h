@@ -1,6 +1,6 @@
 #pragma once
-// The qx415 program in a pseudo-terminal, started the way a job-control
-// shell starts a foreground job: a small shell process leads the session
+// A program (qx415 unless the test names another) in a pseudo-terminal,
+// started the way a job-control shell starts a foreground job: a small shell process leads the session
 // and runs the program in a process group of its own, so that a stop
 // (SIGTSTP, Ctrl+Z) really stops it, and reports its stops, continues and
 // end. The test side is the terminal (a PtyChild whose child is the
@@ -85,7 +85,8 @@ class PtySession {
  public:
   static constexpr int kWatchdogSeconds = 25;
 
-  explicit PtySession(int rows = 30, int cols = 100) : PtySession(rows, cols, Pipe()) {}
+  explicit PtySession(const char* program = QX415_PROGRAM_qx415, int rows = 30, int cols = 100)
+      : PtySession(program, rows, cols, Pipe()) {}
 
   ~PtySession() {
     if (child_.started() && !child_.reaped()) {
@@ -225,14 +226,15 @@ class PtySession {
 
   // Everything the shell needs is made before the fork: it only calls
   // async-signal-safe functions.
-  PtySession(int rows, int cols, Pipe report)
-      : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
+  PtySession(const char* program, int rows, int cols, Pipe report)
+      : program_(program),
+        env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
         envp_{env_[0].data(), env_[1].data(), env_[2].data(), nullptr},
         child_(
             rows, cols,
             [this, report] {
               close(report.read);
-              RunShell(report.write, argv_, envp_.data());
+              RunShell(report.write, program_, argv_, envp_.data());
             },
             UseUnusualSettings) {
     if (report.write >= 0) close(report.write);
@@ -269,7 +271,7 @@ class PtySession {
   // The child: a session leader with the pseudo-terminal as its
   // controlling terminal (and standard streams) that runs the program as
   // its foreground job.
-  [[noreturn]] static void RunShell(int report, char* const* argv, char* const* envp) {
+  [[noreturn]] static void RunShell(int report, const char* program, char* const* argv, char* const* envp) {
     constexpr int kTerminal = 0;
     // A hang-up is for the program to notice; the shell stays to report.
     struct sigaction sa {};
@@ -291,7 +293,7 @@ class PtySession {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      execve(QX415_PROGRAM_qx415, argv, envp);
+      execve(program, argv, envp);
       _exit(127);
     }
     setpgid(job, job);
@@ -353,6 +355,7 @@ class PtySession {
   struct ArmedWatchdog {
     ArmedWatchdog() { watchdog::Arm(kWatchdogSeconds); }
   } watchdog_;  // first: it also watches the start
+  const char* program_;
   std::vector<std::string> env_;
   std::vector<char*> envp_;
   char name_[6] = "qx415";

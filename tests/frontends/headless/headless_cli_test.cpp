@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/spawn_headless.h"
 
 namespace qx415 {
@@ -77,6 +78,7 @@ struct ScriptErrorCase {
   const char* script;
   const char* message;
 };
+void PrintTo(const ScriptErrorCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class HeadlessScriptError : public ::testing::TestWithParam<ScriptErrorCase> {};
 
@@ -129,6 +131,7 @@ struct GeometryCase {
   S options;
   int width;
 };
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << testing::Words(c.options); }
 
 class HeadlessDumps : public ::testing::TestWithParam<GeometryCase> {};
 

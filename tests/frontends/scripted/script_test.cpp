@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace qx415 {
 namespace {
 
@@ -22,6 +24,7 @@ struct KeyCase {
   uint8_t ch;
   uint8_t scan;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.word; }
 
 class ScriptKeyWord : public ::testing::TestWithParam<KeyCase> {};
 
@@ -57,6 +60,7 @@ struct TextCase {
   const char* script;
   std::vector<PcKey> keys;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class ScriptText : public ::testing::TestWithParam<TextCase> {};
 
@@ -152,6 +156,7 @@ struct ErrorCase {
   const char* word;
   const char* problem;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class ScriptErrorCase : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -77,6 +77,7 @@ struct EndCase {
   int exit_code;
   const char* message;  // shown after the terminal is back, or ""
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RunOnTerminalEnd : public ::testing::TestWithParam<EndCase> {};
 

@@ -302,6 +302,7 @@ struct EscWait {
   bool mouse;
   bool counted;  // a wait that counts its polls, not a key reader
 };
+void PrintTo(const EscWait& c, std::ostream* os) { *os << c.name; }
 
 class LoneEsc : public OnTheTerminal, public ::testing::WithParamInterface<EscWait> {};
 
@@ -353,6 +354,9 @@ struct AfterWaiting {
   bool mouse;
   uint64_t idle_us;
 };
+void PrintTo(const AfterWaiting& c, std::ostream* os) {
+  *os << (c.mouse ? "mouse, " : "no mouse, ") << c.idle_us / 1000 << " ms";
+}
 
 class KeyAfterWaiting : public OnTheTerminal, public ::testing::WithParamInterface<AfterWaiting> {};
 
