@@ -32,7 +32,6 @@ const Allowed kAllowed[] = {
     {"src/frontends/terminal/main.cpp", "demo/demo.h", "qx415: the demonstration on the terminal front end"},
     {"src/frontends/console/main.cpp", "demo/demo.h", "qx415.exe: the demonstration in the Windows console"},
     {"src/frontends/headless/main.cpp", "demo/demo.h", "qx415-headless: the demonstration, headless"},
-    {"src/frontends/web/page/main.cpp", "demo/demo.h", "the web page's program: the demonstration"},
     {"src/windows/stack.cpp", "qx415/input/mouse.h",
      "InitWindows gives the mouse variables their start values"},
     {"src/windows/stack.cpp", "qx415/menus/linking.h", "InitWindows gives the menu linking its start values"},
