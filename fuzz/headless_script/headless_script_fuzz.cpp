@@ -49,7 +49,7 @@ constexpr std::string_view kPrefix = "qx415-headless: ";
 // A drive with something to list and to show in the file viewer.
 const std::string& Drive() {
   static const std::string root = [] {
-    const std::string dir = fuzz::TempDir() + "/drive";
+    std::string dir = fuzz::TempDir() + "/drive";
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/DOCS").c_str(), 0755);
     fuzz::WriteFile(dir + "/README.TXT",

@@ -168,6 +168,7 @@ struct OffCase {
   const char* name;
   const char* script;
 };
+void PrintTo(const OffCase& c, std::ostream* os) { *os << c.name; }
 
 class PointingOff : public ::testing::TestWithParam<OffCase> {};
 

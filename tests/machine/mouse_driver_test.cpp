@@ -23,6 +23,7 @@ struct ResetCase {
   bool driver, mouse;
   uint16_t ax;
 };
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseResetTest : public ::testing::TestWithParam<ResetCase> {};
 

@@ -13,6 +13,7 @@
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/terminfo.h"
+#include "support/case_names.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
@@ -64,6 +65,7 @@ struct GoodCase {
   bool mouse;
   bool pointing = false;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class GoodMachineLines : public ::testing::TestWithParam<GoodCase> {};
 
@@ -114,6 +116,7 @@ struct BadCase {
   S args;
   std::string message;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class BadMachineLines : public ::testing::TestWithParam<BadCase> {};
 
@@ -126,11 +129,9 @@ TEST_P(BadMachineLines, GiveBothProgramsTheSameOneLineMessage) {
   }
 }
 
-#ifdef QX415_PROGRAM_qx415_headless
-constexpr const char* kAFile = QX415_PROGRAM_qx415_headless;
-#else
-constexpr const char* kAFile = "/etc/passwd";
-#endif
+// Something that is there and no directory, at the same path everywhere
+// (the case's name holds it).
+constexpr const char* kAFile = "/dev/null";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadMachineLines,

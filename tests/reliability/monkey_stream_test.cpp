@@ -167,6 +167,7 @@ struct ArgsCase {
   const char* root;
   std::vector<std::string> args;
 };
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name; }
 
 class MonkeyHeadlessArgs : public ::testing::TestWithParam<ArgsCase> {};
 

@@ -33,6 +33,7 @@ struct InitCase {
   const char* name;
   bool driver, mouse;
 };
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 
 class InitWindowsTest : public ::testing::TestWithParam<InitCase> {};
 
@@ -116,6 +117,10 @@ TEST(WindowZero, WholeScreenIsOneTwentyFiveOneEighty) {
 struct BoxCase {
   int16_t top, left, height, width, frame_style, shadow_style, zoom;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.height << "x" << c.width << " at " << c.top << "," << c.left << " frame " << c.frame_style
+      << " shadow " << c.shadow_style << (c.zoom ? " zoomed" : "");
+}
 
 class OpenCloseTest : public WindowsTest, public ::testing::WithParamInterface<BoxCase> {};
 

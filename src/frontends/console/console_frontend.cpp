@@ -102,6 +102,17 @@ void ConsoleFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   KeepPace(m, kind == WaitKind::kInputPoll);
 }
 
+// Between two DOS calls of long work: the control handler's news at
+// once; the console's input (Ctrl+C, a resize) and a changed screen every
+// kInputReadUs of wall time.
+void ConsoleFrontEnd::Working(Machine& m) {
+  HandleNews(m);
+  const uint64_t wall = port_.WallNow();
+  if (wall - last_input_read_ < kInputReadUs) return;
+  ReadAndDeliverInput(m);
+  PresentWhenDue(m, port_.WallNow());
+}
+
 void ConsoleFrontEnd::Speaker(Machine&, bool on, uint32_t) {
   if (on) port_.Beep();
 }

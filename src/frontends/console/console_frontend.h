@@ -8,6 +8,8 @@
 // terminal; while the program waits for input and nothing else, the
 // process sleeps on the console with no time-out. A window smaller than
 // the screen shows a notice instead, and keys typed meanwhile wait.
+// Ctrl+C and Ctrl+Break end the program the moment they come, whatever
+// waits before them, during long work too.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +45,7 @@ class ConsoleFrontEnd : public FrontEnd {
 
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
+  void Working(Machine& m) override;
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:

@@ -9,6 +9,7 @@
 #include "frontends/console/console_frontend.h"
 #include "frontends/console/windows_console.h"
 #include "program/command_line.h"
+#include "program/last_resort.h"
 #include "program/machine_options.h"
 
 namespace qx415 {
@@ -80,11 +81,8 @@ int Run(const Program& program, const MachineChoices& choices, const std::string
     Machine machine(profile, &frontend);
     frontend.Start(machine);
     status = RunProgram(machine, program);
-  } catch (const std::exception& e) {
-    failure = e.what();
-    status = kExitFailed;
   } catch (...) {
-    failure = "the program ended with an exception that is not a std::exception";
+    failure = CurrentFailure();
     status = kExitFailed;
   }
   console.Leave();
@@ -97,9 +95,7 @@ int Print(const std::string& text) {
   return std::fflush(stdout) == 0 ? 0 : kExitFailed;
 }
 
-}  // namespace
-
-int RunOnConsole(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
+int RunCommand(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
   MachineChoices choices;
   CommandLine line;
   std::string error;
@@ -114,6 +110,14 @@ int RunOnConsole(const std::vector<std::string>& args, const Program& program, c
     return kExitUsage;
   }
   return Run(program, choices, info.name);
+}
+
+}  // namespace
+
+// Whatever goes wrong ends the run with one line and status 1; the console
+// gives its own screen back as the window it was lent is left.
+int RunOnConsole(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
+  return LastResort(info.name, stderr, [&] { return RunCommand(args, program, info); });
 }
 
 int RunOnConsole(int argc, char** argv, const Program& program) {

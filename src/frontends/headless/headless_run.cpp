@@ -17,6 +17,7 @@
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include "program/command_line.h"
+#include "program/last_resort.h"
 
 namespace qx415 {
 
@@ -52,11 +53,13 @@ std::string StallMessage(const ScriptStalled& stall, uint64_t limit_us) {
   return "line " + std::to_string(stall.event->line) + ": " + polled + ScriptWord(*stall.event);
 }
 
-// Reads all of `f`; false with errno's text in `error` when it fails.
+// Reads all of `f`, or stops once it has more than a script may hold;
+// false with errno's text in `error` when it fails.
 bool ReadAll(std::FILE* f, std::string& text, std::string& error) {
   char chunk[1 << 14];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+  while (text.size() <= kMaxScriptBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    text.append(chunk, n);
   if (std::ferror(f)) {
     error = std::strerror(errno);
     return false;
@@ -160,9 +163,9 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   } catch (const ScriptStalled& stall) {
     result.exit_code = kExitStalled;
     result.message = StallMessage(stall, frontend.stall_limit_us);
-  } catch (const std::exception& e) {
+  } catch (...) {
     result.exit_code = kExitFailed;
-    result.message = std::string("the run broke down: ") + e.what();
+    result.message = "the run broke down: " + CurrentFailure();
   }
   dump("end");
   if (!recordings.Finish(machine, result.recording_message)) result.exit_code = kExitFailed;
@@ -196,8 +199,10 @@ HeadlessRun RunHeadless(const HeadlessProgram& program, std::string_view script,
   return run;
 }
 
-int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 const HeadlessProgram& program, const ProgramInfo& info) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+               const HeadlessProgram& program, const ProgramInfo& info) {
   const Messages complain{err, info.name};
   if (ProgramRunning()) {  // the script and the streams are the running program's
     complain(kNestedRunMessage);
@@ -238,6 +243,13 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   if (!result.recording_message.empty()) complain(result.recording_message);
   if (!png.error().empty()) complain(png.error());
   return written && png.error().empty() ? result.exit_code : kExitFailed;
+}
+
+}  // namespace
+
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+                 const HeadlessProgram& program, const ProgramInfo& info) {
+  return LastResort(info.name, err, [&] { return RunCommand(args, in, out, err, program, info); });
 }
 
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,

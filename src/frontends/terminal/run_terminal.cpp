@@ -23,6 +23,7 @@
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
+#include "program/last_resort.h"
 
 namespace qx415 {
 namespace {
@@ -134,21 +135,18 @@ int Run(const char* term, const Program& program, const TerminalOptions& options
   TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth);
   const ExitGuard exit_guard(tty, frontend);
   int status = 0;
-  const char* failure = nullptr;
+  std::string failure;
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine);
     status = RunProgram(machine, program);
-  } catch (const std::exception& e) {
-    failure = e.what();
-    status = 1;
   } catch (...) {
-    failure = "the program ended with an exception that is not a std::exception";
-    status = 1;
+    failure = CurrentFailure();
+    status = kExitFailed;
   }
   frontend.Finish();
   tty.Leave();
-  if (failure) Complain(name, failure);
+  if (!failure.empty()) Complain(name, failure);
   return status;
 }
 
@@ -187,11 +185,7 @@ int Print(const std::string& text, const std::string& name) {
   return kExitFailed;
 }
 
-}  // namespace
-
-int RunOnTerminal(const Program& program) { return RunChecked(program, TerminalOptions{}, "qx415"); }
-
-int RunOnTerminal(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
+int RunCommand(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
   TerminalOptions options;
   CommandLine line;
   std::string error;
@@ -202,6 +196,21 @@ int RunOnTerminal(const std::vector<std::string>& args, const Program& program, 
   if (line.help) return Print(TerminalUsage(UsageCommand(info)), info.name);
   if (line.version) return Print(VersionText(info), info.name);
   return RunChecked(program, options, info.name);
+}
+
+}  // namespace
+
+int RunOnTerminal(const Program& program) {
+  return LastResort(
+      "qx415", stderr, [&] { return RunChecked(program, TerminalOptions{}, "qx415"); }, LeaveOpenTty);
+}
+
+// Whatever goes wrong, the terminal comes back before the one line that
+// says what: the tty in the program's modes is left by the guard that
+// exit() would run.
+int RunOnTerminal(const std::vector<std::string>& args, const Program& program, const ProgramInfo& info) {
+  return LastResort(
+      info.name, stderr, [&] { return RunCommand(args, program, info); }, LeaveOpenTty);
 }
 
 int RunOnTerminal(int argc, char** argv, const Program& program) {

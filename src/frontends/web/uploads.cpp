@@ -3,13 +3,17 @@
 #include <ctime>
 #include <vector>
 
+#include <qx415/shared/cp437.h>
+#include "machine/dos/dos_names.h"
 #include "machine/dos/host_drive.h"
 
 namespace qx415 {
 
 namespace {
 
-constexpr int kMaxCopies = 999;
+// As many aliases as a name tries before the folder counts as full: far
+// more files than the file picker lists.
+constexpr unsigned kMaxAliases = 99999;
 
 HostTime LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -18,25 +22,17 @@ HostTime LocalNow() {
   return HostTime{t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
 }
 
-// The name the drive gives the file in its folder now.
-std::string DosNameIn(MemoryFiles& drive, const std::string& dir, const std::string& file) {
+// The DOS names of the folder's entries now, as the drive shows them.
+std::set<std::string> NamesIn(MemoryFiles& drive, const std::string& dir) {
   dos::HostDrive listing(dir, drive);
   std::vector<dos::DirEntry> entries;
-  if (!listing.ListHost(listing.root(), true, entries)) return {};
-  for (const dos::DirEntry& e : entries)
-    if (e.host_name == file) return dos::DisplayName(e.name);
-  return {};
+  std::set<std::string> names;
+  if (listing.ListNames(listing.root(), entries))
+    for (const dos::DirEntry& e : entries) names.insert(dos::DisplayName(e.name));
+  return names;
 }
 
 }  // namespace
-
-std::string WithCopyNumber(const std::string& name, int n) {
-  if (n == 1) return name;
-  const size_t dot = name.rfind('.');
-  const std::string suffix = " (" + std::to_string(n) + ")";
-  if (dot == std::string::npos || dot == 0) return name + suffix;
-  return name.substr(0, dot) + suffix + name.substr(dot);
-}
 
 std::string UploadFileName(std::string_view name) {
   const size_t slash = name.find_last_of("/\\");
@@ -46,6 +42,16 @@ std::string UploadFileName(std::string_view name) {
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
   if (out.empty() || out == "." || out == "..") return "upload";
   return out;
+}
+
+std::string UploadDosName(std::string_view name, const std::set<std::string>& taken) {
+  const std::string file = UploadFileName(name);
+  if (const auto valid = dos::ValidDosName(file); valid && !taken.count(*valid)) return *valid;
+  for (unsigned n = 1; n <= kMaxAliases; ++n) {
+    std::string alias = dos::MakeAlias(file, n);
+    if (!taken.count(alias)) return alias;
+  }
+  return {};
 }
 
 bool MakeUploadFolder(MemoryFiles& drive, const std::string& dir, std::string& error) {
@@ -58,22 +64,21 @@ UploadResult WriteUpload(MemoryFiles& drive, const std::string& dir, std::string
                          size_t size) {
   UploadResult r;
   if (!MakeUploadFolder(drive, dir, r.error)) return r;
-  const std::string base = UploadFileName(name);
-  const std::string contents(static_cast<const char*>(data), size);
-  for (int n = 1; n <= kMaxCopies; ++n) {
-    const std::string file = WithCopyNumber(base, n);
-    const std::string path = drive.Join(dir, file);
-    if (drive.Exists(path)) continue;
-    if (!drive.AddFile(path, contents, true, LocalNow())) {
-      r.error = path + ": cannot be kept";
-      return r;
-    }
-    r.ok = true;
-    r.host_path = path;
-    r.dos_name = DosNameIn(drive, dir, file);
+  const std::string dos_name = UploadDosName(name, NamesIn(drive, dir));
+  if (dos_name.empty()) {
+    r.error = "the folder has no free name left for it";
     return r;
   }
-  r.error = "too many files named " + base;
+  // The host name is the DOS name in UTF-8, which the drive shows as it is.
+  const std::string host_name = Cp437StringToUtf8(dos_name);
+  const std::string path = drive.Join(dir, host_name);
+  if (!drive.AddFile(path, std::string(static_cast<const char*>(data), size), true, LocalNow())) {
+    r.error = path + ": cannot be kept";
+    return r;
+  }
+  r.ok = true;
+  r.host_path = path;
+  r.dos_name = host_name;
   return r;
 }
 

@@ -87,6 +87,16 @@ void WebFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   if (turn) Sleep(0, false);
 }
 
+// Between two DOS calls of long work: the page's requests at once, and
+// every kTurnUs the screen as it is and the browser's turn.
+void WebFrontEnd::Working(Machine& m) {
+  Service(m);
+  const uint64_t wall = port_.WallNow();
+  if (wall - last_turn_ < kTurnUs) return;
+  if (Changed(m)) Present(m, wall);
+  Sleep(0, false);
+}
+
 void WebFrontEnd::Speaker(Machine&, bool on, uint32_t hz) { port_.Tone(on, hz); }
 
 // The page's requests and input, cheap enough for every call.

@@ -112,10 +112,15 @@ bool HostDrive::ListHost(const std::string& host_dir, bool is_root, std::vector<
   out.clear();
   std::vector<HostEntry> found;
   if (!files_->List(root_, host_dir, true, found)) return false;
+  if (turn) turn();
   std::vector<DirEntry> entries;
   entries.reserve(found.size());
-  for (const HostEntry& h : found) entries.push_back(DescribeEntry(h));
+  for (size_t i = 0; i < found.size(); ++i) {
+    Pace(i);
+    entries.push_back(DescribeEntry(found[i]));
+  }
   GiveNames(host_dir, entries);
+  if (turn) turn();
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return ShownOrder(a.name) < ShownOrder(b.name); });
   if (!is_root) {
@@ -131,6 +136,7 @@ bool HostDrive::ListNames(const std::string& host_dir, std::vector<DirEntry>& ou
   out.clear();
   std::vector<HostEntry> found;
   if (!files_->List(root_, host_dir, false, found)) return false;
+  if (turn) turn();
   out.reserve(found.size());
   for (HostEntry& h : found) out.emplace_back().host_name = std::move(h.name);
   GiveNames(host_dir, out);
@@ -152,11 +158,14 @@ void HostDrive::GiveNames(const std::string& host_dir, std::vector<DirEntry>& en
     known[entries[i].host_name] = dos_name;
     named[i] = true;
   };
+  if (turn) turn();
   for (size_t i = 0; i < entries.size(); ++i) {
+    Pace(i);
     const auto it = known.find(entries[i].host_name);
     if (it != known.end() && !used.count(it->second)) give(i, it->second);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
+    Pace(i);
     if (named[i]) continue;
     const auto valid = ValidDosName(entries[i].host_name);
     if (valid && !used.count(*valid)) give(i, *valid);
@@ -166,6 +175,7 @@ void HostDrive::GiveNames(const std::string& host_dir, std::vector<DirEntry>& en
   // instead of trying every number taken so far again.
   std::map<std::string, unsigned> next_number;
   for (size_t i = 0; i < entries.size(); ++i) {
+    Pace(i);
     if (named[i]) continue;
     unsigned& n = next_number.try_emplace(MakeAlias(entries[i].host_name, 1), 1).first->second;
     for (; n <= kMaxAliasNumber; ++n) {

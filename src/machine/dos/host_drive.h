@@ -5,7 +5,9 @@
 // stamps come from the host. Nothing on the host is ever written: the
 // drive only lists directories and opens files for reading.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,7 +81,17 @@ class HostDrive {
   // refused without being read. Returns 0 or a DOS error.
   uint16_t Open(const std::string& path, std::unique_ptr<HostFile>& file);
 
+  // Called after the host has listed a directory and then every
+  // kEntriesPerTurn entries of the drive's own work on the listing (names,
+  // aliases, order), so that a folder of very many entries still gives
+  // the program's front end its turn; it may end the run (throw).
+  std::function<void()> turn;
+  static constexpr size_t kEntriesPerTurn = 1024;
+
  private:
+  void Pace(size_t i) const {
+    if (turn && i % kEntriesPerTurn == kEntriesPerTurn - 1) turn();
+  }
   void GiveNames(const std::string& host_dir, std::vector<DirEntry>& entries);
   bool IsDirectory(const std::string& path) const;
 

@@ -356,6 +356,44 @@ TEST_F(OnTheConsole, CtrlCTypedIsABreak) {
             130);
 }
 
+// Work without a poll: DOS calls that each take 100 us of the console's
+// wall clock, as a large file's reads do.
+uint64_t* g_wall = nullptr;
+void WorkForever() {
+  for (;;) {
+    *g_wall += 100;
+    Registers r;
+    r.set_ah(0x30);  // the DOS version: any call will do
+    Machine::Current().Interrupt(0x21, r);
+  }
+}
+
+// While the program works for seconds without polling, Ctrl+Break from
+// the control handler, and Ctrl+C typed behind two hundred keys, end it
+// at once.
+TEST_F(OnTheConsole, LongWorkStillEndsAtOnce) {
+  const struct {
+    const char* name;
+    bool typed;
+  } cases[] = {{"ctrl_break", false}, {"ctrl_c_behind_keys", true}};
+  for (const auto& c : cases) {
+    FakeConsole console;
+    ConsoleFrontEnd frontend(console);
+    Machine machine(Profile::Vga(), &frontend);
+    frontend.Start(machine);
+    const uint64_t at = console.now + 1 * kSecond;
+    if (c.typed) {
+      for (int i = 0; i < 200; ++i) console.SendAfter(1 * kSecond, ConsoleEvent::Key(' ', 0x39, ' ', 0));
+      console.SendAfter(1 * kSecond, ConsoleEvent::Key('C', 0x2E, 0x03, console_state::kLeftCtrl));
+    } else {
+      console.NewsAfter(1 * kSecond, ConsoleNews{true, false});
+    }
+    g_wall = &console.now;
+    EXPECT_EQ(RunProgram(machine, WorkForever), 130) << c.name;
+    EXPECT_LE(console.now - at, 10 * kMs) << c.name;
+  }
+}
+
 struct KeyCase {
   const char* name;
   ConsoleEvent record;

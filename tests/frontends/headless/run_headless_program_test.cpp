@@ -10,6 +10,7 @@
 #include <qx415/machine/machine.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
+#include "support/case_names.h"
 #include "support/spawn_headless.h"
 
 namespace qx415 {
@@ -127,6 +128,7 @@ struct ExitCase {
   int exit_code;
   const char* message = "";
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
 
@@ -200,6 +202,7 @@ struct SplashCase {
   const char* script;
   const char* shown;
 };
+void PrintTo(const SplashCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class SplashWait : public ::testing::TestWithParam<SplashCase> {};
 

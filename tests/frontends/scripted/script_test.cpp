@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace qx415 {
 namespace {
 
@@ -22,6 +24,7 @@ struct KeyCase {
   uint8_t ch;
   uint8_t scan;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.word; }
 
 class ScriptKeyWord : public ::testing::TestWithParam<KeyCase> {};
 
@@ -57,6 +60,7 @@ struct TextCase {
   const char* script;
   std::vector<PcKey> keys;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class ScriptText : public ::testing::TestWithParam<TextCase> {};
 
@@ -152,6 +156,7 @@ struct ErrorCase {
   const char* word;
   const char* problem;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class ScriptErrorCase : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -199,6 +204,36 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\"\xC1\x81\"", 1, "\"\xC1\x81\"", "text that is not UTF-8"},            // overlong 'A'
         ErrorCase{"\"\xE0\x83\x87\"", 1, "\"\xE0\x83\x87\"", "text that is not UTF-8"},    // overlong 'Ç'
         ErrorCase{"\"\xED\xA0\x80\"", 1, "\"\xED\xA0\x80\"", "text that is not UTF-8"}));  // a surrogate
+
+// A script longer than kMaxScriptBytes is refused whole; a word, or a
+// text with its quotes, longer than kMaxScriptWordBytes is refused where
+// it stands. At the limits they are read.
+TEST(ScriptLimits, RefuseWhatIsLongerThanTheyAllow) {
+  std::vector<ScriptEvent> events = Parse("Enter");
+  std::string script(kMaxScriptBytes, ' ');
+  EXPECT_FALSE(ParseScript(script, events));
+  script += ' ';
+  auto error = ParseScript(script, events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(DescribeScriptError(*error), "the script is longer than 16 MiB");
+
+  const std::string word(kMaxScriptWordBytes, 'a');
+  error = ParseScript("Esc\n" + word, events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->problem, "unknown word") << "a word at the limit is read";
+  error = ParseScript("Esc\n" + word + "a", events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(DescribeScriptError(*error), "line 2: word longer than 64 KiB: " + std::string(40, 'a') + "...");
+
+  const std::string text = "\"" + std::string(kMaxScriptWordBytes - 2, 'b') + "\"";
+  std::vector<ScriptEvent> typed;
+  EXPECT_FALSE(ParseScript(text, typed));
+  EXPECT_EQ(typed.size(), kMaxScriptWordBytes - 2);
+  error = ParseScript("\"b" + text.substr(1), events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->problem, "word longer than 64 KiB");
+  EXPECT_EQ(events.size(), 1u) << "nothing of a refused script may be added";
+}
 
 TEST(ScriptErrorMessage, IsOneReadableLine) {
   EXPECT_EQ(DescribeScriptError({3, "Foo", "unknown word"}), "line 3: unknown word: Foo");

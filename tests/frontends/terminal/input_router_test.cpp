@@ -121,6 +121,20 @@ TEST_F(Router, KeysBeyondAFullBufferWaitInsteadOfBeeping) {
   EXPECT_FALSE(m.KeyBuffered());
 }
 
+// Input that comes faster than the program takes it waits up to a
+// limit; what comes after is dropped, and what waits keeps its order.
+TEST_F(Router, TheBacklogIsBounded) {
+  for (size_t i = 0; i < InputRouter::kMaxBacklog; ++i)
+    ASSERT_TRUE(router.Add(InputEvent::Key(KeyForChar(static_cast<uint8_t>('a' + i % 26)))));
+  EXPECT_FALSE(router.Add(InputEvent::Key(KeyForChar('!'))));
+  for (size_t i = 0; i < InputRouter::kMaxBacklog; ++i) {
+    router.Flush(m);
+    ASSERT_EQ(ReadKey(m) & 0xFF, 'a' + i % 26) << i;
+  }
+  EXPECT_FALSE(router.HasBacklog());
+  EXPECT_TRUE(router.Add(InputEvent::Key(KeyForChar('!'))));
+}
+
 TEST_F(Router, FlushStopsAtABreakAndKeepsWhatFollows) {
   router.Add(InputEvent::Key({'a', 0x1E}));
   router.Add({InputEvent::Kind::kBreak, {}, {}});

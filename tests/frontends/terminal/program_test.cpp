@@ -1,6 +1,6 @@
 // The qx415 program in a pseudo-terminal: how it ends and what it leaves
-// behind. Every wait is a poll() with a time-out; a child that outlives a
-// test is killed.
+// behind. Every wait is a poll() with a time-out, for a screen or for the
+// end; a child that outlives a test is killed.
 
 #include <poll.h>
 #include <signal.h>
@@ -18,11 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/pty_child.h"
 #include "support/run_command.h"
 #include "support/signal_names.h"
 
-#ifdef QX415_PROGRAM_qx415
+#if defined(QX415_PROGRAM_qx415) && defined(QX415_PROGRAM_terminal_subject)
 
 namespace qx415 {
 namespace {
@@ -38,12 +39,14 @@ const std::string kCursorShown = "\x1b[?25h";
 
 using Env = std::vector<std::pair<const char*, const char*>>;
 
-// The qx415 program, with `args`, on a pseudo-terminal of its own, with the
-// colours the terminal's type alone gives unless `env` says otherwise.
+// The qx415 program (or `program`), with `args`, on a pseudo-terminal of
+// its own, with the colours the terminal's type alone gives unless `env`
+// says otherwise.
 class Session : public testing::PtyChild {
  public:
   explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100, const Env& env = {}, std::vector<std::string> args = {})
+                   int cols = 100, const Env& env = {}, std::vector<std::string> args = {},
+                   const char* program = QX415_PROGRAM_qx415)
       : PtyChild(rows, cols, [=] {
           setenv("TERM", term, 1);
           setenv("LC_ALL", "C.UTF-8", 1);
@@ -57,13 +60,29 @@ class Session : public testing::PtyChild {
           std::vector<char*> argv{const_cast<char*>("qx415")};
           for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
           argv.push_back(nullptr);
-          execv(QX415_PROGRAM_qx415, argv.data());
+          execv(program, argv.data());
         }) {}
 
   void Send(std::string_view bytes) {
     ASSERT_TRUE(PtyChild::Send(bytes)) << "the terminal did not take every byte";
   }
 };
+
+// The splash window all drawn, down to its bottom frame.
+bool SplashShown(const testing::VtScreen& v) {
+  return v.Contains("QX415 developers") && v.Contains("\u2550\u255D");
+}
+bool MenuShown(const testing::VtScreen& v) {
+  return v.RowContains(1, "Frames") && v.RowContains(25, "Use arrow keys to change selection") &&
+         !v.Contains("monitor in video mode");
+}
+// Past the splash, at the main menu.
+::testing::AssertionResult AtMainMenu(Session& s) {
+  if (!s.WaitScreen(SplashShown, 5000)) return ::testing::AssertionFailure() << "no splash";
+  s.Send(" ");
+  if (!s.WaitScreen(MenuShown, 5000)) return ::testing::AssertionFailure() << "no main menu";
+  return ::testing::AssertionSuccess();
+}
 
 // What the terminal must look like once the program is gone.
 // `echoed`: keys the test may have typed after the program gave the
@@ -81,21 +100,17 @@ void ExpectTerminalRestored(const Session& s, char echoed = 0) {
   EXPECT_GT(out.rfind(kCursorShown), out.rfind(kCursorHidden));
 }
 
+// A program that returns (the test subject, which ends on q at once:
+// the demonstration's own end waits 3000 ms on its closing banner).
 TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
-  Session s;
+  Session s("xterm-256color", nullptr, 30, 100, {}, {}, QX415_PROGRAM_terminal_subject);
   ASSERT_TRUE(s.started());
-  // The stand-in program ends on any key; the demonstration needs one key
-  // for its splash and Q for Quit. Keep pressing Q until it ends.
-  bool ended = false;
-  for (int round = 0; round < 6 && !ended; ++round) {
-    s.WaitQuiet(300, 5000);
-    s.Send("q");
-    ended = s.WaitExit(500);
-  }
-  if (!ended) ended = s.WaitExit(6000);
-  ASSERT_TRUE(ended);
+  ASSERT_TRUE(
+      s.WaitScreen([](const testing::VtScreen& v) { return v.RowContains(25, "q or Esc end"); }, 5000));
+  s.Send("q");
+  ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.exit_code(), 0);
-  ExpectTerminalRestored(s, 'q');
+  ExpectTerminalRestored(s);
 }
 
 struct Ending {
@@ -112,7 +127,7 @@ TEST_P(Endings, StatusAndRestoredTerminal) {
   const Ending& e = GetParam();
   Session s;
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
   if (e.signal)
     kill(s.pid(), e.signal);
   else
@@ -132,13 +147,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, Endings,
 TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
   Session s("xterm-256color", nullptr, 20, 60);
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  EXPECT_NE(s.output().find("QX415 needs a terminal of 80 x 25."), std::string::npos);
-  EXPECT_NE(s.output().find("This one is 60 x 20."), std::string::npos);
+  ASSERT_TRUE(
+      s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("This one is 60 x 20."); }, 5000));
+  EXPECT_TRUE(s.screen().Contains("QX415 needs a terminal of 80 x 25."));
   EXPECT_EQ(s.output().find("\x1b[25;1H"), std::string::npos);
   const size_t before = s.output().size();
   s.Resize(30, 100);
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
   EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
@@ -152,7 +167,7 @@ class Crashes : public ::testing::TestWithParam<int> {};
 TEST_P(Crashes, RestoreTheTerminalAndReRaise) {
   Session s;
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
   kill(s.pid(), GetParam());
   ASSERT_TRUE(s.WaitExit(5000));
   ASSERT_TRUE(WIFSIGNALED(s.status()));
@@ -195,7 +210,7 @@ bool SetsAColour(const std::string& out) {
 TEST(TerminalProgram, NoColorRunsAMonochromeAdapter) {
   Session s("xterm-256color", "1");
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   // Attributes only: no colour is ever set.
@@ -221,9 +236,7 @@ TEST_P(ProgramPalette, BarAndWindowColours) {
   const PaletteRun& c = GetParam();
   Session s("xterm-256color", nullptr, 25, 80, c.env, c.args);
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  s.Send(" ");  // past the splash
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(AtMainMenu(s));
   const testing::VtScreen& vt = s.screen();
   const size_t titles = vt.Row(1).find("Titles");
   ASSERT_NE(titles, std::string::npos) << vt.Row(1);
@@ -283,9 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalProgram, AColourSettingThatNamesNoDepthIsReported) {
   Session s("xterm-256color", nullptr, 25, 80, {{"QX415_COLORS", "purple"}});
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  s.Send(" ");  // past the splash
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(AtMainMenu(s));
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_NE(s.output().find("qx415: QX415_COLORS=purple is none of auto, theme, 8, 16, 256, truecolor"),
@@ -322,9 +333,7 @@ class WithoutAlternateScreen : public ::testing::Test {
 TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
   Session s("qx415-no-smcup", nullptr, 30, 100, {{"TERMINFO", dir_.c_str()}});
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  s.Send(" ");  // past the splash
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(AtMainMenu(s));
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
@@ -338,7 +347,7 @@ TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
 TEST_F(WithoutAlternateScreen, AScreenAsTallAsTheTerminalIsScrolledUpALine) {
   Session s("qx415-no-smcup", nullptr, 25, 80, {{"TERMINFO", dir_.c_str()}});
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   // The last cursor move: to the last row, then down a line; nothing after
@@ -406,6 +415,7 @@ struct BadLine {
   std::vector<std::string> args;
   const char* message;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 // Refused before the terminal is looked at: one line and status 2.
 class BadTerminalLines : public ::testing::TestWithParam<BadLine> {};
@@ -456,7 +466,7 @@ TEST_P(TerminalMachines, StartAsTheOptionsSay) {
   const MachineCase& c = GetParam();
   Session s("xterm-256color", nullptr, 30, 100, {}, c.args);
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.WaitQuiet(300, 5000));
+  ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
   EXPECT_NE(s.output().find(c.adapter_line), std::string::npos) << s.output();
   EXPECT_NE(s.output().find(c.mouse_line), std::string::npos) << s.output();
   EXPECT_EQ(SetsAColour(s.output()), c.colours);
@@ -488,4 +498,4 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 }  // namespace qx415
 
-#endif  // QX415_PROGRAM_qx415
+#endif  // QX415_PROGRAM_qx415 && QX415_PROGRAM_terminal_subject

@@ -12,8 +12,11 @@
 /// Words are separated by blanks or line ends; # comments to the line end.
 /// Key names and the words before a colon may be written in any case.
 /// A text is UTF-8 and ends on its own line; each character is typed as
-/// its code page 437 byte.
+/// its code page 437 byte. A script is at most kMaxScriptBytes long and a
+/// word (a text with its quotes) at most kMaxScriptWordBytes, so that no
+/// script can take the runner's memory.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +31,12 @@ namespace qx415 {
 /// A move is cut to this many cells: far beyond any screen edge, where the
 /// pointer stops anyway.
 constexpr int kMaxMoveCells = 1000;
+
+/// The longest script ParseScript takes, in bytes (16 MiB); a longer one
+/// is refused before any of it is parsed.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+/// The longest word, or quoted text with its quotes, in bytes (64 KiB).
+constexpr size_t kMaxScriptWordBytes = size_t{64} << 10;
 
 /// One event of a script.
 struct ScriptEvent {
@@ -53,17 +62,22 @@ struct ScriptEvent {
 
 /// Where a script does not read, and why.
 struct ScriptError {
-  int line;             ///< the line, from 1
+  int line;             ///< the line, from 1; 0: the script as a whole
   std::string word;     ///< the word that stopped it
   std::string problem;  ///< "unknown word", ...
 };
 
-/// Appends the events of `text` to `out`; on a bad word returns where it
-/// stood and leaves `out` as it was.
+/// Appends the events of `text` to `out`; on a bad word, or a script or
+/// word beyond its limit, returns where it stood and leaves `out` as it
+/// was.
 QX415_API std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out);
 
+/// The one-line message for a script longer than kMaxScriptBytes.
+QX415_API std::string ScriptTooLong();
+
 /// One line of text for `error`, whatever its word holds:
-/// `line 3: unknown word: Foo`.
+/// `line 3: unknown word: Foo`; for the script as a whole only the
+/// problem ("the script is longer than ...").
 QX415_API std::string DescribeScriptError(const ScriptError& error);
 
 /// The event as a script word: `Enter`, `"a"`, `0x01`, `click:left`,
