@@ -226,8 +226,10 @@ class PtySession {
   // Everything the shell needs is made before the fork: it only calls
   // async-signal-safe functions.
   PtySession(int rows, int cols, Pipe report)
-      : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
-        envp_{env_[0].data(), env_[1].data(), env_[2].data(), nullptr},
+      // The screen in the terminal's top left corner, where the tests look
+      // for its cells.
+      : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp", "QX415_PLACE=top-left"},
+        envp_{env_[0].data(), env_[1].data(), env_[2].data(), env_[3].data(), nullptr},
         child_(
             rows, cols,
             [this, report] {

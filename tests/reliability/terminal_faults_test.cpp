@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view kHelpLine = "Use arrow keys to change selection - Return to select";
 constexpr std::string_view kPrompt = "Press any key to continue...";
-constexpr std::string_view kNotice = "QX415 needs a terminal of 80 x 25.";
+constexpr std::string_view kNotice = "QX415 needs a terminal of at least 40 x 12.";
 constexpr int kBreakStatus = 130;
 // A signal ends the program this soon, not when its pause is over (the
 // pauses at the moments tried last 2000 and 3000 ms).
@@ -215,7 +215,8 @@ struct Size {
   int rows, cols;
 };
 
-// Sizes that fit and sizes that do not (the notice), odd ones included.
+// Sizes that fit, that show a part of the screen and that show only the
+// notice, odd ones included.
 constexpr Size kStormSizes[] = {{24, 80},  {25, 80},  {20, 60}, {25, 79}, {26, 81},  {1, 1},
                                 {50, 200}, {24, 100}, {10, 40}, {25, 80}, {31, 120}, {2, 300}};
 
@@ -242,7 +243,7 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
 
   // Too small, then big enough again: only a redraw after the last resize
   // can show the windows.
-  s.Resize(20, 60);
+  s.Resize(10, 60);  // too few rows
   ASSERT_TRUE(s.WaitText(kNotice));
   const int clears = s.screen().clears();
   s.Resize(30, 100);

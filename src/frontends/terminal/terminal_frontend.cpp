@@ -18,10 +18,13 @@ constexpr int kBreakStatus = 130;
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8,
-                                   DecoderOptions options, ColourDepth depth)
-    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {}
+                                   DecoderOptions options, ColourDepth depth, Place place)
+    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {
+  renderer_.SetPlace(place);
+}
 
-void TerminalFrontEnd::Start(Machine& m) {
+void TerminalFrontEnd::Start(Machine& m, std::string_view typed) {
+  decoder_.Feed(typed, port_.WallNow());
   MeasureTerminal();
   pacer_.Start(m.Now(), port_.WallNow());
   next_sync_ = m.Now();
@@ -173,7 +176,8 @@ bool TerminalFrontEnd::ReadAndDeliverInput(Machine& m) {
 
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
   const bool num_lock = (m.Bda(bda::kKeyboardFlags) & bda::kNumLock) != 0;
-  for (const InputEvent& e : decoder_.Take(port_.WallNow(), num_lock)) {
+  for (InputEvent e : decoder_.Take(port_.WallNow(), num_lock)) {
+    if (e.kind == InputEvent::Kind::kMouse) renderer_.MapToScreen(e.mouse.row, e.mouse.col);
     if (Holding())
       Hold(m, e);
     else

@@ -4,7 +4,10 @@
 // per run of changed cells and one attribute change where the attribute
 // changes, and places the hardware cursor where the BIOS has it. Rows that
 // moved up or down by a few lines (a list scrolling) are moved by the
-// terminal's own scrolling where it can.
+// terminal's own scrolling where it can. A larger terminal shows the
+// screen where `Place` says; a smaller one, down to the minimum of
+// placement.h, the part of it that the viewport follows; a smaller one
+// still a notice of the size needed.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +17,9 @@
 
 #include "frontends/vt/colours.h"
 #include "frontends/vt/glyphs.h"
+#include "frontends/vt/placement.h"
 #include "frontends/vt/term_caps.h"
+#include "frontends/vt/viewport.h"
 
 namespace qx415 {
 
@@ -64,6 +69,11 @@ class Renderer {
   void Invalidate();
   // The terminal's size, in cells.
   void SetTerminalSize(int rows, int cols);
+  // Where a screen smaller than the terminal stands (top left until set).
+  void SetPlace(Place place);
+  // The screen cell (1-based) under terminal cell `row`, `col` as the
+  // terminal shows the screen now, in place.
+  void MapToScreen(int& row, int& col) const;
   // Whether presenting `frame` (or the machine's screen) would send anything.
   bool Differs(const ScreenFrame& frame) const;
   bool Differs(const Machine& m) const;
@@ -78,7 +88,9 @@ class Renderer {
   bool ShowsNotice() const { return state_ == Shown::kNotice; }
 
  private:
-  bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
+  bool Fits(const ScreenFrame& f) const { return TerminalShows(f.rows, f.cols, term_rows_, term_cols_); }
+  View Follow(const ScreenFrame& f);
+  std::string Cup(int row, int col) const;  // in the view
   void ClearAll(std::string& out);
   void RenderNotice(const ScreenFrame& f, std::string& out);
   // A scroll of rows top..bottom by `by` lines (up when positive) and the
@@ -101,18 +113,25 @@ class Renderer {
   std::string Colour(bool foreground, int colour) const;
   void SetAcs(bool on, std::string& out);
   void SetCursorShape(CursorShape s, std::string& out);
-  Pen PenFor(uint8_t attr, bool mono) const;
+  Pen PenFor(const Cell& cell, bool mono) const;
 
   TermCaps caps_;
   ColourDepth depth_;
   GlyphTable glyphs_;
   int term_rows_ = 25, term_cols_ = 80;
+  Place place_ = Place::kTopLeft;
+  Viewport viewport_;
 
   enum class Shown { kNothing, kNotice, kScreen };
   Shown state_ = Shown::kNothing;
-  ScreenFrame shown_;            // what the terminal shows, when kScreen
+  View view_;                    // where the terminal shows the screen, when kScreen
+  ScreenFrame shown_;            // what the terminal shows there
+  ScreenFrame cut_;              // the part of a frame in view, being drawn
+  ScreenFrame presented_;        // the whole screen as last drawn
+  bool presented_valid_ = false;
   std::vector<bool> row_blank_;  // rows that scrolling left blank: drawn afresh
   std::string notice_;           // the notice it shows, when kNotice
+  int notice_rows_ = 0;
   bool pen_known_ = false;
   Pen pen_;
   bool uses_acs_ = false;
