@@ -11,13 +11,20 @@ namespace qx415 {
 namespace {
 
 // A list scrolls its rows by a line at a time; a few lines are allowed,
-// and a run of at least three rows moved alike, so that rows that happen
-// to look like a neighbour (the blank rows of a window) do not count.
+// and a run of at least three rows moved alike, not all of them the same,
+// so that rows that happen to look like others (blank ones, the inside of
+// a window) do not count.
 constexpr int kMostLinesMoved = 3;
 constexpr int kFewestRowsMoved = 3;
 
 bool SameRow(const ScreenFrame& a, int ra, const ScreenFrame& b, int rb) {
   return std::memcmp(&a.at(ra, 0), &b.at(rb, 0), size_t(a.cols) * sizeof(Cell)) == 0;
+}
+
+bool AllAlike(const ScreenFrame& f, int first, int last) {
+  for (int r = first + 1; r <= last; ++r)
+    if (!SameRow(f, r, f, first)) return false;
+  return true;
 }
 
 // Rows of `now` that changed only by moving: each shows the row of
@@ -34,7 +41,7 @@ std::vector<bool> MovedRows(const ScreenFrame& now, const ScreenFrame& before, c
         ++run;
         continue;
       }
-      if (run >= kFewestRowsMoved)
+      if (run >= kFewestRowsMoved && !AllAlike(now, r - run, r - 1))
         for (int m = r - run; m < r; ++m) moved[size_t(m)] = true;
       run = 0;
     }

@@ -130,16 +130,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, Endings,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
-  Session s("xterm-256color", nullptr, 20, 60);
+  Session s("xterm-256color", nullptr, 10, 60);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  EXPECT_NE(s.output().find("QX415 needs a terminal of 80 x 25."), std::string::npos);
-  EXPECT_NE(s.output().find("This one is 60 x 20."), std::string::npos);
-  EXPECT_EQ(s.output().find("\x1b[25;1H"), std::string::npos);
-  const size_t before = s.output().size();
+  EXPECT_NE(s.output().find("QX415 needs a terminal of at least 40 x 12."), std::string::npos);
+  EXPECT_NE(s.output().find("This one is 60 x 10."), std::string::npos);
+  EXPECT_FALSE(s.screen().Contains("┌")) << "nothing of the screen";
   s.Resize(30, 100);
   ASSERT_TRUE(s.WaitQuiet(300, 5000));
-  EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
+  // The whole screen, in the middle (rows 3-27, columns 11-90): the
+  // corners of the desktop's box, rows 2-24 of the screen.
+  EXPECT_EQ(s.screen().At(4, 11).ch, U'┌') << s.screen().Row(4);
+  EXPECT_EQ(s.screen().At(26, 90).ch, U'┘') << s.screen().Row(26);
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.exit_code(), 130);
@@ -329,8 +331,9 @@ TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
   const testing::VtScreen& vt = s.screen();
-  EXPECT_TRUE(vt.RowContains(1, "Frames")) << "the program's screen stays";
-  EXPECT_EQ(vt.cursor_row(), 26);
+  // The screen stands on rows 3-27 of the 30.
+  EXPECT_TRUE(vt.RowContains(3, "Frames")) << "the program's screen stays";
+  EXPECT_EQ(vt.cursor_row(), 28);
   EXPECT_EQ(vt.cursor_col(), 1);
   EXPECT_TRUE(s.SettingsAsBefore());
 }

@@ -229,14 +229,14 @@ TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
   Boot(true);
   PutStr(1, 1, "the screen", 0x1F);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(2 * kSecond, 20, 60);
+  term_.ResizeAfter(2 * kSecond, 10, 60);
   term_.ResizeAfter(7 * kSecond, 25, 80);
   term_.TypeAfter(30 * kSecond, "q");
   ASSERT_EQ(ReadKey(), 'q');
 
   EXPECT_EQ(term_.WhenShown("the screen"), wall0);
-  EXPECT_EQ(term_.WhenShown("QX415 needs a terminal of 80 x 25."), wall0 + 2 * kSecond);
-  EXPECT_EQ(term_.WhenShown("This one is 60 x 20."), wall0 + 2 * kSecond);
+  EXPECT_EQ(term_.WhenShown("QX415 needs a terminal of at least 40 x 12."), wall0 + 2 * kSecond);
+  EXPECT_EQ(term_.WhenShown("This one is 60 x 10."), wall0 + 2 * kSecond);
   EXPECT_EQ(term_.WhenShown("the screen", wall0 + 1), wall0 + 7 * kSecond);
   EXPECT_EQ(term_.written.size(), 3u);
   for (const FakeTerminal::Sleep& s : term_.AskedSince(wall0))
@@ -249,7 +249,7 @@ TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
 TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
   Boot(true);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.ResizeAfter(1 * kSecond, 10, 60);
   term_.TypeAfter(2 * kSecond, "ab");
   term_.TypeAfter(3 * kSecond, "\x1b[<0;10;5M\x1b[<0;10;5m");  // a click on the notice
   term_.TypeAfter(3 * kSecond + 100 * kMs, "c");
@@ -261,7 +261,7 @@ TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
   EXPECT_EQ(ReadKey(), 'b');
   EXPECT_EQ(ReadKey(), 'c') << "the click on the notice does nothing";
   EXPECT_EQ(term_.now, wall0 + 6 * kSecond);
-  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.");
+  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of at least 40 x 12.");
   ASSERT_TRUE(notice);
   EXPECT_EQ(*notice, wall0 + 1 * kSecond);
 }
@@ -270,7 +270,7 @@ TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
 TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
   Boot(false);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.ResizeAfter(1 * kSecond, 10, 60);
   term_.TypeAfter(2 * kSecond, "x\x03");
   try {
     ReadKey();
@@ -287,7 +287,7 @@ TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
 TEST_F(OnTheTerminal, CtrlZWhileTheNoticeShowsSuspendsAtOnce) {
   Boot(false);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.ResizeAfter(1 * kSecond, 10, 60);
   term_.TypeAfter(2 * kSecond, "x\x1ay");
   term_.ResizeAfter(4 * kSecond, 25, 80);
   for (int polls = 0; polls < 100000 && term_.now < wall0 + 3 * kSecond; ++polls) ASSERT_FALSE(KeyWaiting());
