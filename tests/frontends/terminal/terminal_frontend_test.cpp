@@ -440,5 +440,35 @@ TEST_F(OnTheTerminal, FastTypingIsShownOnceAFrame) {
   EXPECT_TRUE(term_.WhenShown("vvvvvv", last_key_at));  // the last key's update
 }
 
+// A terminal a row short shows a part of the screen, not the notice:
+// keys reach the program at once.
+TEST_F(OnTheTerminal, ARowShortHoldsNoKeys) {
+  Boot(false);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 24, 80);
+  term_.TypeAfter(2 * kSecond, "ab");
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(term_.now, wall0 + 2 * kSecond);
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_FALSE(term_.WhenShown("QX415 needs a terminal"));
+}
+
+// In 40 x 120 the screen stands at row 8, column 21. The pointer in the
+// margin's corner is over the screen's first cell; moved to row 9,
+// column 22 it is over the screen's second row and column: a move of one
+// cell, 8 driver units each way.
+TEST_F(OnTheTerminal, MouseReportsMapThroughThePlace) {
+  Boot(true);
+  term_.ResizeAfter(1 * kSecond, 40, 120);
+  term_.TypeAfter(2 * kSecond, "\x1b[<35;1;1M");
+  term_.TypeAfter(3 * kSecond, "\x1b[<35;22;9M");
+  const int x0 = machine().MouseX(), y0 = machine().MouseY();
+  const uint64_t after_both = term_.now + 4 * kSecond;
+  for (int polls = 0; polls < 1000000 && term_.now < after_both; ++polls) KeyWaiting();
+  EXPECT_EQ(machine().MouseX() - x0, 8);
+  EXPECT_EQ(machine().MouseY() - y0, 8);
+  ASSERT_TRUE(term_.WhenShown("\x1b[8;21H"));
+}
+
 }  // namespace
 }  // namespace qx415
