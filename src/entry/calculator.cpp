@@ -13,6 +13,8 @@
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
 
+#include "program/module_state.h"
+
 namespace qx415 {
 
 namespace {
@@ -168,6 +170,8 @@ void ResetCalc() {
   CalcOp = 0;
   CalcPoint = CalcDivZero = CalcNewNumber = CalcOverflow = false;
 }
+
+void ResetCalcState() { ResetCalc(); }
 
 void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   Machine& m = Machine::Current();

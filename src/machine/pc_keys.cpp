@@ -57,7 +57,7 @@ std::optional<PcKey> AltLetter(char letter) {
 PcKey FunctionKey(int n, Modifier mod) {
   const int i = n - 1;
   switch (mod) {
-    case Modifier::kNone: return {0, static_cast<uint8_t>(key::kF1 + i)};
+    case Modifier::kNone: return {0, static_cast<uint8_t>(scan::kF1 + i)};
     case Modifier::kShift: return {0, static_cast<uint8_t>(scan::kShiftF1 + i)};
     case Modifier::kCtrl: return {0, static_cast<uint8_t>(scan::kCtrlF1 + i)};
     case Modifier::kAlt: return {0, static_cast<uint8_t>(scan::kAltF1 + i)};
@@ -78,18 +78,18 @@ std::optional<PcKey> KeyByName(std::string_view name) {
       {"shifttab", {0, scan::kTab}},
       {"backspace", {0x08, scan::kBackspace}},
       {"space", {' ', scan::kSpace}},
-      {"up", Extended(key::kUp)},
-      {"down", Extended(key::kDown)},
-      {"left", Extended(key::kLeft)},
-      {"right", Extended(key::kRight)},
-      {"home", Extended(key::kHome)},
-      {"end", Extended(key::kEnd)},
-      {"pgup", Extended(key::kPgUp)},
-      {"pgdn", Extended(key::kPgDn)},
-      {"ins", Extended(key::kIns)},
-      {"del", Extended(key::kDel)},
-      {"ctrlleft", Extended(key::kCtrlLeft)},
-      {"ctrlright", Extended(key::kCtrlRight)},
+      {"up", Extended(scan::kUp)},
+      {"down", Extended(scan::kDown)},
+      {"left", Extended(scan::kLeft)},
+      {"right", Extended(scan::kRight)},
+      {"home", Extended(scan::kHome)},
+      {"end", Extended(scan::kEnd)},
+      {"pgup", Extended(scan::kPgUp)},
+      {"pgdn", Extended(scan::kPgDn)},
+      {"ins", Extended(scan::kIns)},
+      {"del", Extended(scan::kDel)},
+      {"ctrlleft", Extended(scan::kCtrlLeft)},
+      {"ctrlright", Extended(scan::kCtrlRight)},
   };
   for (const Named& t : table)
     if (n == t.name) return t.key;

@@ -6,7 +6,118 @@
 namespace qx415 {
 
 namespace {
+
 bool IsEga(Adapter a) { return a == Adapter::kEgaColor || a == Adapter::kEgaMono; }
+
+uint16_t CellOffset(const ScreenInfo& s, int row, int col) {
+  return static_cast<uint16_t>((row * s.cols + col) * 2);
+}
+
+// The cursor's shape and place: AH = 01h, 02h, 03h. False for another
+// function.
+bool CursorFunction(Machine& m, Registers& r) {
+  switch (r.ah()) {
+    case 0x01:
+      m.SetBda(bda::kCursorStartLine, r.ch());
+      m.SetBda(bda::kCursorEndLine, r.cl());
+      return true;
+    case 0x02:
+      if (r.bh() < 8) {
+        m.SetBda(bda::kCursorCol + r.bh() * 2, r.dl());
+        m.SetBda(bda::kCursorRow + r.bh() * 2, r.dh());
+      }
+      return true;
+    case 0x03:  // the place of page BH's cursor in DH, DL; the shape in CH, CL
+      r.set_dl(m.Bda(bda::kCursorCol + (r.bh() & 7) * 2));
+      r.set_dh(m.Bda(bda::kCursorRow + (r.bh() & 7) * 2));
+      r.set_ch(m.Bda(bda::kCursorStartLine));
+      r.set_cl(m.Bda(bda::kCursorEndLine));
+      return true;
+    default: return false;
+  }
+}
+
+// The character and attribute at the cursor, read or written CX times:
+// AH = 08h, 09h, 0Ah. False for another function.
+bool CharacterFunction(Memory& m, const ScreenInfo& s, Registers& r) {
+  uint16_t off = CellOffset(s, s.cursor_row, s.cursor_col);
+  switch (r.ah()) {
+    case 0x08: r.ax = m.Word(s.segment, off); return true;
+    case 0x09:
+    case 0x0A:
+      for (uint16_t i = 0; i < r.cx; ++i, off += 2) {
+        m.SetByte(s.segment, off, r.al());
+        if (r.ah() == 0x09) m.SetByte(s.segment, static_cast<uint16_t>(off + 1), r.bl());
+      }
+      return true;
+    default: return false;
+  }
+}
+
+struct CursorPlace {
+  uint8_t row, col;
+};
+
+// Teletype output of `ch`, the bell aside: a printable character goes
+// into the cell at the cursor, and the cursor moves on. Its new place
+// has the row one past the last when the screen must scroll.
+CursorPlace TeletypeStep(Memory& m, const ScreenInfo& s, uint8_t ch) {
+  CursorPlace at{s.cursor_row, s.cursor_col};
+  switch (ch) {
+    case 0x08:
+      if (at.col) --at.col;
+      break;
+    case 0x0A: ++at.row; break;
+    case 0x0D: at.col = 0; break;
+    default:
+      m.SetByte(s.segment, CellOffset(s, at.row, at.col), ch);
+      if (++at.col >= s.cols) {
+        at.col = 0;
+        ++at.row;
+      }
+  }
+  return at;
+}
+
+// What the adapter says of itself: AH = 0Fh (the mode), 12h (the EGA's
+// configuration, the VGA's and MCGA's video addressing), 1Ah (the
+// display combination), 1Ch (the VGA's state buffer). An adapter without
+// the function leaves the registers as they were.
+void AdapterQuery(const Profile& p, const ScreenInfo& s, Registers& r) {
+  const bool vga = p.adapter == Adapter::kVga, mcga = p.adapter == Adapter::kMcga;
+  switch (r.ah()) {
+    case 0x0F:
+      r.set_al(s.mode);
+      r.set_ah(static_cast<uint8_t>(s.cols));
+      r.set_bh(0);
+      return;
+    case 0x12:
+      if (r.bl() == 0x10 && (vga || IsEga(p.adapter))) {
+        const bool mono_config = p.adapter == Adapter::kEgaMono || (vga && s.mode == 7);
+        r.set_bh(mono_config ? 1 : 0);
+        r.set_bl(3);  // 256 KiB
+        r.set_ch(0);
+        r.set_cl(mono_config ? 0x0B : 0x09);
+      } else if (r.bl() == 0x32 && (vga || mcga)) {
+        r.set_al(0x12);
+      }
+      return;
+    case 0x1A:
+      if (vga || mcga) {
+        r.set_al(0x1A);
+        r.bx = vga ? (s.mode == 7 ? 0x07 : 0x08) : 0x0B;
+      }
+      return;
+    case 0x1C:
+      if (vga) {
+        r.set_al(0x1C);
+        r.bx = 0x0C;
+      }
+      return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 void Machine::SetVideoMode(uint8_t mode) {
@@ -54,97 +165,24 @@ void Machine::VideoBios(Registers& r) {
   const ScreenInfo s = Screen();
   switch (r.ah()) {
     case 0x00: SetVideoMode(r.al() & 0x7F); return;
-    case 0x01:
-      SetBda(bda::kCursorStartLine, r.ch());
-      SetBda(bda::kCursorEndLine, r.cl());
-      return;
-    case 0x02:
-      if (r.bh() < 8) {
-        SetBda(bda::kCursorCol + r.bh() * 2, r.dl());
-        SetBda(bda::kCursorRow + r.bh() * 2, r.dh());
-      }
-      return;
-    case 0x03:
-      r.dx = BdaWord(bda::kCursorCol + (r.bh() & 7) * 2);
-      r.set_dl(Bda(bda::kCursorCol + (r.bh() & 7) * 2));
-      r.set_dh(Bda(bda::kCursorRow + (r.bh() & 7) * 2));
-      r.set_ch(Bda(bda::kCursorStartLine));
-      r.set_cl(Bda(bda::kCursorEndLine));
-      return;
     case 0x06:
     case 0x07: VideoScroll(r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl()); return;
-    case 0x08: {
-      const uint16_t w =
-          memory_.Word(s.segment, static_cast<uint16_t>((s.cursor_row * s.cols + s.cursor_col) * 2));
-      r.ax = w;
-      return;
-    }
-    case 0x09:
-    case 0x0A: {
-      uint16_t off = static_cast<uint16_t>((s.cursor_row * s.cols + s.cursor_col) * 2);
-      for (uint16_t i = 0; i < r.cx; ++i, off += 2) {
-        memory_.SetByte(s.segment, off, r.al());
-        if (r.ah() == 0x09) memory_.SetByte(s.segment, static_cast<uint16_t>(off + 1), r.bl());
-      }
-      return;
-    }
     case 0x0E: {  // teletype output
-      uint8_t row = s.cursor_row, col = s.cursor_col;
-      switch (r.al()) {
-        case 0x07: Beep(); return;
-        case 0x08:
-          if (col) --col;
-          break;
-        case 0x0A: ++row; break;
-        case 0x0D: col = 0; break;
-        default:
-          memory_.SetByte(s.segment, static_cast<uint16_t>((row * s.cols + col) * 2), r.al());
-          if (++col >= s.cols) {
-            col = 0;
-            ++row;
-          }
-      }
-      if (row >= s.rows) {
+      if (r.al() == 0x07) return Beep();
+      CursorPlace at = TeletypeStep(memory_, s, r.al());
+      const auto last_row = static_cast<uint8_t>(s.rows - 1);
+      if (at.row > last_row) {
         const uint8_t attr =
-            memory_.Byte(s.segment, static_cast<uint16_t>(((s.rows - 1) * s.cols + col) * 2 + 1));
-        VideoScroll(true, 1, attr, 0, 0, static_cast<uint8_t>(s.rows - 1), static_cast<uint8_t>(s.cols - 1));
-        row = static_cast<uint8_t>(s.rows - 1);
+            memory_.Byte(s.segment, static_cast<uint16_t>(CellOffset(s, last_row, at.col) + 1));
+        VideoScroll(true, 1, attr, 0, 0, last_row, static_cast<uint8_t>(s.cols - 1));
+        at.row = last_row;
       }
-      SetBda(bda::kCursorCol, col);
-      SetBda(bda::kCursorRow, row);
+      SetBda(bda::kCursorCol, at.col);
+      SetBda(bda::kCursorRow, at.row);
       return;
     }
-    case 0x0F:
-      r.set_al(s.mode);
-      r.set_ah(static_cast<uint8_t>(s.cols));
-      r.set_bh(0);
-      return;
-    case 0x12:
-      if (r.bl() == 0x10 && (profile_.adapter == Adapter::kVga || IsEga(profile_.adapter))) {
-        const bool mono_config =
-            profile_.adapter == Adapter::kEgaMono || (profile_.adapter == Adapter::kVga && s.mode == 7);
-        r.set_bh(mono_config ? 1 : 0);
-        r.set_bl(3);  // 256 KiB
-        r.set_ch(0);
-        r.set_cl(mono_config ? 0x0B : 0x09);
-      } else if (r.bl() == 0x32 &&
-                 (profile_.adapter == Adapter::kVga || profile_.adapter == Adapter::kMcga)) {
-        r.set_al(0x12);
-      }
-      return;
-    case 0x1A:
-      if (profile_.adapter == Adapter::kVga || profile_.adapter == Adapter::kMcga) {
-        r.set_al(0x1A);
-        r.bx = profile_.adapter == Adapter::kVga ? (s.mode == 7 ? 0x07 : 0x08) : 0x0B;
-      }
-      return;
-    case 0x1C:
-      if (profile_.adapter == Adapter::kVga) {
-        r.set_al(0x1C);
-        r.bx = 0x0C;
-      }
-      return;
-    default: return;
+    default:
+      if (!CursorFunction(*this, r) && !CharacterFunction(memory_, s, r)) AdapterQuery(profile_, s, r);
   }
 }
 

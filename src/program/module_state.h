@@ -10,6 +10,7 @@ void ResetBoxState();       // windows/boxes.cpp
 void ResetMouseState();     // input/mouse.cpp
 void ResetMenuState();      // menus/bar_menu.cpp
 void ResetEntryState();     // entry/field_editor.cpp
+void ResetCalcState();      // entry/calculator.cpp
 void ResetDosInfoState();   // dosinfo/dos_services.cpp
 void ResetTextFileState();  // dosinfo/text_file.cpp
 

@@ -1,6 +1,5 @@
 #include <qx415/program/program_run.h>
 
-#include <qx415/entry/calculator.h>
 #include <qx415/machine/machine.h>
 
 #include "program/module_state.h"
@@ -14,7 +13,7 @@ void ResetProgramState() {
   ResetMouseState();
   ResetMenuState();
   ResetEntryState();
-  ResetCalc();
+  ResetCalcState();
   ResetDosInfoState();
   ResetTextFileState();
 }

@@ -84,65 +84,91 @@ std::string LayOut(const DecimalDigits& d, bool negative, int decimals) {
   return text;
 }
 
+// A number's text read from the left; `i` is where the reading stands.
+struct NumberText {
+  const std::string& s;
+  int n = static_cast<int>(s.size());
+  int i = 0;
+
+  bool More() const { return i < n; }
+  bool At(char c) const { return i < n && s[size_t(i)] == c; }
+  bool AtDigit() const { return i < n && IsDigit(s[size_t(i)]); }
+  // The 1-based position of the character that stopped the reading.
+  int StopPosition() const { return i + 1; }
+  void SkipBlanks() {
+    while (At(' ')) ++i;
+  }
+  // An optional sign; true for "-".
+  bool ReadSign() {
+    if (!At('+') && !At('-')) return false;
+    return s[size_t(i++)] == '-';
+  }
+};
+
+// A decimal number: digits × 10^exponent.
+struct Decimal {
+  std::string digits;
+  int64_t exponent = 0;
+};
+
+// Digits, optionally a point and more digits. A sign alone, or nothing
+// at all, is no number (false); a lone point is zero.
+bool ReadMantissa(NumberText& t, Decimal& d) {
+  while (t.AtDigit()) d.digits += t.s[size_t(t.i++)];
+  if (!t.At('.')) return !d.digits.empty();
+  for (++t.i; t.AtDigit(); ++t.i, --d.exponent) d.digits += t.s[size_t(t.i)];
+  return true;
+}
+
+// An optional "E" or "e" with an optionally signed integer; false when
+// the letter has no digits after it.
+bool ReadExponent(NumberText& t, Decimal& d) {
+  if (!t.At('E') && !t.At('e')) return true;
+  ++t.i;
+  const bool minus = t.ReadSign();
+  // The digits shift the value by at most their count: an exponent that
+  // far beyond the range of doubles is as good as any larger one.
+  const int64_t far = int64_t{t.n} + 1000;
+  int64_t e = 0;
+  int exp_digits = 0;
+  for (; t.AtDigit(); ++t.i, ++exp_digits) e = std::min(e * 10 + (t.s[size_t(t.i)] - '0'), far);
+  if (exp_digits == 0) return false;
+  d.exponent += minus ? -e : e;
+  return true;
+}
+
 }  // namespace
 
 bool InRealRange(double v) { return std::isfinite(v) && std::fabs(v) <= kRealMax; }
 
 int ReadNumber(const std::string& s, double& value) {
   value = 0;
-  const int n = static_cast<int>(s.size());
-  int i = 0;
-  while (i < n && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  // The value is digits × 10^exponent.
-  std::string digits;
-  int64_t exponent = 0;
-  while (i < n && IsDigit(s[i])) digits += s[i++];
-  bool point = false;
-  if (i < n && s[i] == '.') {
-    point = true;
-    for (++i; i < n && IsDigit(s[i]); ++i, --exponent) digits += s[i];
-  }
-  // A sign alone, or nothing at all, is no number; a lone point is zero.
-  if (digits.empty() && !point) return i + 1;
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    bool minus = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
-    // The digits shift the value by at most their count: an exponent that
-    // far beyond the range of doubles is as good as any larger one.
-    const int64_t far = int64_t{n} + 1000;
-    int64_t e = 0;
-    int exp_digits = 0;
-    for (; i < n && IsDigit(s[i]); ++i, ++exp_digits) e = std::min(e * 10 + (s[i] - '0'), far);
-    if (exp_digits == 0) return i + 1;
-    exponent += minus ? -e : e;
-  }
-  if (i < n) return i + 1;
-  const double v = NearestDouble(digits, exponent);  // whatever the locale; too small for a double is 0
-  if (!InRealRange(v)) return n + 1;                 // beyond the real range: unreadable
-  value = v == 0 || !negative ? v : -v;              // no negative zero
+  NumberText t{s};
+  t.SkipBlanks();
+  const bool negative = t.ReadSign();
+  Decimal d;
+  if (!ReadMantissa(t, d) || !ReadExponent(t, d) || t.More()) return t.StopPosition();
+  const double v = NearestDouble(d.digits, d.exponent);  // whatever the locale; too small for a double is 0
+  if (!InRealRange(v)) return t.n + 1;                   // beyond the real range: unreadable
+  value = v == 0 || !negative ? v : -v;                  // no negative zero
   return 0;
 }
 
 int ReadInteger(const std::string& s, int16_t& value) {
   value = 0;
-  const int n = static_cast<int>(s.size());
-  int i = 0;
-  while (i < n && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  NumberText t{s};
+  t.SkipBlanks();
+  const bool negative = t.ReadSign();
   int digits = 0;
   int32_t v = 0;
   // The digit that takes the value beyond 16 bits stops the reading.
   const int32_t limit = negative ? 32768 : 32767;
-  while (i < n && IsDigit(s[i])) {
-    v = v * 10 + (s[i] - '0');
-    if (v > limit) return i + 1;
-    ++i, ++digits;
+  while (t.AtDigit()) {
+    v = v * 10 + (t.s[size_t(t.i)] - '0');
+    if (v > limit) return t.StopPosition();
+    ++t.i, ++digits;
   }
-  if (digits == 0 || i < n) return i + 1;
+  if (digits == 0 || t.More()) return t.StopPosition();
   value = static_cast<int16_t>(negative ? -v : v);
   return 0;
 }

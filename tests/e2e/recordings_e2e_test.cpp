@@ -51,7 +51,7 @@ TEST(E2eRecordings, GoWithTheDumpsAndPicturesAndChangeNone) {
   EXPECT_LE(gif->frames.back().delay_cs, 31);
 }
 
-// The README's recording is made from this script (docs/make-recordings):
+// The README's recording is made from this script (scripts/make-recordings):
 // it runs through the tour to the program's own end.
 TEST(E2eRecordings, TheToursScriptRunsToTheEnd) {
   TempTree dir;

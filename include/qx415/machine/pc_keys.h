@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include <qx415/input/keys.h>
+#include <qx415/machine/scan_codes.h>
 
 namespace qx415 {
 
@@ -15,13 +15,6 @@ struct PcKey {
   uint8_t scan;  // scan code
   friend bool operator==(PcKey, PcKey) = default;
 };
-
-// Scan codes of the keys whose codes GetKey does not hand on as Ext (an
-// extended key's scan code is its Ext: <qx415/input/keys.h>).
-namespace scan {
-constexpr uint8_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C, kSpace = 0x39;
-constexpr uint8_t kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
-}  // namespace scan
 
 // The key that types ASCII character c on a US keyboard (scan code 0 for
 // characters no key types directly).

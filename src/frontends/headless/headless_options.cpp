@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "machine/machine_options.h"
 #include "program/command_line.h"
+#include "program/machine_options.h"
 
 namespace qx415 {
 

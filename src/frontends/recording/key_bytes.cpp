@@ -1,5 +1,6 @@
 #include "frontends/recording/key_bytes.h"
 
+#include <qx415/input/keys.h>
 #include <qx415/shared/cp437.h>
 
 namespace qx415 {

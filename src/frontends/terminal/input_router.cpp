@@ -34,7 +34,7 @@ InputAction InputRouter::Deliver(Machine& m, const InputEvent& e) {
 
 void InputRouter::DeliverMouse(Machine& m, const MouseReport& r) {
   if (r.wheel) {
-    if (!r.release && !m.KeyBufferFull()) m.PushKey(0, r.button == 0 ? key::kUp : key::kDown);
+    if (!r.release && !m.KeyBufferFull()) m.PushKey(0, r.button == 0 ? scan::kUp : scan::kDown);
     return;
   }
   if (have_last_ && (r.col != last_col_ || r.row != last_row_))

@@ -38,16 +38,16 @@ PcKey PadKey(Pad pad, Mods m) {
     uint8_t plain, ctrl, alt;
   };
   static constexpr std::array<Codes, 10> codes = {{
-      {key::kUp, 0x8D, 0x98},
-      {key::kDown, 0x91, 0xA0},
-      {key::kLeft, key::kCtrlLeft, 0x9B},
-      {key::kRight, key::kCtrlRight, 0x9D},
-      {key::kHome, 0x77, 0x97},
-      {key::kEnd, 0x75, 0x9F},
-      {key::kPgUp, 0x84, 0x99},
-      {key::kPgDn, 0x76, 0xA1},
-      {key::kIns, 0x92, 0xA2},
-      {key::kDel, 0x93, 0xA3},
+      {scan::kUp, 0x8D, 0x98},
+      {scan::kDown, 0x91, 0xA0},
+      {scan::kLeft, scan::kCtrlLeft, 0x9B},
+      {scan::kRight, scan::kCtrlRight, 0x9D},
+      {scan::kHome, 0x77, 0x97},
+      {scan::kEnd, 0x75, 0x9F},
+      {scan::kPgUp, 0x84, 0x99},
+      {scan::kPgDn, 0x76, 0xA1},
+      {scan::kIns, 0x92, 0xA2},
+      {scan::kDel, 0x93, 0xA3},
   }};
   const Codes& c = codes[static_cast<size_t>(pad)];
   // The BIOS looks at Alt before Ctrl; Shift leaves these keys as they are.
@@ -179,6 +179,86 @@ std::vector<int> SplitParams(std::string_view s) {
   return out;
 }
 
+// The button byte of a mouse report (less its 32 in X10's form): the
+// button in bits 0-1, motion in bit 5, the wheel in bit 6.
+MouseReport MouseOfButtonByte(int cb, int col, int row) {
+  MouseReport r;
+  r.button = cb & 3;
+  r.motion = (cb & 32) != 0;
+  r.wheel = (cb & 64) != 0;
+  r.col = col;
+  r.row = row;
+  return r;
+}
+
+// X10's b x y, each plus 32; a release is button 3 without motion.
+MouseReport X10Report(std::string_view bxy) {
+  auto value = [&](size_t k) { return static_cast<uint8_t>(bxy[k]) - 32; };
+  MouseReport r = MouseOfButtonByte(value(0), value(1), value(2));
+  r.release = r.button == 3 && !r.motion && !r.wheel;
+  return r;
+}
+
+// SGR's b ; x ; y before M (pressed) or m (released).
+std::optional<MouseReport> SgrReport(std::string_view params, uint8_t final) {
+  if (final != 'M' && final != 'm') return std::nullopt;
+  const std::vector<int> p = SplitParams(params);
+  if (p.size() != 3) return std::nullopt;
+  MouseReport r = MouseOfButtonByte(p[0], p[1], p[2]);
+  r.release = final == 'm';
+  return r;
+}
+
+InputEvent MouseEvent(const MouseReport& r) { return {InputEvent::Kind::kMouse, {}, r}; }
+
+bool IsCsiFinal(uint8_t c) { return c == '$' || (c >= 0x40 && c <= 0x7E); }
+
+// Where a CSI sequence's parameter and intermediate bytes from `from`
+// end: at the final byte, at a byte that has no place there, after the
+// longest sequence we take, or at the end of what came.
+size_t CsiParamsEnd(std::string_view seq, size_t from) {
+  size_t j = from;
+  while (j < seq.size() && j - from < kLongestSequence) {
+    const uint8_t c = static_cast<uint8_t>(seq[j]);
+    if (IsCsiFinal(c) || c < 0x20 || c > 0x3F) break;
+    ++j;
+  }
+  return j;
+}
+
+// The key of a CSI sequence with parameters `p` that ends in `final`.
+std::optional<PcKey> CsiKey(uint8_t final, const std::vector<int>& p, bool num_lock, TermFlavour flavour) {
+  const Mods mods = ModsFromParam(p.size() > 1 ? p[1] : 0);
+  if (const auto pad = PadOfFinal(final)) return PadKey(*pad, mods);
+  switch (final) {
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':  // xterm's modified F1-F4: ESC [ 1 ; m P
+      return FKey(final - 'P' + 1, mods);
+    case 'Z': return Extended(scan::kTab);  // Shift+Tab
+    case 'E':
+    case 'G':  // keypad 5 (xterm, Linux console)
+      return KeypadKey('E', num_lock);
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Shift+arrows
+      return PadKey(*PadOfFinal(static_cast<uint8_t>(final - 'a' + 'A')), {});
+    case '~': return NumberedKey(p[0], mods, flavour);
+    case '$': return NumberedKey(p[0], {.shift = true, .alt = false, .ctrl = false}, flavour);
+    case '^': return NumberedKey(p[0], {.shift = false, .alt = false, .ctrl = true}, flavour);
+    case '@': return NumberedKey(p[0], {.shift = true, .alt = false, .ctrl = true}, flavour);
+    default: return std::nullopt;
+  }
+}
+
+// The Linux console's F1-F5: ESC [ [ A..E.
+std::optional<PcKey> LinuxFunctionKey(uint8_t f) {
+  if (f >= 'A' && f <= 'E') return FunctionKey(f - 'A' + 1);
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct KeyDecoder::Step {
@@ -268,92 +348,30 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos, bool timed_out, bool num_lo
 
 KeyDecoder::Step KeyDecoder::ParseCsi(size_t pos, bool num_lock) const {
   const std::string_view seq = std::string_view(buffer_).substr(pos);
-  size_t i = 2;
+  constexpr size_t i = 2;  // after ESC [
   if (i >= seq.size()) return Step::NeedMore();
-  const uint8_t first = static_cast<uint8_t>(seq[i]);
-
-  if (first == '[') {  // Linux console F1-F5: ESC [ [ A..E
+  if (seq[i] == '[') {
     if (i + 1 >= seq.size()) return Step::NeedMore();
-    const uint8_t f = static_cast<uint8_t>(seq[i + 1]);
-    if (f >= 'A' && f <= 'E') return Step::Key(i + 2, FunctionKey(f - 'A' + 1));
-    return Step::Drop(i + 2);
+    return Step::MaybeKey(i + 2, LinuxFunctionKey(static_cast<uint8_t>(seq[i + 1])));
   }
-  if (first == 'M') {  // X10 mouse: ESC [ M b x y, each plus 32
+  if (seq[i] == 'M') {  // X10 mouse: ESC [ M b x y
     if (i + 3 >= seq.size()) return Step::NeedMore();
-    const int cb = static_cast<uint8_t>(seq[i + 1]) - 32;
-    MouseReport r;
-    r.button = cb & 3;
-    r.motion = (cb & 32) != 0;
-    r.wheel = (cb & 64) != 0;
-    r.release = r.button == 3 && !r.motion && !r.wheel;
-    r.col = static_cast<uint8_t>(seq[i + 2]) - 32;
-    r.row = static_cast<uint8_t>(seq[i + 3]) - 32;
-    return Step::One(i + 4, {InputEvent::Kind::kMouse, {}, r});
+    return Step::One(i + 4, MouseEvent(X10Report(seq.substr(i + 1, 3))));
   }
-
   // Parameters, intermediates, then a final byte; rxvt also ends on '$'.
-  size_t j = i;
-  while (j < seq.size()) {
-    const uint8_t c = static_cast<uint8_t>(seq[j]);
-    if (c == '$' || (c >= 0x40 && c <= 0x7E)) break;
-    if (c < 0x20 || c > 0x3F) return Step::Drop(j);  // not a sequence: drop what came so far
-    if (j - i >= kLongestSequence) return Step::Drop(j);
-    ++j;
-  }
+  const size_t j = CsiParamsEnd(seq, i);
   if (j >= seq.size()) return Step::NeedMore();
   const uint8_t final = static_cast<uint8_t>(seq[j]);
+  if (!IsCsiFinal(final)) return Step::Drop(j);  // not a sequence: drop what came so far
   const size_t length = j + 1;
   const std::string_view params = seq.substr(i, j - i);
-
   if (!params.empty() && params[0] == '<') {  // SGR mouse: ESC [ < b ; x ; y M|m
-    if (final != 'M' && final != 'm') return Step::Drop(length);
-    const std::vector<int> p = SplitParams(params.substr(1));
-    if (p.size() != 3) return Step::Drop(length);
-    MouseReport r;
-    r.button = p[0] & 3;
-    r.motion = (p[0] & 32) != 0;
-    r.wheel = (p[0] & 64) != 0;
-    r.release = final == 'm';
-    r.col = p[1];
-    r.row = p[2];
-    return Step::One(length, {InputEvent::Kind::kMouse, {}, r});
+    const auto report = SgrReport(params.substr(1), final);
+    return report ? Step::One(length, MouseEvent(*report)) : Step::Drop(length);
   }
   if (!params.empty() && !IsDigit(static_cast<uint8_t>(params[0])) && params[0] != ';')
     return Step::Drop(length);  // private replies (?, >, =) are no keys
-
-  const std::vector<int> p = SplitParams(params);
-  const Mods mods = ModsFromParam(p.size() > 1 ? p[1] : 0);
-  if (const auto pad = PadOfFinal(final)) return Step::Key(length, PadKey(*pad, mods));
-  switch (final) {
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':  // xterm's modified F1-F4: ESC [ 1 ; m P
-      return Step::Key(length, FKey(final - 'P' + 1, mods));
-    case 'Z': return Step::Key(length, Extended(scan::kTab));  // Shift+Tab
-    case 'E':
-    case 'G':  // keypad 5 (xterm, Linux console)
-      return Step::MaybeKey(length, KeypadKey('E', num_lock));
-    case 'a':
-    case 'b':
-    case 'c':
-    case 'd':  // rxvt Shift+arrows
-      return Step::Key(length, PadKey(*PadOfFinal(static_cast<uint8_t>(final - 'a' + 'A')), {}));
-    case '~': return Step::MaybeKey(length, NumberedKey(p[0], mods, options_.flavour));
-    case '$': {
-      Mods m;
-      m.shift = true;
-      return Step::MaybeKey(length, NumberedKey(p[0], m, options_.flavour));
-    }
-    case '^':
-    case '@': {
-      Mods m;
-      m.ctrl = true;
-      m.shift = final == '@';
-      return Step::MaybeKey(length, NumberedKey(p[0], m, options_.flavour));
-    }
-    default: return Step::Drop(length);
-  }
+  return Step::MaybeKey(length, CsiKey(final, SplitParams(params), num_lock, options_.flavour));
 }
 
 KeyDecoder::Step KeyDecoder::ParseSs3(size_t pos, bool num_lock) const {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontends/vt/placement.h"
-#include "machine/machine_options.h"
 #include "program/command_line.h"
+#include "program/machine_options.h"
 
 namespace qx415 {
 

@@ -11,7 +11,7 @@
 #include "frontends/terminal/terminal_identity.h"
 #include "frontends/vt/colours.h"
 #include "frontends/vt/term_caps.h"
-#include "machine/machine_options.h"
+#include "program/machine_options.h"
 
 namespace qx415 {
 

@@ -130,115 +130,171 @@ int ConversionCount(std::string_view s, bool& increments) {
 
 }  // namespace
 
-std::string ExpandParameters(std::string_view s, std::span<const int> given) {
-  std::array<int, kParams> p{};
-  for (size_t i = 0; i < given.size() && i < p.size(); ++i) p[i] = given[i];
-  std::array<int, 26> dynamic_vars{}, static_vars{};
-  Stack stack;
-  bool increment_done = false;
-  if (!NamesParameters(s)) {
-    bool increments = false;
-    const int n = std::min(ConversionCount(s, increments), kParams);
-    if (increments) {
-      ++p[0];
-      ++p[1];
-      increment_done = true;
-    }
-    for (int i = n - 1; i >= 0; --i) stack.Push(p[size_t(i)]);
+namespace {
+
+// One evaluation of a parameterised string: the parameters, the
+// variables, the stack and what has been written so far.
+class Evaluation {
+ public:
+  Evaluation(std::string_view s, std::span<const int> given) : s_(s) {
+    for (size_t k = 0; k < given.size() && k < p_.size(); ++k) p_[k] = given[k];
+    if (!NamesParameters(s_)) PushImplicitArguments();
   }
 
-  std::string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] != '%') {
-      out += s[i++];
-      continue;
+  std::string Run() {
+    while (i_ < s_.size()) {
+      if (s_[i_] != '%') {
+        out_ += s_[i_++];
+        continue;
+      }
+      std::string spec;
+      i_ = ReadFormat(s_, i_ + 1, spec);
+      if (i_ >= s_.size()) break;
+      const char c = s_[i_++];
+      if (!Output(c, spec) && !Operand(c) && !Arithmetic(c)) Control(c);
     }
-    std::string spec;
-    i = ReadFormat(s, i + 1, spec);
-    if (i >= s.size()) break;
-    const char c = s[i++];
-    auto binary = [&](auto op) {
-      const int y = stack.Pop(), x = stack.Pop();
-      stack.Push(op(x, y));
-    };
-    auto var_index = [&](char v) { return std::isupper(static_cast<unsigned char>(v)) ? v - 'A' : v - 'a'; };
-    auto is_var = [](char v) { return std::isalpha(static_cast<unsigned char>(v)) != 0; };
+    return out_;
+  }
+
+ private:
+  // A string that names no parameter takes them in order, one for each
+  // conversion: they go on the stack, the first on top.
+  void PushImplicitArguments() {
+    bool increments = false;
+    const int n = std::min(ConversionCount(s_, increments), kParams);
+    if (increments) {
+      Increment();
+      increment_done_ = true;
+    }
+    for (int k = n - 1; k >= 0; --k) stack_.Push(p_[size_t(k)]);
+  }
+
+  // %i: the first two parameters count from 1.
+  void Increment() {
+    ++p_[0];
+    ++p_[1];
+  }
+
+  bool Output(char c, const std::string& spec) {
     switch (c) {
-      case '%': out += '%'; break;
+      case '%': out_ += '%'; return true;
       case 'd':
       case 'o':
       case 'x':
-      case 'X': out += Formatted(spec, c, stack.Pop()); break;
-      case 's': out += FormattedText(spec, std::to_string(stack.Pop())); break;
-      case 'l': stack.Push(int(std::to_string(stack.Pop()).size())); break;
+      case 'X': out_ += Formatted(spec, c, stack_.Pop()); return true;
+      case 's': out_ += FormattedText(spec, std::to_string(stack_.Pop())); return true;
       case 'c': {
-        const int v = stack.Pop();
-        out += static_cast<char>(v == 0 ? 0200 : v);  // a NUL would end the string
-        break;
+        const int v = stack_.Pop();
+        out_ += static_cast<char>(v == 0 ? 0200 : v);  // a NUL would end the string
+        return true;
       }
-      case 'p':
-        if (i < s.size()) {
-          const int n = s[i++] - '1';
-          if (n >= 0 && n < kParams) stack.Push(p[size_t(n)]);
-        }
-        break;
-      case 'P':
-        if (i < s.size() && is_var(s[i])) {
-          auto& vars = std::isupper(static_cast<unsigned char>(s[i])) ? static_vars : dynamic_vars;
-          vars[size_t(var_index(s[i]))] = stack.Pop();
-          ++i;
-        }
-        break;
-      case 'g':
-        if (i < s.size() && is_var(s[i])) {
-          const auto& vars = std::isupper(static_cast<unsigned char>(s[i])) ? static_vars : dynamic_vars;
-          stack.Push(vars[size_t(var_index(s[i]))]);
-          ++i;
-        }
-        break;
-      case '\'':
-        if (i < s.size()) stack.Push(static_cast<unsigned char>(s[i++]));
-        if (i < s.size() && s[i] == '\'') ++i;
-        break;
-      case '{': {
-        int n = 0;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) n = n * 10 + (s[i++] - '0');
-        if (i < s.size() && s[i] == '}') ++i;
-        stack.Push(n);
-        break;
-      }
-      case '+': binary([](int x, int y) { return int(unsigned(x) + unsigned(y)); }); break;
-      case '-': binary([](int x, int y) { return int(unsigned(x) - unsigned(y)); }); break;
-      case '*': binary([](int x, int y) { return int(unsigned(x) * unsigned(y)); }); break;
-      case '/': binary([](int x, int y) { return y == 0 || (y == -1 && x == INT_MIN) ? 0 : x / y; }); break;
-      case 'm': binary([](int x, int y) { return y == 0 || y == -1 ? 0 : x % y; }); break;
-      case '&': binary([](int x, int y) { return x & y; }); break;
-      case '|': binary([](int x, int y) { return x | y; }); break;
-      case '^': binary([](int x, int y) { return x ^ y; }); break;
-      case '=': binary([](int x, int y) { return int(x == y); }); break;
-      case '<': binary([](int x, int y) { return int(x < y); }); break;
-      case '>': binary([](int x, int y) { return int(x > y); }); break;
-      case 'A': binary([](int x, int y) { return int(x && y); }); break;
-      case 'O': binary([](int x, int y) { return int(x || y); }); break;
-      case '!': stack.Push(!stack.Pop()); break;
-      case '~': stack.Push(~stack.Pop()); break;
-      case 'i':
-        if (!increment_done) {
-          ++p[0];
-          ++p[1];
-        }
-        break;
-      case 't':
-        if (!stack.Pop()) i = SkipBranch(s, i, false);
-        break;
-      case 'e': i = SkipBranch(s, i, true); break;  // the then-part ran: skip the rest
-      case '?':
-      case ';': break;
-      default: break;  // not a known operation: nothing shown, as curses does
+      default: return false;
     }
   }
-  return out;
+
+  // What pushes a value or stores one: parameters, variables, constants.
+  bool Operand(char c) {
+    switch (c) {
+      case 'p': PushParameter(); return true;
+      case 'P':
+        if (int* v = NextVariable()) *v = stack_.Pop();
+        return true;
+      case 'g':
+        if (int* v = NextVariable()) stack_.Push(*v);
+        return true;
+      case '\'': PushCharacter(); return true;
+      case '{': PushNumber(); return true;
+      case 'l': stack_.Push(int(std::to_string(stack_.Pop()).size())); return true;
+      default: return false;
+    }
+  }
+
+  void PushParameter() {
+    if (i_ >= s_.size()) return;
+    const int n = s_[i_++] - '1';
+    if (n >= 0 && n < kParams) stack_.Push(p_[size_t(n)]);
+  }
+
+  // The variable named after %P or %g (upper case static, lower case
+  // dynamic), or null when no letter follows.
+  int* NextVariable() {
+    if (i_ >= s_.size() || !std::isalpha(static_cast<unsigned char>(s_[i_]))) return nullptr;
+    const char v = s_[i_++];
+    const bool upper = std::isupper(static_cast<unsigned char>(v)) != 0;
+    auto& vars = upper ? static_vars_ : dynamic_vars_;
+    return &vars[size_t(upper ? v - 'A' : v - 'a')];
+  }
+
+  void PushCharacter() {  // %'c'
+    if (i_ < s_.size()) stack_.Push(static_cast<unsigned char>(s_[i_++]));
+    if (i_ < s_.size() && s_[i_] == '\'') ++i_;
+  }
+
+  void PushNumber() {  // %{nn}
+    int n = 0;
+    while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) n = n * 10 + (s_[i_++] - '0');
+    if (i_ < s_.size() && s_[i_] == '}') ++i_;
+    stack_.Push(n);
+  }
+
+  template <typename Op>
+  void Binary(Op op) {
+    const int y = stack_.Pop(), x = stack_.Pop();
+    stack_.Push(op(x, y));
+  }
+
+  // Arithmetic wraps as unsigned and divides by nothing as 0, as curses.
+  bool Arithmetic(char c) {
+    switch (c) {
+      case '+': Binary([](int x, int y) { return int(unsigned(x) + unsigned(y)); }); return true;
+      case '-': Binary([](int x, int y) { return int(unsigned(x) - unsigned(y)); }); return true;
+      case '*': Binary([](int x, int y) { return int(unsigned(x) * unsigned(y)); }); return true;
+      case '/':
+        Binary([](int x, int y) { return y == 0 || (y == -1 && x == INT_MIN) ? 0 : x / y; });
+        return true;
+      case 'm': Binary([](int x, int y) { return y == 0 || y == -1 ? 0 : x % y; }); return true;
+      case '&': Binary([](int x, int y) { return x & y; }); return true;
+      case '|': Binary([](int x, int y) { return x | y; }); return true;
+      case '^': Binary([](int x, int y) { return x ^ y; }); return true;
+      case '=': Binary([](int x, int y) { return int(x == y); }); return true;
+      case '<': Binary([](int x, int y) { return int(x < y); }); return true;
+      case '>': Binary([](int x, int y) { return int(x > y); }); return true;
+      case 'A': Binary([](int x, int y) { return int(x && y); }); return true;
+      case 'O': Binary([](int x, int y) { return int(x || y); }); return true;
+      case '!': stack_.Push(!stack_.Pop()); return true;
+      case '~': stack_.Push(~stack_.Pop()); return true;
+      default: return false;
+    }
+  }
+
+  // %i and the conditions; anything else is no known operation and
+  // shows nothing, as curses does.
+  void Control(char c) {
+    switch (c) {
+      case 'i':
+        if (!increment_done_) Increment();  // done already for implicit arguments
+        break;
+      case 't':
+        if (!stack_.Pop()) i_ = SkipBranch(s_, i_, false);
+        break;
+      case 'e': i_ = SkipBranch(s_, i_, true); break;  // the then-part ran: skip the rest
+      default: break;                                  // %? and %; mark places only
+    }
+  }
+
+  std::string_view s_;
+  size_t i_ = 0;
+  std::array<int, kParams> p_{};
+  std::array<int, 26> dynamic_vars_{}, static_vars_{};
+  Stack stack_;
+  bool increment_done_ = false;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string ExpandParameters(std::string_view s, std::span<const int> given) {
+  return Evaluation(s, given).Run();
 }
 
 std::string StripPadding(const std::string& s) {

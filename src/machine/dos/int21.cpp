@@ -106,120 +106,163 @@ bool IsHandleChange(const Registers& r) {
   }
 }
 
+void DiskFreeSpace(DosState& d, Registers& r) {
+  DiskFigures f;
+  if (!d.DiskFree(r.dl(), f)) {
+    r.ax = 0xFFFF;
+    return;
+  }
+  r.ax = f.sectors_per_cluster;
+  r.bx = f.free_clusters;
+  r.cx = f.bytes_per_sector;
+  r.dx = f.total_clusters;
+}
+
+// The current directory of drive DL into DS:SI.
+void CurrentDirectory(DosState& d, Memory& m, Registers& r) {
+  std::string dir;
+  if (!d.CurrentDirOf(r.dl(), dir)) return Fail(r, error::kInvalidDrive);
+  dir.resize(std::min(dir.size(), kMaxDirLen));
+  WriteBytes(m, r.ds, r.si, reinterpret_cast<const uint8_t*>(dir.c_str()), dir.size() + 1);
+  Succeed(r, 0x0100);
+}
+
+// Opens the file named at DS:DX with access mode AL; its handle in AX.
+void OpenFile(DosState& d, const Memory& m, Registers& r) {
+  std::string path;
+  if (!ReadAsciiz(m, r.ds, r.dx, path)) return Fail(r, error::kPathNotFound);
+  uint16_t handle = 0;
+  const uint16_t e = d.OpenFile(path, r.al(), handle);
+  Answer(r, e, handle);
+}
+
+// Extended open: only "open an existing file for reading".
+void ExtendedOpen(DosState& d, const Memory& m, Registers& r) {
+  const bool may_create = (r.dl() & 0xF0) != 0;
+  if ((r.bl() & 0x07) != 0 || (r.dl() & 0x0F) != 0x01) return Fail(r, error::kAccessDenied);
+  std::string path;
+  if (!ReadAsciiz(m, r.ds, r.si, path)) return Fail(r, error::kPathNotFound);
+  uint16_t handle = 0;
+  uint16_t e = d.OpenFile(path, 0, handle);
+  if (e == error::kFileNotFound && may_create) e = error::kAccessDenied;
+  if (!e) r.cx = 1;  // the file was opened
+  Answer(r, e, handle);
+}
+
+// Reads CX bytes from file BX into DS:DX; AX the count read.
+void ReadFile(DosState& d, Memory& m, Registers& r) {
+  std::vector<uint8_t> buffer(r.cx);
+  uint16_t done = 0;
+  const uint16_t e = d.ReadFile(r.bx, buffer.data(), r.cx, done);
+  WriteBytes(m, r.ds, r.dx, buffer.data(), done);
+  Answer(r, e, done);
+}
+
+// Moves the file pointer of BX by CX:DX from origin AL; DX:AX the new one.
+void SeekFile(DosState& d, Registers& r) {
+  uint32_t position = 0;
+  const auto offset = static_cast<int32_t>(uint32_t{r.cx} << 16 | r.dx);
+  const uint16_t e = d.SeekFile(r.bx, r.al(), offset, position);
+  if (!e) r.dx = static_cast<uint16_t>(position >> 16);
+  Answer(r, e, static_cast<uint16_t>(position));
+}
+
+void ChangeDir(DosState& d, const Memory& m, Registers& r) {
+  std::string path;
+  if (!ReadAsciiz(m, r.ds, r.dx, path)) return Fail(r, error::kPathNotFound);
+  Answer(r, d.ChangeDir(path));
+}
+
+// Finds the first entry matching DS:DX with attribute CX.
+void FindFirst(DosState& d, Memory& m, Registers& r) {
+  std::string path;
+  if (!ReadAsciiz(m, r.ds, r.dx, path)) return Fail(r, error::kPathNotFound);
+  SearchState state{};
+  DirEntry found;
+  const uint16_t e = d.FindFirst(path, r.cl(), state, found);
+  if (e == error::kNone || e == error::kNoMoreFiles) StoreSearchState(m, d.dta, state);
+  if (e == error::kNone) StoreFound(m, d.dta, found);
+  Answer(r, e);
+}
+
+// Finds the next entry of the search kept in the disk transfer area.
+void FindNext(DosState& d, Memory& m, Registers& r) {
+  SearchState state{};
+  LoadSearchState(m, d.dta, state);
+  DirEntry found;
+  const uint16_t e = d.FindNext(state, found);
+  StoreSearchState(m, d.dta, state);
+  if (e == error::kNone) StoreFound(m, d.dta, found);
+  Answer(r, e);
+}
+
+// Drive and transfer area: AH = 0Eh, 19h, 1Ah, 2Fh, 36h, 47h. False
+// for another function.
+bool DriveFunction(DosState& d, Memory& m, Registers& r) {
+  switch (r.ah()) {
+    case 0x0E:  // select default drive
+      if (r.dl() == kDriveC) d.default_drive = kDriveC;
+      r.set_al(26);
+      return true;
+    case 0x19:  // get default drive
+      r.set_al(d.default_drive);
+      return true;
+    case 0x1A:  // set disk transfer area
+      d.dta = FarPtr{r.ds, r.dx};
+      return true;
+    case 0x2F:  // get disk transfer area
+      r.es = d.dta.seg;
+      r.bx = d.dta.off;
+      return true;
+    case 0x36: DiskFreeSpace(d, r); return true;
+    case 0x47: CurrentDirectory(d, m, r); return true;
+    default: return false;
+  }
+}
+
+// Directories, files and searches: AH = 3Bh, 3Dh-3Fh, 42h, 4Eh, 4Fh,
+// 6Ch. False for another function.
+bool FileFunction(DosState& d, Memory& m, Registers& r) {
+  switch (r.ah()) {
+    case 0x3B: ChangeDir(d, m, r); return true;
+    case 0x3D: OpenFile(d, m, r); return true;
+    case 0x3E: Answer(r, d.CloseFile(r.bx)); return true;
+    case 0x3F: ReadFile(d, m, r); return true;
+    case 0x42: SeekFile(d, r); return true;
+    case 0x4E: FindFirst(d, m, r); return true;
+    case 0x4F: FindNext(d, m, r); return true;
+    case 0x6C: ExtendedOpen(d, m, r); return true;
+    default: return false;
+  }
+}
+
+// Functions this DOS does not offer answer as DOS does for an unknown
+// function: AL = 0 for the old ones, carry and code 1 else.
+void UnknownFunction(Registers& r) {
+  if (r.ah() < 0x2F)
+    r.set_al(0);
+  else
+    Fail(r, error::kInvalidFunction);
+}
+
 }  // namespace
 
 void Machine::DosInterrupt(Registers& r) {
-  DosState& d = *dos_;
-  std::string path;
   if (IsFcbChange(r.ah())) {
     r.set_al(0xFF);  // nothing on the drive may change
     return;
   }
   if (IsHandleChange(r)) return Fail(r, error::kAccessDenied);
-  switch (r.ah()) {
-    case 0x0E:  // select default drive
-      if (r.dl() == kDriveC) d.default_drive = kDriveC;
-      r.set_al(26);
-      return;
-    case 0x19:  // get default drive
-      r.set_al(d.default_drive);
-      return;
-    case 0x1A:  // set disk transfer area
-      d.dta = FarPtr{r.ds, r.dx};
-      return;
-    case 0x2F:  // get disk transfer area
-      r.es = d.dta.seg;
-      r.bx = d.dta.off;
-      return;
-    case 0x30:  // DOS version
-      r.set_al(profile_.dos_major);
-      r.set_ah(profile_.dos_minor);
-      r.bx = 0;
-      r.cx = 0;
-      return;
-    case 0x36: {  // disk free space
-      DiskFigures f;
-      if (!d.DiskFree(r.dl(), f)) {
-        r.ax = 0xFFFF;
-        return;
-      }
-      r.ax = f.sectors_per_cluster;
-      r.bx = f.free_clusters;
-      r.cx = f.bytes_per_sector;
-      r.dx = f.total_clusters;
-      return;
-    }
-    case 0x3B:  // change directory
-      if (!ReadAsciiz(memory_, r.ds, r.dx, path)) return Fail(r, error::kPathNotFound);
-      return Answer(r, d.ChangeDir(path));
-    case 0x3D: {  // open a file
-      if (!ReadAsciiz(memory_, r.ds, r.dx, path)) return Fail(r, error::kPathNotFound);
-      uint16_t handle = 0;
-      const uint16_t e = d.OpenFile(path, r.al(), handle);
-      return Answer(r, e, handle);
-    }
-    case 0x3E:  // close a file
-      return Answer(r, d.CloseFile(r.bx));
-    case 0x3F: {  // read from a file into DS:DX
-      std::vector<uint8_t> buffer(r.cx);
-      uint16_t done = 0;
-      const uint16_t e = d.ReadFile(r.bx, buffer.data(), r.cx, done);
-      WriteBytes(memory_, r.ds, r.dx, buffer.data(), done);
-      return Answer(r, e, done);
-    }
-    case 0x42: {  // move the file pointer of BX by CX:DX from origin AL; DX:AX the new one
-      uint32_t position = 0;
-      const auto offset = static_cast<int32_t>(uint32_t{r.cx} << 16 | r.dx);
-      const uint16_t e = d.SeekFile(r.bx, r.al(), offset, position);
-      if (!e) r.dx = static_cast<uint16_t>(position >> 16);
-      return Answer(r, e, static_cast<uint16_t>(position));
-    }
-    case 0x47: {  // current directory of drive DL into DS:SI
-      std::string dir;
-      if (!d.CurrentDirOf(r.dl(), dir)) return Fail(r, error::kInvalidDrive);
-      dir.resize(std::min(dir.size(), kMaxDirLen));
-      WriteBytes(memory_, r.ds, r.si, reinterpret_cast<const uint8_t*>(dir.c_str()), dir.size() + 1);
-      return Succeed(r, 0x0100);
-    }
-    case 0x4C:  // terminate with return code
-      Halt(r.al());
-    case 0x4E: {  // find first entry matching DS:DX with attribute CX
-      if (!ReadAsciiz(memory_, r.ds, r.dx, path)) return Fail(r, error::kPathNotFound);
-      SearchState state{};
-      DirEntry found;
-      const uint16_t e = d.FindFirst(path, r.cl(), state, found);
-      if (e == error::kNone || e == error::kNoMoreFiles) StoreSearchState(memory_, d.dta, state);
-      if (e == error::kNone) StoreFound(memory_, d.dta, found);
-      return Answer(r, e);
-    }
-    case 0x4F: {  // find next, from the search in the disk transfer area
-      SearchState state{};
-      LoadSearchState(memory_, d.dta, state);
-      DirEntry found;
-      const uint16_t e = d.FindNext(state, found);
-      StoreSearchState(memory_, d.dta, state);
-      if (e == error::kNone) StoreFound(memory_, d.dta, found);
-      return Answer(r, e);
-    }
-    case 0x6C: {  // extended open: only "open an existing file for reading"
-      const bool may_create = (r.dl() & 0xF0) != 0;
-      if ((r.bl() & 0x07) != 0 || (r.dl() & 0x0F) != 0x01) return Fail(r, error::kAccessDenied);
-      if (!ReadAsciiz(memory_, r.ds, r.si, path)) return Fail(r, error::kPathNotFound);
-      uint16_t handle = 0;
-      uint16_t e = d.OpenFile(path, 0, handle);
-      if (e == error::kFileNotFound && may_create) e = error::kAccessDenied;
-      if (!e) r.cx = 1;  // the file was opened
-      return Answer(r, e, handle);
-    }
-    default:
-      // Functions this DOS does not offer answer as DOS does for an
-      // unknown function: AL = 0 for the old ones, carry and code 1 else.
-      if (r.ah() < 0x2F)
-        r.set_al(0);
-      else
-        Fail(r, error::kInvalidFunction);
-      return;
+  if (r.ah() == 0x30) {  // DOS version
+    r.set_al(profile_.dos_major);
+    r.set_ah(profile_.dos_minor);
+    r.bx = 0;
+    r.cx = 0;
+    return;
   }
+  if (r.ah() == 0x4C) Halt(r.al());  // terminate with return code
+  DosState& d = *dos_;
+  if (!DriveFunction(d, memory_, r) && !FileFunction(d, memory_, r)) UnknownFunction(r);
 }
 
 }  // namespace qx415

@@ -1,4 +1,4 @@
-#include "machine/machine_options.h"
+#include "program/machine_options.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The machine's options are one parser for both programs: every command
 // line here goes through qx415-headless's and qx415's, which must agree.
 
-#include "machine/machine_options.h"
+#include "program/machine_options.h"
 
 #include <gtest/gtest.h>
 
