@@ -169,6 +169,7 @@ bool TerminalFrontEnd::ReadAndDeliverInput(Machine& m) {
   if (!port_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
   if (bytes.empty()) return false;
   input_since_present_ = true;
+  renderer_.NoteInput();
   decoder_.Feed(bytes, last_input_read_);
   DeliverDecoded(m);
   return true;

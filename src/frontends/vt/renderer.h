@@ -74,6 +74,9 @@ class Renderer {
   // The screen cell (1-based) under terminal cell `row`, `col` as the
   // terminal shows the screen now, in place.
   void MapToScreen(int& row, int& col) const;
+  // Input came while the terminal showed what it shows: the user works
+  // there (for the viewport of a small terminal).
+  void NoteInput() { viewport_.InputCame(); }
   // Whether presenting `frame` (or the machine's screen) would send anything.
   bool Differs(const ScreenFrame& frame) const;
   bool Differs(const Machine& m) const;

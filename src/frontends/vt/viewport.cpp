@@ -56,17 +56,19 @@ void Extend(std::optional<Span>& span, int cell) {
     span = Span{std::min(span->first, cell), std::max(span->last, cell)};
 }
 
+// The cursor's cell, while it shows on the screen.
+std::optional<FollowTarget> CursorCell(const ScreenFrame& f) {
+  if (f.cursor == CursorShape::kHidden || f.cursor_row < 0 || f.cursor_row >= f.rows || f.cursor_col < 0 ||
+      f.cursor_col >= f.cols)
+    return std::nullopt;
+  return FollowTarget{Span{f.cursor_row, f.cursor_row}, Span{f.cursor_col, f.cursor_col}};
+}
+
 }  // namespace
 
 FollowTarget WhatToFollow(const ScreenFrame& now, const ScreenFrame* before) {
+  if (const std::optional<FollowTarget> cursor = CursorCell(now)) return *cursor;
   FollowTarget t;
-  const bool cursor_shown = now.cursor != CursorShape::kHidden && now.cursor_row >= 0 &&
-                            now.cursor_row < now.rows && now.cursor_col >= 0 && now.cursor_col < now.cols;
-  if (cursor_shown) {
-    t.rows = Span{now.cursor_row, now.cursor_row};
-    t.cols = Span{now.cursor_col, now.cursor_col};
-    return t;
-  }
   if (now.rows <= 0 || now.cols <= 0) return t;
   if (before == nullptr || before->rows != now.rows || before->cols != now.cols || before->mono != now.mono) {
     t.rows = Span{0, now.rows - 1};
@@ -100,11 +102,86 @@ int FollowAlong(int offset, int shown, int length, std::optional<Span> target) {
   return offset;
 }
 
+namespace {
+
+// A couple of rows: a highlight moving from one item to the next.
+constexpr int kNearRows = 2;
+
+// FNV-1a over each row's cells.
+std::vector<uint64_t> RowDigests(const ScreenFrame& f) {
+  std::vector<uint64_t> rows(size_t(f.rows));
+  for (int r = 0; r < f.rows; ++r) {
+    uint64_t h = 14695981039346656037u;
+    for (int c = 0; c < f.cols; ++c) {
+      h = (h ^ f.at(r, c).ch) * 1099511628211u;
+      h = (h ^ f.at(r, c).attr) * 1099511628211u;
+    }
+    rows[size_t(r)] = h;
+  }
+  return rows;
+}
+
+int RowsApart(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+  if (a.size() != b.size()) return int(std::max(a.size(), b.size()));
+  int n = 0;
+  for (size_t r = 0; r < a.size(); ++r) n += a[r] != b[r];
+  return n;
+}
+
+// The rows where two screens of the same size differ.
+std::optional<Span> RowsDiffering(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+  std::optional<Span> span;
+  for (size_t r = 0; r < a.size() && r < b.size(); ++r)
+    if (a[r] != b[r]) Extend(span, int(r));
+  return span;
+}
+
+}  // namespace
+
+const Viewport::Seen* Viewport::ComingBack(const std::vector<uint64_t>& rows) const {
+  const Seen* best = nullptr;
+  int best_apart = kNearRows + 1;
+  for (size_t i = 0; i < kept_count_; ++i) {
+    const int apart = RowsApart(rows, kept_[i].rows);
+    if (apart < best_apart) {
+      best = &kept_[i];
+      best_apart = apart;
+    }
+  }
+  return best;
+}
+
+void Viewport::Keep(const Seen& seen) {
+  for (size_t i = 0; i < kept_count_; ++i)
+    if (kept_[i].rows == seen.rows) {
+      kept_[i] = seen;
+      return;
+    }
+  kept_[next_kept_] = seen;
+  next_kept_ = (next_kept_ + 1) % kept_.size();
+  kept_count_ = std::min(kept_count_ + 1, kept_.size());
+}
+
 void Viewport::Follow(const ScreenFrame& now, const ScreenFrame* before, int shown_rows, int shown_cols) {
+  std::vector<uint64_t> rows = RowDigests(now);
+  if (typed_at_last_ && !last_rows_.empty() && RowsApart(rows, last_rows_) > kNearRows)
+    Keep(Seen{last_rows_, top_, left_});
+  typed_at_last_ = false;
   const bool whole = shown_rows >= now.rows && shown_cols >= now.cols;
-  const FollowTarget t = whole ? FollowTarget{} : WhatToFollow(now, before);
+  const Seen* back = whole ? nullptr : ComingBack(rows);
+  FollowTarget t;
+  if (back != nullptr) {
+    // The view it had, moved only for what differs from it now.
+    top_ = back->top;
+    left_ = back->left;
+    t.rows = RowsDiffering(rows, back->rows);
+    if (const std::optional<FollowTarget> cursor = CursorCell(now)) t = *cursor;
+  } else if (!whole) {
+    t = WhatToFollow(now, before);
+  }
   top_ = FollowAlong(top_, shown_rows, now.rows, t.rows);
   left_ = FollowAlong(left_, shown_cols, now.cols, t.cols);
+  last_rows_ = std::move(rows);
 }
 
 }  // namespace qx415

@@ -7,9 +7,18 @@
 // leaves it, and then no further than it must, so a highlight that goes
 // back and forth near an edge moves it once, not at every key; a change
 // taller than the view keeps a view that lies within it and is otherwise
-// shown from its top. It starts at the top left: the menu bar.
+// shown from its top. It starts at the top left: the menu bar. A screen
+// the user typed at that comes back, all but a couple of rows, after the
+// key changed more than that (windows closed, a menu returned to) comes
+// back with the view it had, since what the user works with there (the
+// bar) may well be what did not change; only what differs from it then
+// moves the view.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qx415 {
 
@@ -39,13 +48,28 @@ int FollowAlong(int offset, int shown, int length, std::optional<Span> target);
 class Viewport {
  public:
   // Moves the view of `shown_rows` x `shown_cols` cells over `now` to
-  // follow what changed since `before`.
+  // follow what changed since `before`, the screen last followed.
   void Follow(const ScreenFrame& now, const ScreenFrame* before, int shown_rows, int shown_cols);
+  // Input came while the screen followed last showed.
+  void InputCame() { typed_at_last_ = true; }
   int top() const { return top_; }
   int left() const { return left_; }
 
  private:
+  // A screen the user typed at and left by more than a couple of rows:
+  // a digest of each row and the view it had.
+  struct Seen {
+    std::vector<uint64_t> rows;
+    int top = 0, left = 0;
+  };
+  const Seen* ComingBack(const std::vector<uint64_t>& rows) const;
+  void Keep(const Seen& seen);
+
   int top_ = 0, left_ = 0;
+  std::vector<uint64_t> last_rows_;  // the screen followed last
+  bool typed_at_last_ = false;
+  std::array<Seen, 16> kept_{};
+  size_t kept_count_ = 0, next_kept_ = 0;
 };
 
 }  // namespace qx415
