@@ -1,6 +1,8 @@
 #include "frontends/vt/viewport.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -78,28 +80,64 @@ FollowTarget WhatToFollow(const ScreenFrame& now, const ScreenFrame* before) {
   std::vector<bool> changed(size_t(now.rows));
   for (int r = 0; r < now.rows; ++r) changed[size_t(r)] = !SameRow(now, r, *before, r);
   const std::vector<bool> moved = MovedRows(now, *before, changed);
+  std::array<int, 256> uses{};  // cells of each attribute on the screen
+  for (const Cell& c : now.cells) ++uses[c.attr];
+  int rarest = INT_MAX;  // the fewest uses of an attribute a changed cell now has
   for (int r = 0; r < now.rows; ++r) {
     if (!changed[size_t(r)] || moved[size_t(r)]) continue;
     Extend(t.rows, r);
-    for (int c = 0; c < now.cols; ++c)
-      if (!(now.at(r, c) == before->at(r, c))) Extend(t.cols, c);
+    for (int c = 0; c < now.cols; ++c) {
+      if (now.at(r, c) == before->at(r, c)) continue;
+      Extend(t.cols, c);
+      rarest = std::min(rarest, uses[now.at(r, c).attr]);
+    }
+  }
+  // Where the changed cells of that use are: a highlight, as a rule.
+  for (int r = 0; t.rows && r < now.rows; ++r) {
+    if (!changed[size_t(r)] || moved[size_t(r)]) continue;
+    for (int c = 0; c < now.cols; ++c) {
+      if (now.at(r, c) == before->at(r, c) || uses[now.at(r, c).attr] != rarest) continue;
+      Extend(t.focus_rows, r);
+      Extend(t.focus_cols, c);
+    }
   }
   return t;
 }
 
-int FollowAlong(int offset, int shown, int length, std::optional<Span> target) {
+namespace {
+
+bool Fits(const Span& s, int shown) { return s.length() <= shown; }
+
+bool InView(const Span& s, int offset, int shown) { return s.first >= offset && s.last <= offset + shown - 1; }
+
+// Just far enough to show `s`, which fits.
+int Reach(int offset, int shown, const Span& s) {
+  if (s.first < offset) return s.first;
+  if (s.last >= offset + shown) return s.last - shown + 1;
+  return offset;
+}
+
+Span Clamped(const Span& s, int length) {
+  const int first = std::clamp(s.first, 0, length - 1);
+  return {first, std::clamp(s.last, first, length - 1)};
+}
+
+}  // namespace
+
+int FollowAlong(int offset, int shown, int length, std::optional<Span> target, std::optional<Span> focus) {
   const int most = std::max(0, length - shown);
   offset = std::clamp(offset, 0, most);
   if (!target || length <= 0) return offset;
-  const int first = std::clamp(target->first, 0, length - 1);
-  const int last = std::clamp(target->last, first, length - 1);
-  if (last - first + 1 > shown) {
-    const bool within = offset >= first && offset + shown - 1 <= last;
-    return within ? offset : std::min(first, most);
+  Span t = Clamped(*target, length);
+  if (Fits(t, shown)) return Reach(offset, shown, t);
+  if (focus) {
+    const Span f = Clamped(*focus, length);
+    if (InView(f, offset, shown)) return offset;
+    if (Fits(f, shown)) return Reach(offset, shown, f);
+    t = f;
   }
-  if (first < offset) return first;
-  if (last >= offset + shown) return last - shown + 1;
-  return offset;
+  const bool within = offset >= t.first && offset + shown - 1 <= t.last;
+  return within ? offset : std::min(t.first, most);
 }
 
 namespace {
@@ -126,14 +164,6 @@ int RowsApart(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
   int n = 0;
   for (size_t r = 0; r < a.size(); ++r) n += a[r] != b[r];
   return n;
-}
-
-// The rows where two screens of the same size differ.
-std::optional<Span> RowsDiffering(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
-  std::optional<Span> span;
-  for (size_t r = 0; r < a.size() && r < b.size(); ++r)
-    if (a[r] != b[r]) Extend(span, int(r));
-  return span;
 }
 
 }  // namespace
@@ -164,8 +194,8 @@ void Viewport::Keep(const Seen& seen) {
 
 void Viewport::Follow(const ScreenFrame& now, const ScreenFrame* before, int shown_rows, int shown_cols) {
   std::vector<uint64_t> rows = RowDigests(now);
-  if (typed_at_last_ && !last_rows_.empty() && RowsApart(rows, last_rows_) > kNearRows)
-    Keep(Seen{last_rows_, top_, left_});
+  if (typed_at_last_ && before != nullptr && !last_rows_.empty() && RowsApart(rows, last_rows_) > kNearRows)
+    Keep(Seen{last_rows_, *before, top_, left_});
   typed_at_last_ = false;
   const bool whole = shown_rows >= now.rows && shown_cols >= now.cols;
   const Seen* back = whole ? nullptr : ComingBack(rows);
@@ -174,13 +204,12 @@ void Viewport::Follow(const ScreenFrame& now, const ScreenFrame* before, int sho
     // The view it had, moved only for what differs from it now.
     top_ = back->top;
     left_ = back->left;
-    t.rows = RowsDiffering(rows, back->rows);
-    if (const std::optional<FollowTarget> cursor = CursorCell(now)) t = *cursor;
+    t = WhatToFollow(now, &back->frame);
   } else if (!whole) {
     t = WhatToFollow(now, before);
   }
-  top_ = FollowAlong(top_, shown_rows, now.rows, t.rows);
-  left_ = FollowAlong(left_, shown_cols, now.cols, t.cols);
+  top_ = FollowAlong(top_, shown_rows, now.rows, t.rows, t.focus_rows);
+  left_ = FollowAlong(left_, shown_cols, now.cols, t.cols, t.focus_cols);
   last_rows_ = std::move(rows);
 }
 

@@ -6,8 +6,11 @@
 // with the rest of a list not counting. The view moves only when that
 // leaves it, and then no further than it must, so a highlight that goes
 // back and forth near an edge moves it once, not at every key; a change
-// taller than the view keeps a view that lies within it and is otherwise
-// shown from its top. It starts at the top left: the menu bar. A screen
+// taller than the view shows the changed cells in the screen's rarest
+// colours (a highlight, as a rule: a list's bar that jumped to its bottom
+// row, a page drawn anew with the bar on top), else keeps a view that
+// lies within it, else shows its top. It starts at the top left: the menu
+// bar. A screen
 // the user typed at that comes back, all but a couple of rows, after the
 // key changed more than that (windows closed, a menu returned to) comes
 // back with the view it had, since what the user works with there (the
@@ -20,9 +23,9 @@
 #include <optional>
 #include <vector>
 
-namespace qx415 {
+#include "frontends/vt/screen_frame.h"
 
-struct ScreenFrame;
+namespace qx415 {
 
 // Cells first to last of one direction, 0-based, both included.
 struct Span {
@@ -32,9 +35,11 @@ struct Span {
 };
 
 // What to keep in view, row-wise and column-wise; nothing where nothing
-// asks for a move.
+// asks for a move. `focus_rows` and `focus_cols` hold the changed cells
+// whose attribute is the rarest on the screen, to show when not all fit.
 struct FollowTarget {
   std::optional<Span> rows, cols;
+  std::optional<Span> focus_rows = {}, focus_cols = {};
   friend bool operator==(const FollowTarget&, const FollowTarget&) = default;
 };
 
@@ -42,8 +47,10 @@ struct FollowTarget {
 FollowTarget WhatToFollow(const ScreenFrame& now, const ScreenFrame* before);
 
 // The first cell a view of `shown` of `length` cells starts at, which
-// started at `offset`, once it follows `target`.
-int FollowAlong(int offset, int shown, int length, std::optional<Span> target);
+// started at `offset`, once it follows `target` (or, when that does not
+// fit, `focus`).
+int FollowAlong(int offset, int shown, int length, std::optional<Span> target,
+                std::optional<Span> focus = std::nullopt);
 
 class Viewport {
  public:
@@ -57,9 +64,10 @@ class Viewport {
 
  private:
   // A screen the user typed at and left by more than a couple of rows:
-  // a digest of each row and the view it had.
+  // a digest of each row, the screen itself and the view it had.
   struct Seen {
     std::vector<uint64_t> rows;
+    ScreenFrame frame;
     int top = 0, left = 0;
   };
   const Seen* ComingBack(const std::vector<uint64_t>& rows) const;

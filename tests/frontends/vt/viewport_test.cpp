@@ -19,6 +19,13 @@ namespace {
 
 void PrintTo(const Span& s, std::ostream* os) { *os << s.first << ".." << s.last; }
 
+// The rows and columns to follow, leaving the focus aside.
+std::pair<std::optional<Span>, std::optional<Span>> Followed(const ScreenFrame& now, const ScreenFrame* before) {
+  const FollowTarget t = WhatToFollow(now, before);
+  return {t.rows, t.cols};
+}
+using Both = std::pair<std::optional<Span>, std::optional<Span>>;
+
 ScreenFrame Blank(int rows = 25, int cols = 80) {
   ScreenFrame f(rows, cols, Cell{' ', 0x17});
   f.cursor = CursorShape::kHidden;
@@ -64,9 +71,9 @@ TEST(WhatToFollow, TheCursorWhileItShows) {
   now.cursor = CursorShape::kUnderline;
   now.cursor_row = 20;
   now.cursor_col = 30;
-  EXPECT_EQ(WhatToFollow(now, &before), (FollowTarget{Span{20, 20}, Span{30, 30}}));
+  EXPECT_EQ(Followed(now, &before), (Both{Span{20, 20}, Span{30, 30}}));
   now.cursor_row = 25;  // below the screen: as hidden
-  EXPECT_EQ(WhatToFollow(now, &before), (FollowTarget{Span{3, 3}, Span{10, 16}}));
+  EXPECT_EQ(Followed(now, &before), (Both{Span{3, 3}, Span{10, 16}}));
 }
 
 TEST(WhatToFollow, AllOfAFirstScreenOrOneOfAnotherSize) {
@@ -82,10 +89,10 @@ TEST(WhatToFollow, AWindowOpeningAndNothingChanged) {
   ScreenFrame now = before;
   EXPECT_EQ(WhatToFollow(now, &before), FollowTarget{});
   for (int r = 12; r <= 18; ++r) Write(now, r, 30, r == 12 || r == 18 ? "+----+" : "|    |", 0x70);
-  EXPECT_EQ(WhatToFollow(now, &before), (FollowTarget{Span{12, 18}, Span{30, 35}}));
+  EXPECT_EQ(Followed(now, &before), (Both{Span{12, 18}, Span{30, 35}}));
   // And closing it again: its blank rows look like the blank rows below
   // and above, but they did not move.
-  EXPECT_EQ(WhatToFollow(before, &now), (FollowTarget{Span{12, 18}, Span{30, 35}}));
+  EXPECT_EQ(Followed(before, &now), (Both{Span{12, 18}, Span{30, 35}}));
 }
 
 // A list window of lines 1-10 on rows 2-11 with the bar on its last row;
@@ -117,6 +124,49 @@ TEST(Viewport, AlternateKeysAtAnEdgeMoveItOnce) {
     before = now;
   }
   EXPECT_EQ(tops, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1}));
+}
+
+// A list of lines 1-23 on rows 2-24 whose bar (0x70) goes from its top
+// row to its bottom one and back (PgDn, PgUp): both rows change, too far
+// apart for a view of 20; the bar's new row is shown each time.
+TEST(Viewport, AJumpingBarIsFollowed) {
+  const auto list = [](int bar_row) {
+    ScreenFrame f = Blank();
+    for (int r = 1; r <= 23; ++r) Write(f, r, 2, "line " + std::to_string(r) + std::string(70, ' '), r == bar_row ? 0x70 : 0x17);
+    return f;
+  };
+  Viewport v;
+  const ScreenFrame top = list(1), bottom = list(23);
+  v.Follow(top, nullptr, 20, 80);
+  EXPECT_EQ(WhatToFollow(bottom, &top).focus_rows, (Span{23, 23}));
+  std::vector<int> tops;
+  for (const ScreenFrame* f : {&bottom, &top, &bottom}) {
+    v.Follow(*f, f == &bottom ? &top : &bottom, 20, 80);
+    tops.push_back(v.top());
+  }
+  EXPECT_EQ(tops, (std::vector<int>{4, 1, 4}));
+}
+
+// The bar, then a window low on the screen with a prompt on the last row
+// that the view goes down for; when the window closes and the screen is
+// the bar's again, the view is back at the top, although the bar did not
+// change.
+TEST(Viewport, AScreenTypedAtComesBackWithItsView) {
+  Viewport v;
+  ScreenFrame bar = Blank();
+  Write(bar, 0, 8, "Frames", 0x70);
+  Write(bar, 24, 13, "Use arrow keys", 0x30);
+  v.Follow(bar, nullptr, 20, 80);
+  ASSERT_EQ(v.top(), 0);
+  v.InputCame();
+  ScreenFrame demo = bar;
+  for (int r = 10; r <= 20; ++r) Write(demo, r, 20, "|   window   |", 0x5F);
+  Write(demo, 24, 13, "Press any key!", 0x3F);
+  v.Follow(demo, &bar, 20, 80);
+  EXPECT_EQ(v.top(), 5);
+  v.InputCame();
+  v.Follow(bar, &demo, 20, 80);
+  EXPECT_EQ(v.top(), 0);
 }
 
 TEST(Viewport, ColumnsFollowOnANarrowTerminal) {
