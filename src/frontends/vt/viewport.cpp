@@ -136,8 +136,7 @@ int FollowAlong(int offset, int shown, int length, std::optional<Span> target, s
     if (Fits(f, shown)) return Reach(offset, shown, f);
     t = f;
   }
-  const bool within = offset >= t.first && offset + shown - 1 <= t.last;
-  return within ? offset : std::min(t.first, most);
+  return std::min(t.first, most);  // its top (or left) part
 }
 
 namespace {

@@ -8,9 +8,9 @@
 // back and forth near an edge moves it once, not at every key; a change
 // taller than the view shows the changed cells in the screen's rarest
 // colours (a highlight, as a rule: a list's bar that jumped to its bottom
-// row, a page drawn anew with the bar on top), else keeps a view that
-// lies within it, else shows its top. It starts at the top left: the menu
-// bar. A screen
+// row, a page drawn anew with the bar on top), staying where it shows
+// them, else the change's top (or, across, its left). It starts at the
+// top left: the menu bar. A screen
 // the user typed at that comes back, all but a couple of rows, after the
 // key changed more than that (windows closed, a menu returned to) comes
 // back with the view it had, since what the user works with there (the

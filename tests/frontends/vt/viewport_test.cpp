@@ -41,13 +41,14 @@ struct AlongCase {
   int offset, shown, length;
   std::optional<Span> target;
   int expected;
+  std::optional<Span> focus = std::nullopt;
 };
 void PrintTo(const AlongCase& c, std::ostream* os) { *os << c.name; }
 class Following : public ::testing::TestWithParam<AlongCase> {};
 
 TEST_P(Following, MovesNoFurtherThanNeeded) {
   const AlongCase& c = GetParam();
-  EXPECT_EQ(FollowAlong(c.offset, c.shown, c.length, c.target), c.expected);
+  EXPECT_EQ(FollowAlong(c.offset, c.shown, c.length, c.target, c.focus), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AlongCase{"BelowMovesJustEnough", 0, 24, 25, Span{24, 24}, 1},
                       AlongCase{"FarBelow", 0, 12, 25, Span{20, 22}, 11},
                       AlongCase{"AboveMovesToItsTop", 5, 20, 25, Span{2, 3}, 2},
-                      AlongCase{"TallerKeepsAViewWithinIt", 3, 20, 25, Span{1, 23}, 3},
+                      AlongCase{"TallerShowsItsTop", 3, 20, 25, Span{1, 23}, 1},
+                      AlongCase{"TallerWithItsFocusInViewStays", 3, 20, 25, Span{1, 23}, 3, Span{10, 10}},
+                      AlongCase{"TallerGoesToItsFocus", 0, 20, 25, Span{1, 23}, 4, Span{23, 23}},
+                      AlongCase{"FocusTallerTooShowsItsTop", 5, 4, 25, Span{0, 24}, 10, Span{10, 20}},
                       AlongCase{"TallerFromOutsideShowsItsTop", 0, 20, 25, Span{1, 23}, 1},
                       AlongCase{"TallerFromBelowShowsItsTop", 10, 12, 25, Span{0, 14}, 0},
                       AlongCase{"WholeScreenFromTheStart", 0, 24, 25, Span{0, 24}, 0},
