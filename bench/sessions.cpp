@@ -145,7 +145,8 @@ void MeasureKeysInTurn(const Options& o, const std::optional<std::string>& dialo
 }
 
 double StartOnce(const std::string& name, const std::vector<std::string>& argv, const std::string& dir,
-                 bool (*complete)(const VtScreen&), const std::string& what, const char* term = "xterm-256color") {
+                 bool (*complete)(const VtScreen&), const std::string& what,
+                 const char* term = "xterm-256color") {
   Child c(name, argv, dir, term);
   return StartUpMs(c, complete, what);
 }
@@ -183,8 +184,9 @@ ShortFigures MeasureShortTerminal(const Options& o, const std::string& dir) {
   Child q("qx415 (80 x 24)", {o.qx415}, dir, "xterm-256color", {}, 24, 80);
   q.WaitFor(SplashComplete, "splash screen", 5000, q.started());
   q.Press("Space", 100);
-  q.WaitFor([](const VtScreen& s) { return s.RowContains(1, "Quit") && !s.Contains("monitor in video mode"); },
-            "the bar on the first row", 5000, Clock::now());
+  q.WaitFor(
+      [](const VtScreen& s) { return s.RowContains(1, "Quit") && !s.Contains("monitor in video mode"); },
+      "the bar on the first row", 5000, Clock::now());
   q.Collect(Clock::now(), 100, 1000);
   ShortFigures f;
   f.bar_move = q.Press("Right");

@@ -101,7 +101,8 @@ void PrintBytesByDepth(Report& r) {
 void PrintShortTerminal(Report& r) {
   const ShortFigures& s = r.f.short_terminal;
   const auto close = [](const Measured& m) { return m.bound > 0 && m.bytes * 10 <= m.bound * 11; };
-  std::printf("\n  %-40s %7s %7s %6s  %s\n", "bytes per update in 80 x 24", "bytes", "bound", "ratio", "target");
+  std::printf("\n  %-40s %7s %7s %6s  %s\n", "bytes per update in 80 x 24", "bytes", "bound", "ratio",
+              "target");
   PrintBytes("  highlight move on the bar", s.bar_move, "<= 1.1 bound", r.Mark(close(s.bar_move)));
   PrintBytes("  open a pull-down", s.pull_open, "<= 1.1 bound", r.Mark(close(s.pull_open)));
   PrintBytes("  highlight move in a pull-down", s.pull_move, "<= 1.1 bound", r.Mark(close(s.pull_move)));
@@ -227,10 +228,9 @@ void PrintVerdict(Report& r) {
 }
 
 // The table's parts, in order.
-constexpr void (*kTable[])(Report&) = {PrintUpdateBytes, PrintBytesByDepth, PrintShortTerminal,
-                                       PrintStartUp,     PrintKeyLatency,   PrintIdle,
-                                       PrintWallWaits,   PrintMemory,       PrintHeadlessGrowth,
-                                       PrintNotes,       PrintVerdict};
+constexpr void (*kTable[])(Report&) = {
+    PrintUpdateBytes, PrintBytesByDepth, PrintShortTerminal,  PrintStartUp, PrintKeyLatency, PrintIdle,
+    PrintWallWaits,   PrintMemory,       PrintHeadlessGrowth, PrintNotes,   PrintVerdict};
 
 }  // namespace
 

@@ -93,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{S{"qx415", "--place", ""}, S{"centre", "top-left"}},
         CompletionCase{S{"qx415-headless", "--pl"}, S{}},
         CompletionCase{S{"qx415-headless", "--c"}, S{"--cast", "--cast-keys", "--cwd"}},
-        CompletionCase{S{"qx415", "--mouse", "-"}, S{"--adapter", "--colors", "--cwd", "--drive", "--help",
-                                                     "--mode", "--mouse", "--no-mouse", "--place", "--version"}}));
+        CompletionCase{S{"qx415", "--mouse", "-"},
+                       S{"--adapter", "--colors", "--cwd", "--drive", "--help", "--mode", "--mouse",
+                         "--no-mouse", "--place", "--version"}}));
 
 TEST(Completions, OfferDirectoriesForDirectoriesAndFilesForTheScript) {
   if (access(kBash, X_OK) != 0) GTEST_SKIP() << "no bash";

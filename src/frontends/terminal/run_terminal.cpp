@@ -17,8 +17,8 @@
 #include <qx415/machine/machine.h>
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_identity.h"
+#include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminfo.h"
@@ -100,7 +100,8 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
     Complain(name, std::string("unknown terminal type \"") + term + "\"");
     return kExitFailed;
   }
-  const TerminalIdentity identity = IdentifyTerminal(term, [](const char* name) { return std::getenv(name); });
+  const TerminalIdentity identity =
+      IdentifyTerminal(term, [](const char* name) { return std::getenv(name); });
   TermCaps caps = *loaded;
   ApplyCursorShapes(caps, identity);
   if (caps.cup.empty()) {

@@ -86,7 +86,7 @@ TerminalIdentity Recognised(const KnownTerminal& k, const Environment& env) {
   // Without a version the entry's word stands.
   if (k.shapes_since && !VersionParts(version).empty())
     id.cursor = VersionAtLeast(version, k.shapes_since) ? TerminalIdentity::CursorShapes::kDecscusr
-                                                         : TerminalIdentity::CursorShapes::kNone;
+                                                        : TerminalIdentity::CursorShapes::kNone;
   return id;
 }
 

@@ -17,7 +17,8 @@ OptionRules TerminalRules(TerminalOptions& o) {
                      o.colours = v;
                      return std::nullopt;
                    }});
-  rules.push_back({"--place", "P", "centre|top-left", "where a larger terminal shows the screen: centre or top-left",
+  rules.push_back({"--place", "P", "centre|top-left",
+                   "where a larger terminal shows the screen: centre or top-left",
                    [&o](const std::string& v) -> std::optional<std::string> {
                      if (!PlaceNamed(v)) return "choose centre or top-left";
                      o.place = v;

@@ -16,9 +16,8 @@ constexpr AnsiPalette kXterm = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE
                                 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 // VTE's own, where its program sets none: C0h for each primary of the
 // colour, and 3Fh more for the bright ones.
-constexpr AnsiPalette kVte = {0x000000, 0xC00000, 0x00C000, 0xC0C000, 0x0000C0, 0xC000C0,
-                              0x00C0C0, 0xC0C0C0, 0x3F3F3F, 0xFF3F3F, 0x3FFF3F, 0xFFFF3F,
-                              0x3F3FFF, 0xFF3FFF, 0x3FFFFF, 0xFFFFFF};
+constexpr AnsiPalette kVte = {0x000000, 0xC00000, 0x00C000, 0xC0C000, 0x0000C0, 0xC000C0, 0x00C0C0, 0xC0C0C0,
+                              0x3F3F3F, 0xFF3F3F, 0x3FFF3F, 0xFFFF3F, 0x3F3FFF, 0xFF3FFF, 0x3FFFFF, 0xFFFFFF};
 
 double Channel(Rgb c, int shift) {
   const double v = double((c >> shift) & 0xFF) / 255.0;
@@ -69,7 +68,8 @@ bool Legible(const LegibleColour& pen, int pc_fg, int pc_bg, bool eight) {
 
 double DistanceFromPc(const LegibleColour& pen, int pc_fg, bool eight) {
   double sum = 0;
-  for (const AnsiPalette* p : {&kXterm, &kVte}) sum += ColourDistance(Shown(*p, pen, eight), VgaColour(pc_fg));
+  for (const AnsiPalette* p : {&kXterm, &kVte})
+    sum += ColourDistance(Shown(*p, pen, eight), VgaColour(pc_fg));
   return sum;
 }
 
@@ -82,8 +82,9 @@ LegibleColour Substitute(int pc_fg, int pc_bg, bool eight) {
   for (int fg = 0; fg < (eight ? 8 : 16); ++fg) {
     const LegibleColour pen{fg, bold, false};
     if (fg == AnsiColour(pc_bg)) continue;
-    const double score = Legible(pen, pc_fg, pc_bg, eight) ? DistanceFromPc(pen, pc_fg, eight)
-                                                           : 1e6 - WorstContrast(pen, AnsiColour(pc_bg), eight);
+    const double score = Legible(pen, pc_fg, pc_bg, eight)
+                             ? DistanceFromPc(pen, pc_fg, eight)
+                             : 1e6 - WorstContrast(pen, AnsiColour(pc_bg), eight);
     if (score < best_score) {
       best = pen;
       best_score = score;

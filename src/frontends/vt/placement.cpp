@@ -41,8 +41,8 @@ View PlaceScreen(int screen_rows, int screen_cols, int term_rows, int term_cols,
   const bool centre = place == Place::kCentre;
   const Stretch down = PlaceAlong(screen_rows, term_rows, centre, top);
   const Stretch across = PlaceAlong(screen_cols, term_cols, centre, left);
-  return {down.term_start, across.term_start, down.screen_start, across.screen_start, down.length,
-          across.length};
+  return {down.term_start,     across.term_start, down.screen_start,
+          across.screen_start, down.length,       across.length};
 }
 
 void TerminalToScreen(const View& view, int& row, int& col) {

@@ -197,7 +197,8 @@ std::string Renderer::Render(const ScreenFrame& frame) {
   // A view that moved over the screen is a change of what it shows; one
   // that moved on the terminal, or changed size, is drawn afresh.
   const bool all = state_ != Shown::kScreen || view.rows != view_.rows || view.cols != view_.cols ||
-                   view.term_row != view_.term_row || view.term_col != view_.term_col || shown_.mono != f.mono;
+                   view.term_row != view_.term_row || view.term_col != view_.term_col ||
+                   shown_.mono != f.mono;
   view_ = view;
   if (all) ClearAll(out);
   row_blank_.assign(size_t(f.rows), false);

@@ -102,10 +102,10 @@ class Renderer {
 
   enum class Shown { kNothing, kNotice, kScreen };
   Shown state_ = Shown::kNothing;
-  View view_;                    // where the terminal shows the screen, when kScreen
-  ScreenFrame shown_;            // what the terminal shows there
-  ScreenFrame cut_;              // the part of a frame in view, being drawn
-  ScreenFrame presented_;        // the whole screen as last drawn
+  View view_;              // where the terminal shows the screen, when kScreen
+  ScreenFrame shown_;      // what the terminal shows there
+  ScreenFrame cut_;        // the part of a frame in view, being drawn
+  ScreenFrame presented_;  // the whole screen as last drawn
   bool presented_valid_ = false;
   std::vector<bool> row_blank_;  // rows that scrolling left blank: drawn afresh
   std::string notice_;           // the notice it shows, when kNotice

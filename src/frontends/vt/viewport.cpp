@@ -31,7 +31,8 @@ bool AllAlike(const ScreenFrame& f, int first, int last) {
 
 // Rows of `now` that changed only by moving: each shows the row of
 // `before` `by` lines away, in a run of such rows.
-std::vector<bool> MovedRows(const ScreenFrame& now, const ScreenFrame& before, const std::vector<bool>& changed) {
+std::vector<bool> MovedRows(const ScreenFrame& now, const ScreenFrame& before,
+                            const std::vector<bool>& changed) {
   std::vector<bool> moved(size_t(now.rows), false);
   for (int by = -kMostLinesMoved; by <= kMostLinesMoved; ++by) {
     if (by == 0) continue;
@@ -108,7 +109,9 @@ namespace {
 
 bool Fits(const Span& s, int shown) { return s.length() <= shown; }
 
-bool InView(const Span& s, int offset, int shown) { return s.first >= offset && s.last <= offset + shown - 1; }
+bool InView(const Span& s, int offset, int shown) {
+  return s.first >= offset && s.last <= offset + shown - 1;
+}
 
 // Just far enough to show `s`, which fits.
 int Reach(int offset, int shown, const Span& s) {

@@ -493,7 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Past the splash: the main screen, its bar and help line drawn.
 void PastTheSplash(Session& s) {
-  ASSERT_TRUE(s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("monitor in video mode"); }, 5000));
+  ASSERT_TRUE(
+      s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("monitor in video mode"); }, 5000));
   s.Send(" ");
   ASSERT_TRUE(s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("Frames"); }, 5000));
 }
@@ -614,7 +615,8 @@ TEST(TerminalProgram, ALateAnswerIsNotTyped) {
   ASSERT_TRUE(s.started());
   PastTheSplash(s);
   s.Send("\x1b[C\x1b[C\x1b[C\r");  // the Demos pull-down
-  ASSERT_TRUE(s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("List / File Window"); }, 5000));
+  ASSERT_TRUE(
+      s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("List / File Window"); }, 5000));
   s.Send("l");
   ASSERT_TRUE(s.WaitScreen(
       [](const testing::VtScreen& v) { return v.Contains("Enter a Text File Name to Display"); }, 5000));
@@ -637,8 +639,8 @@ TEST(TerminalProgram, RxvtUnicodeGetsCursorShapes) {
   s.Send("\x1b[C\x1b[C\x1b[C\r");
   ASSERT_TRUE(s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("Field Input"); }, 5000));
   s.Send("f");  // the payment form, the cursor in its first field
-  EXPECT_TRUE(s.WaitScreen([&](const testing::VtScreen&) { return s.output().find("\x1b[3 q") != std::string::npos; },
-                           5000))
+  EXPECT_TRUE(s.WaitScreen(
+      [&](const testing::VtScreen&) { return s.output().find("\x1b[3 q") != std::string::npos; }, 5000))
       << "a blinking underline";
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));

@@ -19,7 +19,8 @@ namespace {
 // The answers as xterm 379, mlterm 3.9 and rxvt-unicode 9.30 gave them.
 const std::string kXtermAnswer =
     "\x1bP1$r0;48:2::1:2:3m\x1b\\\x1bP1$r0;48:5:100m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
-const std::string kMltermAnswer = "\x1bP1$r0;48;5;16m\x1b\\\x1bP1$r0;48;5;100m\x1b\\\x1b[?63;1;2;3;4;6;7;15;18;22;29c";
+const std::string kMltermAnswer =
+    "\x1bP1$r0;48;5;16m\x1b\\\x1bP1$r0;48;5;100m\x1b\\\x1b[?63;1;2;3;4;6;7;15;18;22;29c";
 const std::string kRxvtAnswer = "\x1b[?1;2c";
 
 struct AnswerCase {
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, Answers,
     ::testing::Values(
         AnswerCase{"Xterm", {kXtermAnswer}, ColourDepth::kTrueColour, true, ""},
-        AnswerCase{"SemicolonForm", {"\x1bP1$r48;2;1;2;3m\x1b\\\x1b[?62c"}, ColourDepth::kTrueColour, true, ""},
+        AnswerCase{
+            "SemicolonForm", {"\x1bP1$r48;2;1;2;3m\x1b\\\x1b[?62c"}, ColourDepth::kTrueColour, true, ""},
         AnswerCase{"MltermKeepsOnlyThePalette", {kMltermAnswer}, ColourDepth::k256, true, ""},
         AnswerCase{"RxvtAnswersOnlyTheFence", {kRxvtAnswer}, std::nullopt, true, ""},
         AnswerCase{"InvalidRequest", {"\x1bP0$r\x1b\\\x1bP0$r\x1b\\\x1b[?1;2c"}, std::nullopt, true, ""},
@@ -66,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourQuery, SetsAndAsksTwoBackgroundsThenTheAttributes) {
-  EXPECT_EQ(ColourQuery(),
-            "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[48;5;100m\x1bP$qm\x1b\\\x1b[m\x1b[c");
+  EXPECT_EQ(ColourQuery(), "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[48;5;100m\x1bP$qm\x1b\\\x1b[m\x1b[c");
 }
 
 // A terminal on a virtual clock that answers, or not, after a delay.
@@ -200,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"AltPThenALetter", "\x1bPq", ReplyScan::Status::kNone, 0},
                       ScanCase{"ControlInside", "\x1bP1$r\x03", ReplyScan::Status::kNone, 0},
                       ScanCase{"CursorKey", "\x1b[A", ReplyScan::Status::kNone, 0},
-                      ScanCase{"TooLong", "\x1bP1$r" + std::string(600, '1') + "\x1b\\", ReplyScan::Status::kNone, 0}),
+                      ScanCase{"TooLong", "\x1bP1$r" + std::string(600, '1') + "\x1b\\",
+                               ReplyScan::Status::kNone, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -103,14 +103,15 @@ TEST_P(Kept, AsTheDepthGivesThem) {
   EXPECT_EQ(LegibleForeground(c.attr & 15, (c.attr >> 4) & 7, c.depth), c.pen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, Kept,
-                         ::testing::Values(KeptCase{"GreyOnBlue8", 0x17, ColourDepth::k8, {7, false, false}},
-                                           KeptCase{"WhiteOnRed8", 0x4F, ColourDepth::k8, {7, true, false}},
-                                           KeptCase{"YellowOnBlue8", 0x1E, ColourDepth::k8, {3, true, false}},
-                                           KeptCase{"BlackOnCyan16", 0x30, ColourDepth::k16, {0, false, false}},
-                                           KeptCase{"WhiteOnBlue16", 0x1F, ColourDepth::k16, {15, false, false}},
-                                           KeptCase{"HiddenGreyOnGrey8", 0x77, ColourDepth::k8, {7, false, false}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, Kept,
+    ::testing::Values(KeptCase{"GreyOnBlue8", 0x17, ColourDepth::k8, {7, false, false}},
+                      KeptCase{"WhiteOnRed8", 0x4F, ColourDepth::k8, {7, true, false}},
+                      KeptCase{"YellowOnBlue8", 0x1E, ColourDepth::k8, {3, true, false}},
+                      KeptCase{"BlackOnCyan16", 0x30, ColourDepth::k16, {0, false, false}},
+                      KeptCase{"WhiteOnBlue16", 0x1F, ColourDepth::k16, {15, false, false}},
+                      KeptCase{"HiddenGreyOnGrey8", 0x77, ColourDepth::k8, {7, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qx415

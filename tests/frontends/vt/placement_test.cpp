@@ -30,7 +30,8 @@ class Placing : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(Placing, GivesTheView) {
   const PlaceCase& c = GetParam();
   EXPECT_TRUE(TerminalShows(c.screen_rows, c.screen_cols, c.term_rows, c.term_cols));
-  EXPECT_EQ(PlaceScreen(c.screen_rows, c.screen_cols, c.term_rows, c.term_cols, c.place, c.top, c.left), c.view);
+  EXPECT_EQ(PlaceScreen(c.screen_rows, c.screen_cols, c.term_rows, c.term_cols, c.place, c.top, c.left),
+            c.view);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Short but wider: the columns are centred, the rows follow.
         PlaceCase{"ShortAndWide", 25, 80, 20, 100, Place::kCentre, 3, 0, {0, 10, 3, 0, 20, 80}},
         PlaceCase{"NarrowAndTall", 25, 80, 30, 60, Place::kCentre, 0, 15, {2, 0, 0, 15, 25, 60}},
-        PlaceCase{"TheViewportKeptOnTheScreen", 25, 80, 12, 40, Place::kCentre, 20, 70, {0, 0, 13, 40, 12, 40}},
+        PlaceCase{
+            "TheViewportKeptOnTheScreen", 25, 80, 12, 40, Place::kCentre, 20, 70, {0, 0, 13, 40, 12, 40}},
         PlaceCase{"NegativeOffsets", 25, 80, 24, 80, Place::kCentre, -3, -1, {0, 0, 0, 0, 24, 80}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -64,7 +66,8 @@ TEST(PlaceNamed, TheNamesAndNothingElse) {
   EXPECT_EQ(PlaceNamed("centre"), Place::kCentre);
   EXPECT_EQ(PlaceNamed("center"), Place::kCentre);
   EXPECT_EQ(PlaceNamed("top-left"), Place::kTopLeft);
-  for (const char* other : {"", "Centre", "top", "topleft", "middle"}) EXPECT_EQ(PlaceNamed(other), std::nullopt);
+  for (const char* other : {"", "Centre", "top", "topleft", "middle"})
+    EXPECT_EQ(PlaceNamed(other), std::nullopt);
 }
 
 struct CellCase {
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Views, ScreenCells,
                          ::testing::Values(CellCase{"CentredCorner", {7, 20, 0, 0, 25, 80}, 8, 21, 1, 1},
                                            CellCase{"CentredLast", {7, 20, 0, 0, 25, 80}, 32, 100, 25, 80},
                                            CellCase{"MarginAboveLeft", {7, 20, 0, 0, 25, 80}, 1, 1, 1, 1},
-                                           CellCase{"MarginBelowRight", {7, 20, 0, 0, 25, 80}, 40, 120, 25, 80},
+                                           CellCase{
+                                               "MarginBelowRight", {7, 20, 0, 0, 25, 80}, 40, 120, 25, 80},
                                            CellCase{"ScrolledDown", {0, 0, 1, 0, 24, 80}, 1, 5, 2, 5},
                                            CellCase{"ScrolledAcross", {0, 0, 5, 20, 20, 60}, 10, 60, 15, 80}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -106,10 +106,10 @@ TEST_F(XtermRenderer, CursorOffTheScreenIsHidden) {
 TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
   r.SetTerminalSize(11, 60);  // a row short of the least
   ScreenFrame f = Frame(25, 80);
-  EXPECT_EQ(Shown(r.Render(f)),
-            Shown(kSgr0 + kClear +
-                  "\x1b[1;1HQX415 needs a terminal of at least 40 x 12.\x1b[2;1HThis one is 60 x 11." +
-                  kCivis));
+  EXPECT_EQ(
+      Shown(r.Render(f)),
+      Shown(kSgr0 + kClear +
+            "\x1b[1;1HQX415 needs a terminal of at least 40 x 12.\x1b[2;1HThis one is 60 x 11." + kCivis));
   EXPECT_FALSE(r.Differs(f));
   r.SetTerminalSize(30, 20);  // narrow: the sentences broken at blanks, the last column left alone
   EXPECT_EQ(Shown(r.Render(f)), Shown(kSgr0 + kClear +

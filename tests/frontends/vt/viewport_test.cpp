@@ -20,7 +20,8 @@ namespace {
 void PrintTo(const Span& s, std::ostream* os) { *os << s.first << ".." << s.last; }
 
 // The rows and columns to follow, leaving the focus aside.
-std::pair<std::optional<Span>, std::optional<Span>> Followed(const ScreenFrame& now, const ScreenFrame* before) {
+std::pair<std::optional<Span>, std::optional<Span>> Followed(const ScreenFrame& now,
+                                                             const ScreenFrame* before) {
   const FollowTarget t = WhatToFollow(now, before);
   return {t.rows, t.cols};
 }
@@ -136,7 +137,8 @@ TEST(Viewport, AlternateKeysAtAnEdgeMoveItOnce) {
 TEST(Viewport, AJumpingBarIsFollowed) {
   const auto list = [](int bar_row) {
     ScreenFrame f = Blank();
-    for (int r = 1; r <= 23; ++r) Write(f, r, 2, "line " + std::to_string(r) + std::string(70, ' '), r == bar_row ? 0x70 : 0x17);
+    for (int r = 1; r <= 23; ++r)
+      Write(f, r, 2, "line " + std::to_string(r) + std::string(70, ' '), r == bar_row ? 0x70 : 0x17);
     return f;
   };
   Viewport v;
@@ -211,7 +213,8 @@ TEST_F(OnATerminal, ARowShortShowsTheTopUntilTheBottomRowChanges) {
   Size(24, 80);
   ScreenFrame f = Blank();
   Write(f, 0, 8, "Frames");
-  for (int r = 1; r < 24; ++r) Write(f, r, 2, "row " + std::to_string(r + 1) + std::string(60, char('a' + r)));
+  for (int r = 1; r < 24; ++r)
+    Write(f, r, 2, "row " + std::to_string(r + 1) + std::string(60, char('a' + r)));
   Write(f, 24, 13, "Use arrow keys");
   Present(f);
   EXPECT_TRUE(vt_.RowContains(1, "Frames"));
