@@ -195,19 +195,23 @@ void Viewport::Keep(const Seen& seen) {
 }
 
 void Viewport::Follow(const ScreenFrame& now, const ScreenFrame* before, int shown_rows, int shown_cols) {
+  if (shown_rows >= now.rows && shown_cols >= now.cols) {  // all of it in view: nothing to follow
+    top_ = left_ = 0;
+    typed_at_last_ = false;
+    last_rows_.clear();
+    return;
+  }
   std::vector<uint64_t> rows = RowDigests(now);
   if (typed_at_last_ && before != nullptr && !last_rows_.empty() && RowsApart(rows, last_rows_) > kNearRows)
     Keep(Seen{last_rows_, *before, top_, left_});
   typed_at_last_ = false;
-  const bool whole = shown_rows >= now.rows && shown_cols >= now.cols;
-  const Seen* back = whole ? nullptr : ComingBack(rows);
   FollowTarget t;
-  if (back != nullptr) {
+  if (const Seen* back = ComingBack(rows)) {
     // The view it had, moved only for what differs from it now.
     top_ = back->top;
     left_ = back->left;
     t = WhatToFollow(now, &back->frame);
-  } else if (!whole) {
+  } else {
     t = WhatToFollow(now, before);
   }
   top_ = FollowAlong(top_, shown_rows, now.rows, t.rows, t.focus_rows);
