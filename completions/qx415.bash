@@ -7,7 +7,7 @@ _qx415() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD-1]}
   local program=${COMP_WORDS[0]##*/}
-  local options="--adapter --mode --mouse --no-mouse --drive --cwd --help --version"
+  local options="--adapter --mode --mouse --no-mouse --pointing --drive --cwd --help --version"
   if [[ $program == qx415-headless ]]; then
     options+=" --attrs --png --cast --cast-keys --gif --max-wait"
   else

@@ -8,6 +8,10 @@
 //                                comes from standard input, the screens go
 //                                to standard output (the options are those
 //                                of qx415-headless: planets --headless --help)
+//
+// Built with Emscripten, the same program is a web page of its own
+// (qx415_add_web_page in CMakeLists.txt): the page has its own main and
+// runs PlanetsProgram.
 
 #include <qx415/qx415.h>
 
@@ -211,9 +215,14 @@ void DrawDesktop() {
   ShowStatus(PlanetCount() + " Choose Planets to browse them or add one.");
 }
 
+}  // namespace
+
+// The program's entry, for every front end: main below, and the web page.
 void PlanetsProgram() {
+  using namespace qx415;
   ConsoleStartup();
   InitWindows();
+  MousePointing = MousePointingAsked();  // a mouse that points where the front end asks for one
   CursorHidden();
   SetUpMenus();
   DrawDesktop();
@@ -229,8 +238,7 @@ void PlanetsProgram() {
   CursorNormal();
 }
 
-}  // namespace
-
+#ifndef __EMSCRIPTEN__
 constexpr const char* kVersion = "1.0";
 
 int main(int argc, char** argv) {
@@ -242,3 +250,4 @@ int main(int argc, char** argv) {
                                {name, kVersion, name + " --headless"});
   return qx415::RunOnTerminal(args, PlanetsProgram, {name, kVersion, ""});
 }
+#endif

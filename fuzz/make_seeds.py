@@ -117,6 +117,8 @@ def headless_script_seeds():
         "ega-docs": "#! --adapter ega --cwd \\DOCS --no-mouse\nSpace Right Right Right Enter Down Down Enter "
                     "Enter screen Esc Esc",
         "bad-option": "#! --mode 9\nEnter",
+        "pointing": "#! --pointing\nSpace point:1,52 click:left point:4,50 click:left point:7,30 screen "
+                    "point:1,65 click:left",
     }
     for name, text in seeds.items():
         data = text.encode("utf-8", "surrogateescape") if name != "not-utf8" else b'Enter "\xff"'

@@ -27,8 +27,13 @@ qx415_install_missing() {
 }
 
 # As many compile jobs as there are cores, but no more than the memory
-# holds (about 1 GB each, the largest of our compiles).
+# holds (about 1 GB each, the largest of our compiles); QX415_JOBS, when
+# set, says how many instead.
 qx415_jobs() {
+  if [ -n "${QX415_JOBS:-}" ]; then
+    echo "$QX415_JOBS"
+    return
+  fi
   local cores mem_kb
   cores="$(nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)"
   mem_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)"

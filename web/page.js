@@ -1,36 +1,60 @@
-// The QX415 page: the emulated PC's screen on a canvas, keys, pointer and
-// wheel into it, dropped files onto its drive C:, the start-up choices,
-// and the test hook window.qx415 (screen() and idle()).
+// The QX415 page: the emulated PC's screen on a canvas (js/screen_view.js),
+// keys, pointer and wheel (js/wheel.js) into it, the visitor's files onto
+// its drive C: (js/uploads.js), the start-up choices, the screen's text
+// for assistive technology and the clipboard (js/screen_text.js), what
+// the visitor reads when something fails (js/failures.js), and the test
+// hook window.qx415.
 
-import createQx415 from './qx415.js';
+import { failure } from './js/failures.js';
+import { setIcon } from './js/icon.js';
+import { clipboardText, ScreenText } from './js/screen_text.js';
+import { ScreenView } from './js/screen_view.js';
+import { Uploads } from './js/uploads.js';
+import { WheelNotches } from './js/wheel.js';
 
 const ADAPTERS = ['mono', 'cga', 'ega', 'mcga', 'vga'];
-const FRAME_MS = 1000 / 70;  // the PC's display refresh
-const WHEEL_STEP = 50;       // pixels of wheel travel for one Up or Down
 const BELL_MS = 120;
+const TITLE = document.title.replace(/ — .*$/, '');
+const early = window.qx415Early;
 
 const $ = (id) => document.getElementById(id);
+
+// Ctrl+M, which the program never gets: from the screen to the page's
+// controls and back.
+function isFocusKey(e) {
+  return e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey && (e.code === 'KeyM' || e.key.toLowerCase() === 'm');
+}
+
+// A fault of the program's runtime (a trap, memory the browser refused),
+// as thrown out of the program or out of a call into it.
+function isFault(err) {
+  return err instanceof WebAssembly.RuntimeError || (err instanceof RangeError && /memory/i.test(err.message));
+}
 
 class Page {
   constructor(choices) {
     this.choices = choices;
     this.canvas = $('screen');
-    this.context = this.canvas.getContext('2d', { alpha: false });
-    this.image = null;
+    this.view = new ScreenView(this.canvas, $('cursor'), $('screen-box'));
+    this.text = new ScreenText({ rows: $('screen-rows'), now: $('screen-now'), news: $('screen-news') },
+      () => this.currentScreen());
+    this.module = null;
+    this.ready = new Promise((resolve) => { this.becameReady = resolve; });
+    this.uploads = new Uploads($('uploads'), (name, bytes) => this.upload(name, bytes), this.ready);
+    this.wheel = new WheelNotches();
     this.running = false;
     this.everStarted = false;
     this.finished = false;   // a run ended and no other has started
+    this.dead = false;        // the program's runtime cannot go on
     this.lastEnd = null;      // { status, message, screen } of the run that ended
     this.startWaiter = null;  // resolves the program's wait for the next run
     this.restartAsked = false;
     this.sleeper = null;      // { done(v), wakeOnInput, forever }
     this.idleWaiters = [];
-    this.blinkTimer = 0;
-    this.blinkPhase = -1;
     this.audio = null;
     this.oscillator = null;
     this.pointerUnits = null;
-    this.wheel = 0;
+    this.focusPress = false;  // the press that brought the focus back is still down
     this.keyAt = null;        // time stamp of the last key not yet shown
     // For the benchmark (web/bench): times since the page's navigation began.
     this.stats = { firstIdleMs: null, loadToSplashMs: null, keyToPresentMs: [] };
@@ -53,15 +77,9 @@ class Page {
     });
   }
 
-  present(pixels, width, height, blinks) {
-    if (!this.image || this.image.width !== width || this.image.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
-      this.image = this.context.createImageData(width, height);
-      this.fit();
-    }
-    this.image.data.set(pixels);
-    this.context.putImageData(this.image, 0, 0);
+  present(frame) {
+    this.view.present(frame);
+    this.text.changed();
     // The first picture after the program first waited: the splash, complete.
     if (this.stats.loadToSplashMs === null && this.stats.firstIdleMs !== null)
       this.stats.loadToSplashMs = performance.now();
@@ -69,7 +87,6 @@ class Page {
       this.stats.keyToPresentMs.push(performance.now() - this.keyAt);
       this.keyAt = null;
     }
-    this.blink(blinks);
   }
 
   tone(on, hz) {
@@ -105,25 +122,50 @@ class Page {
     });
   }
 
-  ended(status, message, screen) {
+  // `how`: 0 by itself (or halted), 1 with an exception, 2 out of memory.
+  ended(status, how, message, screen) {
     this.running = false;
-    this.finished = true;
     this.lastEnd = { status, message, screen };
-    this.blink(false);
+    this.view.still();
     this.tone(false, 0);
+    this.text.ended(screen);
     if (this.restartAsked) return;  // the next run starts at once
-    $('ended-text').textContent =
-      `The program has ended (exit status ${status}).` + (message ? ` ${message}` : '');
-    $('ended').hidden = false;
-    $('start-again').focus();
+    this.finished = true;
+    if (how === 2) {
+      this.fail('memory');
+    } else if (how === 1) {
+      this.fail('exception', { message });
+    } else {
+      $('ended-text').textContent = `The program has ended (exit status ${status}).`;
+      $('ended').hidden = false;
+      $('start-again').focus();
+      this.setState('ended');
+    }
     this.settleIdle(() => null);
   }
 
   // --- The page's side ---
 
+  setState(state) { document.title = `${TITLE} — ${state}`; }
+
+  // The runtime is up: keys typed so far go to the program (which keeps
+  // them for its first run), and from now on each key as it comes.
+  runtimeReady() {
+    removeEventListener('keydown', early.listener);
+    for (const k of early.keys) this.call(() => this.withString(k.key, (key) => this.withString(k.code,
+      (code) => this.module._qx415_key(key, code, k.modifiers))));
+    early.keys.length = 0;
+    setIcon((c) => {
+      const p = this.module._qx415_glyph(c);
+      return this.module.HEAPU8.subarray(p, p + 16);
+    });
+    this.becameReady();
+  }
+
   start() {
     if (!this.startWaiter) return;
-    const code = ADAPTERS.indexOf(this.choices.adapter) * 2 + (this.choices.mouse ? 1 : 0);
+    const c = this.choices;
+    const code = ADAPTERS.indexOf(c.adapter) * 4 + (c.pointing ? 2 : 0) + (c.mouse ? 1 : 0);
     const resolve = this.startWaiter;
     this.startWaiter = null;
     this.everStarted = true;
@@ -131,21 +173,72 @@ class Page {
     this.running = true;
     this.finished = false;
     $('ended').hidden = true;
+    $('failure').hidden = true;
     this.canvas.focus();
+    this.setState('running');
     resolve(code);
   }
 
   // Starts the program again with the form's choices, ending a run first.
   restart() {
     this.choices = readForm();
-    history.replaceState(null, '', '?' + new URLSearchParams({
-      adapter: this.choices.adapter, mouse: this.choices.mouse ? '1' : '0' }));
+    const c = this.choices;
+    const query = '?' + new URLSearchParams({
+      adapter: c.adapter, mouse: c.mouse ? '1' : '0', pointing: c.pointing ? '1' : '0' });
+    if (this.dead) {
+      location.search = query;  // a runtime that faulted starts afresh only in a new page
+      return;
+    }
+    history.replaceState(null, '', query);
     if (this.running) {
       this.restartAsked = true;
-      this.module._qx415_stop();
+      this.call(() => this.module._qx415_stop());
       if (this.sleeper) this.sleeper.done(true);
     } else {
       this.start();
+    }
+  }
+
+  // Says what failed (js/failures.js), with the one button that can help.
+  fail(kind, details) {
+    const f = failure(kind, details);
+    removeEventListener('keydown', early.listener);  // keys no program will take are the browser's again
+    $('failure-text').textContent = f.text;
+    const action = $('failure-action');
+    action.hidden = !f.action;
+    action.textContent = f.action === 'restart' ? 'Start it again' : 'Reload the page';
+    action.onclick = f.action === 'restart' ? () => this.restart() : () => location.reload();
+    $('failure').hidden = false;
+    $('screen-frame').hidden = !this.everStarted;
+    // Without a program that can run, the controls that need one would not help.
+    if (!f.action) for (const id of ['restart', 'choose-files', 'copy-screen']) $(id).disabled = true;
+    this.setState('failed');
+    (f.action ? action : $('failure-text')).focus();
+  }
+
+  // The runtime faulted (a trap, or memory refused): it cannot go on.
+  crashed(what) {
+    if (this.dead) return;
+    this.dead = true;
+    this.running = false;
+    this.finished = true;
+    this.view.still();
+    const message = String(what && what.message !== undefined ? `${what.name}: ${what.message}` : what)
+      .replace(/\. Build with .*$/, '').replace(/^Aborted\((.*)\)$/, '$1');
+    this.fail(/OOM|out of memory|enlarge memory|allocation failed/i.test(message) ? 'memory-fatal' : 'trap',
+      { message });
+    this.settleIdle(() => null);
+  }
+
+  // A call into the program from the page: a fault in it ends the runtime.
+  call(f) {
+    if (this.dead || !this.module) return undefined;
+    try {
+      return f();
+    } catch (err) {
+      if (!isFault(err)) throw err;
+      this.crashed(err);
+      return undefined;
     }
   }
 
@@ -156,6 +249,12 @@ class Page {
 
   screen() {
     return JSON.parse(this.module.UTF8ToString(this.module._qx415_screen_json()));
+  }
+
+  // The screen now: the running program's, or the one the last run left.
+  currentScreen() {
+    if (this.running) return this.call(() => this.screen()) || null;
+    return this.lastEnd ? this.lastEnd.screen : null;
   }
 
   settleIdle(snapshot) {
@@ -176,37 +275,6 @@ class Page {
     });
   }
 
-  // Blinking text and the cursor, at the PC's rates: the cursor every 8
-  // frames, text every 16. No timer runs while nothing blinks.
-  blink(on) {
-    if (!on) {
-      clearInterval(this.blinkTimer);
-      this.blinkTimer = 0;
-      this.blinkPhase = -1;
-      return;
-    }
-    if (this.blinkTimer) return;
-    this.blinkTimer = setInterval(() => {
-      const frame = Math.floor(performance.now() / FRAME_MS);
-      const phase = (frame >> 3) & 3;  // bit 0: cursor off, bit 1: text off
-      if (phase === this.blinkPhase) return;
-      this.blinkPhase = phase;
-      this.module._qx415_redraw((phase & 2) ? 0 : 1, (phase & 1) ? 0 : 1);
-    }, FRAME_MS * 4);
-  }
-
-  // The largest whole multiple of the screen's pixels that fits, in the
-  // display's own pixels, so that every one stays crisp.
-  fit() {
-    if (!this.image) return;
-    const dpr = window.devicePixelRatio || 1;
-    const box = $('screen-box').getBoundingClientRect();
-    const width = 640, height = 400;  // 40 columns are drawn twice as wide
-    const scale = Math.max(1, Math.floor(Math.min(box.width * dpr / width, box.height * dpr / height)));
-    this.canvas.style.width = `${width * scale / dpr}px`;
-    this.canvas.style.height = `${height * scale / dpr}px`;
-  }
-
   withString(s, f) {
     const m = this.module;
     const size = m.lengthBytesUTF8(s) + 1;
@@ -216,55 +284,79 @@ class Page {
   }
 
   key(e) {
-    if (!this.running || isFormControl(e.target)) return;
+    if (isFocusKey(e)) {
+      e.preventDefault();
+      this.moveFocus(e.target);
+      return;
+    }
+    if (isFormControl(e.target) || !this.module || this.finished) return;
     this.unlockAudio();
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    const taken = this.withString(e.key, (k) => this.withString(e.code, (c) => this.module._qx415_key(k, c, mods)));
+    const taken = this.call(() => this.withString(e.key, (k) => this.withString(e.code,
+      (c) => this.module._qx415_key(k, c, mods))));
     if (!taken) return;
     e.preventDefault();
     this.keyAt = e.timeStamp;
     this.woke();
   }
 
+  // From the screen to the first of the page's controls, from them back.
+  moveFocus(from) {
+    if (from === this.canvas || !(from instanceof Element) || !from.closest('aside, #failure')) {
+      const first = [...document.querySelectorAll('#failure button, aside button, aside select, aside input')]
+        .find((c) => c.offsetParent !== null && !c.disabled);
+      if (first) first.focus();
+    } else {
+      this.canvas.focus();
+    }
+  }
+
   pointer(e) {
-    if (!this.running || !this.image) return;
+    if (!this.running || !this.view.image) return;
     const r = this.canvas.getBoundingClientRect();
-    const cols = this.image.width / 8, rows = this.image.height / 16;
-    const x = Math.floor((e.clientX - r.left) / r.width * cols * 8);
-    const y = Math.floor((e.clientY - r.top) / r.height * rows * 8);
+    const x = Math.floor((e.clientX - r.left) / r.width * this.view.cols * 8);
+    const y = Math.floor((e.clientY - r.top) / r.height * this.view.rows * 8);
     if (this.pointerUnits && this.pointerUnits[0] === x && this.pointerUnits[1] === y) return;
     this.pointerUnits = [x, y];
-    this.module._qx415_pointer(x, y);
+    this.call(() => this.module._qx415_pointer(x, y));
     this.woke();
   }
 
   buttons(e) {
     if (!this.running) return;
     this.unlockAudio();
-    this.pointer(e);
-    this.module._qx415_buttons(e.buttons);
-    this.woke();
-    if (e.type === 'pointerdown') this.canvas.focus();
     e.preventDefault();
+    // A click that only brings the keyboard focus back to the screen is no
+    // button press, in either mode.
+    if (e.type === 'pointerdown' && !(document.hasFocus() && document.activeElement === this.canvas)) {
+      this.canvas.focus();
+      this.focusPress = true;
+      return;
+    }
+    if (this.focusPress) {
+      if (e.type === 'pointerup') this.focusPress = false;
+      return;
+    }
+    this.pointer(e);
+    this.call(() => this.module._qx415_buttons(e.buttons));
+    this.woke();
   }
 
   scroll(e) {
     if (!this.running) return;
     e.preventDefault();
-    const pixels = e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? e.deltaY : e.deltaY * WHEEL_STEP;
-    this.wheel += pixels;
-    while (Math.abs(this.wheel) >= WHEEL_STEP) {
-      const up = this.wheel < 0;
-      this.wheel += up ? WHEEL_STEP : -WHEEL_STEP;
-      this.module._qx415_wheel(up ? 1 : 0);
-    }
+    const arrow = this.wheel.feed(e.deltaY, e.deltaMode, e.timeStamp);
+    if (!arrow) return;
+    this.call(() => this.module._qx415_wheel(arrow < 0 ? 1 : 0));
     this.woke();
   }
 
   // A file for C:\UPLOADS; returns its DOS name or throws why not.
   upload(name, bytes) {
+    if (this.dead) throw new Error('the program has stopped');
     const m = this.module;
     const data = m._malloc(Math.max(1, bytes.length));
+    if (!data) throw new Error('there is not enough memory for it');
     try {
       m.HEAPU8.set(bytes, data);
       const answer = this.withString(name, (n) => m.UTF8ToString(m._qx415_upload(n, data, bytes.length)));
@@ -275,20 +367,24 @@ class Page {
     }
   }
 
-  async uploadFiles(files) {
-    const list = $('uploads');
-    for (const file of files) {
-      const item = document.createElement('li');
-      try {
-        const name = this.upload(file.name, new Uint8Array(await file.arrayBuffer()));
-        item.textContent = `C:\\UPLOADS\\${name}`;
-        item.title = file.name;
-      } catch (err) {
-        item.textContent = `${file.name}: ${err.message}`;
-        item.className = 'error';
-      }
-      list.append(item);
-    }
+  // The screen's rows onto the clipboard: a copy event while nothing of
+  // the page's own text is selected.
+  copy(e) {
+    const selection = document.getSelection();
+    if (selection && !selection.isCollapsed && !$('screen-text').contains(selection.anchorNode)) return;
+    const screen = this.currentScreen();
+    if (!screen) return;
+    e.clipboardData.setData('text/plain', clipboardText(screen));
+    e.preventDefault();
+    $('copy-status').textContent = `Copied the screen's ${screen.rows.length} rows.`;
+  }
+
+  async copyButton() {
+    if (document.execCommand('copy')) return;
+    const screen = this.currentScreen();
+    if (!screen) return;
+    await navigator.clipboard.writeText(clipboardText(screen));
+    $('copy-status').textContent = `Copied the screen's ${screen.rows.length} rows.`;
   }
 
   unlockAudio() {
@@ -302,32 +398,24 @@ function isFormControl(target) {
 }
 
 function readForm() {
-  return { adapter: $('adapter').value, mouse: $('mouse').checked };
+  return { adapter: $('adapter').value, mouse: $('mouse').checked, pointing: $('pointing').checked };
 }
+
+// An address's choice switched off; an absent one stays on.
+const off = (value) => ['0', 'no', 'false', 'off'].includes((value || '1').toLowerCase());
 
 function choicesFromUrl() {
   const params = new URLSearchParams(location.search);
   const adapter = (params.get('adapter') || 'vga').toLowerCase();
   return {
     adapter: ADAPTERS.includes(adapter) ? adapter : 'vga',
-    mouse: !['0', 'no', 'false', 'off'].includes((params.get('mouse') || '1').toLowerCase()),
+    mouse: !off(params.get('mouse')),
+    pointing: !off(params.get('pointing')),  // a browser is where people click
   };
 }
 
-async function main() {
-  const page = new Page(choicesFromUrl());
-  $('adapter').value = page.choices.adapter;
-  $('mouse').checked = page.choices.mouse;
-  window.qx415 = {
-    screen: () => (page.running ? page.screen() : null),
-    idle: () => page.whenIdle(),
-    upload: (name, bytes) => page.upload(name, bytes),
-    // How the last run ended: its status, a message and its last screen.
-    ended: () => (page.finished ? page.lastEnd : null),
-    stats: () => page.stats,
-  };
+function listen(page) {
   window.addEventListener('keydown', (e) => page.key(e));
-  window.addEventListener('resize', () => page.fit());
   const canvas = page.canvas;
   canvas.addEventListener('pointermove', (e) => page.pointer(e));
   canvas.addEventListener('pointerdown', (e) => page.buttons(e));
@@ -337,19 +425,105 @@ async function main() {
   document.addEventListener('dragover', (e) => { e.preventDefault(); e.dataTransfer.dropEffect = 'copy'; });
   document.addEventListener('drop', (e) => {
     e.preventDefault();
-    page.uploadFiles(e.dataTransfer.files);
+    const items = Array.from(e.dataTransfer.items || []).filter((i) => i.kind === 'file');
+    const folders = items.map((i) => Boolean(i.webkitGetAsEntry && i.webkitGetAsEntry()?.isDirectory));
+    page.uploads.add(e.dataTransfer.files, folders);
   });
+  $('choose-files').addEventListener('click', () => $('files').click());
   $('files').addEventListener('change', (e) => {
-    page.uploadFiles(e.target.files);
+    page.uploads.add(e.target.files);
     e.target.value = '';
   });
+  document.addEventListener('copy', (e) => page.copy(e));
+  $('copy-screen').addEventListener('click', () => page.copyButton());
+  $('back-to-screen').addEventListener('click', () => page.canvas.focus());
   $('choices').addEventListener('submit', (e) => { e.preventDefault(); page.restart(); });
   $('start-again').addEventListener('click', () => page.restart());
-  // The program starts as soon as the runtime is up, before the promise settles.
-  await createQx415({ page, preRun: [(module) => { page.module = module; }] });
+  // A fault out of the program's own run reaches the page as an error
+  // nobody caught.
+  window.addEventListener('unhandledrejection', (e) => {
+    if (!isFault(e.reason)) return;
+    e.preventDefault();
+    page.crashed(e.reason);
+  });
+  window.addEventListener('error', (e) => {
+    if (!isFault(e.error)) return;
+    e.preventDefault();
+    page.crashed(e.error);
+  });
 }
 
-main().catch((err) => {
-  $('ended-text').textContent = `The page could not start: ${err.message || err}`;
-  $('ended').hidden = false;
-});
+// The server's answer for one of the page's files, for the failure's sentence.
+async function probe(file) {
+  try {
+    const r = await fetch(new URL(file, import.meta.url), { method: 'HEAD', cache: 'no-store' });
+    return { status: r.status, statusText: r.statusText };
+  } catch {
+    return {};
+  }
+}
+
+// Fetches and compiles qx415.wasm for Emscripten, saying what failed.
+async function instantiate(page, imports, receive) {
+  let response;
+  try {
+    response = await fetch(new URL('qx415.wasm', import.meta.url), { credentials: 'same-origin' });
+  } catch {
+    return page.fail('wasm', {});
+  }
+  if (!response.ok) return page.fail('wasm', { status: response.status, statusText: response.statusText });
+  try {
+    const streaming = WebAssembly.instantiateStreaming &&
+      (response.headers.get('Content-Type') || '').startsWith('application/wasm');
+    const result = streaming ? await WebAssembly.instantiateStreaming(response, imports)
+      : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    receive(result.instance, result.module);
+  } catch (err) {
+    page.fail('bad-wasm', { message: err.message });
+  }
+  return undefined;
+}
+
+async function main() {
+  const page = new Page(choicesFromUrl());
+  $('adapter').value = page.choices.adapter;
+  $('mouse').checked = page.choices.mouse;
+  $('pointing').checked = page.choices.pointing;
+  window.qx415 = {
+    screen: () => (page.running ? page.screen() : null),
+    idle: () => page.whenIdle(),
+    upload: (name, bytes) => page.upload(name, bytes),
+    // How the last run ended: its status, a message and its last screen.
+    ended: () => (page.finished ? page.lastEnd : null),
+    stats: () => page.stats,
+    // For the tests: the program traps ('trap') or runs out of memory
+    // ('memory') at the end of its next wait, as a fault would make it.
+    fault: (kind) => page.call(() => page.module._qx415_fault(kind === 'trap' ? 1 : 2)),
+  };
+  listen(page);
+  if (location.protocol === 'file:') return;  // index.html has said why nothing runs
+  if (typeof WebAssembly !== 'object') {
+    page.fail('no-wasm');
+    return;
+  }
+  let createQx415;
+  try {
+    ({ default: createQx415 } = await import('./qx415.js'));
+  } catch {
+    page.fail('script', await probe('qx415.js'));
+    return;
+  }
+  // The program starts as soon as the runtime is up, before the promise settles.
+  await createQx415({
+    page,
+    preRun: [(module) => { page.module = module; }],
+    onRuntimeInitialized: () => page.runtimeReady(),
+    instantiateWasm: (imports, receive) => {
+      instantiate(page, imports, receive);
+      return {};
+    },
+    onAbort: (what) => page.crashed(what),
+  }).catch((err) => page.crashed(err));
+}
+
+main();

@@ -90,7 +90,7 @@ std::string Fingerprint(const std::string& root) {
     if (S_ISLNK(st.st_mode)) line += " -> " + fs::read_symlink(it->path(), ec).string();
     entries[path] = line;
   }
-  for (const auto& [path, line] : entries) out += path + " " + line + "\n";
+  for (const auto& [path, line] : entries) out.append(path).append(" ").append(line).append("\n");
   return out;
 }
 

@@ -16,7 +16,11 @@
 
 #include "support/fuzz_check.h"
 
-// The real functions, as the linker's --wrap names them.
+// The linker's --wrap names the wrappers __wrap_X and the real functions
+// __real_X: reserved identifiers, on purpose.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+
+// The real functions.
 extern "C" {
 int __real_open(const char* path, int flags, ...);
 int __real_openat(int dir, const char* path, int flags, ...);
@@ -305,3 +309,4 @@ int __wrap_close(int fd) {
 }
 
 }  // extern "C"
+// NOLINTEND(bugprone-reserved-identifier)

@@ -13,9 +13,10 @@
 //
 // A script whose first line starts with "#!" (a comment to the script)
 // runs with the options that line names among --adapter A, --mode N,
-// --mouse, --no-mouse, --attrs and --cwd PATH (a value may be any word); a
-// bad one must give status 2 and the option parser's message, and --help
-// or --version as a value the usage or the version with status 0.
+// --mouse, --no-mouse, --pointing, --attrs and --cwd PATH (a value may be
+// any word); a bad one must give status 2 and the option parser's
+// message, and --help or --version as a value the usage or the version
+// with status 0.
 //
 // A script that parses but asks for more than a minute of waiting in all
 // is only parsed: running it would only measure the machine's clock.
@@ -48,7 +49,7 @@ constexpr std::string_view kPrefix = "qx415-headless: ";
 // A drive with something to list and to show in the file viewer.
 const std::string& Drive() {
   static const std::string root = [] {
-    const std::string dir = fuzz::TempDir() + "/drive";
+    std::string dir = fuzz::TempDir() + "/drive";
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/DOCS").c_str(), 0755);
     fuzz::WriteFile(dir + "/README.TXT",
@@ -204,7 +205,7 @@ std::vector<std::string> Arguments(std::string_view script) {
       } else if (word == "--adapter" || word == "--mode" || word == "--cwd") {
         args.push_back(word);
         value_next = true;
-      } else if (word == "--mouse" || word == "--no-mouse" || word == "--attrs") {
+      } else if (word == "--mouse" || word == "--no-mouse" || word == "--pointing" || word == "--attrs") {
         args.push_back(word);
       }
     }

@@ -24,7 +24,7 @@ namespace qx415 {
 namespace {
 
 std::string Gzipped(std::string_view bytes, int level) {
-  const std::string path = fuzz::TempDir() + "/font.gz";
+  std::string path = fuzz::TempDir() + "/font.gz";
   gzFile f = gzopen(path.c_str(), ("wb" + std::to_string(level)).c_str());
   FUZZ_CHECK(f != nullptr, "gzopen for writing");
   if (!bytes.empty()) gzwrite(f, bytes.data(), static_cast<unsigned>(bytes.size()));

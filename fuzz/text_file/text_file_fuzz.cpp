@@ -162,7 +162,7 @@ ModelTable ModelViewer(const std::vector<std::string>& file_lines) {
 
 const std::string& Drive() {
   static const std::string dir = [] {
-    const std::string d = fuzz::TempDir() + "/drive";
+    std::string d = fuzz::TempDir() + "/drive";
     mkdir(d.c_str(), 0755);
     return d;
   }();

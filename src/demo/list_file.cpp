@@ -52,6 +52,19 @@ std::string ViewerTitle(std::string Path) {
   return Path;
 }
 
+// A file this large takes a while to read, and the viewer says it is
+// reading meanwhile. DOS gives sizes up to 2 GB; larger files give that.
+bool TakesLongToRead(const std::string& Name) {
+  SearchRec s;
+  FindFirst(Name, AttrArchive, s);
+  return DosError == 0 && s.Size >= kLongReadBytes;
+}
+
+void OpenReadingWindow() {
+  OpenWindow(11, 20, 5, 41, 0x70, 0x71, 2, 0x07, 1, 0);
+  CenterWin(2, kReadingFile);
+}
+
 void ShowError(const char* Message) {
   OpenWindow(10, 20, 5, 40, 0x4F, 0x4F, 2, 0x07, 1, 0);
   CenterWin(2, Message);
@@ -98,14 +111,19 @@ void ShowListFile() {
   if (FieldLeftEmpty(name)) name = PickFile("*.*", 5, 10, 17, 0x71, 0x71, 2, 0x07, 1, 0, 0x17);
   if (name.empty()) return;
   if (!FileExists(name)) return ShowError(kFileNotFound);
+  const bool long_read = TakesLongToRead(name);
 
   TextFile file;
   Assign(file, name);
   Reset(file);
   if (IOResult() != 0) return ShowError(kFileUnreadable);
+  // Its save buffer is taken before the mark: closing it leaves the heap
+  // as the release will expect it.
+  if (long_read) OpenReadingWindow();
   Mark(HeapMark);
   FileLines lines;
   ReadFileLines(file, lines);
+  if (long_read) CloseWindow();
   Close(file);
   IOResult();
   // A file read only in part is not shown as if it were whole.

@@ -17,6 +17,10 @@ inline constexpr const char* kViewerCutShort = "Only the First 2000 Lines Are Sh
 inline constexpr const char* kFileNotFound = "FILE NOT FOUND - PROCEDURE ABORTED!";
 inline constexpr const char* kFileUnreadable = "CANNOT READ FILE - PROCEDURE ABORTED!";
 
+// What shows while a large file is read, and from what size on.
+inline constexpr const char* kReadingFile = "Reading the File - Please Wait";
+inline constexpr int32_t kLongReadBytes = int32_t{16} << 20;
+
 // A text file as the viewer shows it: one heap block per list line.
 struct FileLines {
   LineTable Lines{};

@@ -10,7 +10,6 @@
 #include <qx415/entry/calculator.h>
 #include <qx415/entry/field_editor.h>
 #include <qx415/entry/form_input.h>
-#include <qx415/input/getkey.h>
 #include <qx415/input/keys.h>
 #include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
@@ -19,6 +18,7 @@
 #include <qx415/windows/boxes.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "demo/press_any_key.h"
 
 namespace qx415 {
 
@@ -55,8 +55,7 @@ void MessageWindow(const char* first, const char* second) {
   CenterWin(1, first);
   CenterWin(2, second);
   CenterWin(3, "Press any key to continue ");
-  char ch, ext;
-  GetKey(ch, ext);
+  WaitForAnyKey();
   CloseWindow();
 }
 
@@ -154,8 +153,7 @@ void PaymentHelp(int16_t Field) {
   int16_t row = 1;
   for (const char* line : help.lines) WriteWin(row++, 2, line);
   TitleWindow(5, MakeAttr(15, 2), " Press any key to continue ");
-  char ch, ext;
-  GetKey(ch, ext);
+  WaitForAnyKey();
   CloseWindow();
 }
 

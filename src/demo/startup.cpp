@@ -63,6 +63,7 @@ std::string AdapterLine(int16_t Adapter, int16_t Mode) {
 void StartUp() {
   ConsoleStartup();
   InitWindows();
+  MousePointing = MousePointingAsked();
   CursorHidden();
   SetUpMenus();
   OpenFullScreenWindow();

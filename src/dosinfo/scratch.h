@@ -11,12 +11,15 @@
 
 namespace qx415::scratch {
 
-constexpr uint16_t kSegment = 0x1B80;    // linear 1B800h, under the heap at 1C000h
+constexpr uint16_t kSegment = 0x17F0;    // linear 17F00h, up to the heap at 1C000h
 constexpr uint16_t kPath = 0x0000;       // ASCIIZ path, 128 bytes
 constexpr uint16_t kDta = 0x0080;        // disk transfer area, 43 bytes
 constexpr uint16_t kDirBuffer = 0x00C0;  // current directory, 64 bytes
 constexpr uint16_t kReadBuffer = 0x0100;
-constexpr uint16_t kReadBufferSize = 512;
+constexpr uint16_t kReadBufferSize = 0x4000;  // to 4100h
+
+// The block ends where the heap starts.
+static_assert((uint32_t{kSegment} << 4) + kReadBuffer + kReadBufferSize <= 0x1C000);
 
 constexpr uint16_t kDtaBytes = 43;
 constexpr uint16_t kMaxPath = 79;  // longest path the toolkit passes

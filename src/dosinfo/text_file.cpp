@@ -1,6 +1,7 @@
 #include <qx415/dosinfo/text_file.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <qx415/machine/machine.h>
 #include <qx415/shared/cp437.h>
@@ -60,9 +61,9 @@ bool Refill(TextFile& F) {
     F.NoMoreData = true;
     return false;
   }
-  const Memory& m = Machine::Current().memory();
-  for (uint16_t i = 0; i < got; ++i)
-    F.Buffer[i] = m.Byte(scratch::kSegment, static_cast<uint16_t>(scratch::kReadBuffer + i));
+  const uint8_t* read = Machine::Current().memory().Span(
+      Memory::Linear(scratch::kSegment, scratch::kReadBuffer), scratch::kReadBufferSize);
+  std::memcpy(F.Buffer.data(), read, got);
   F.BufPos = 0;
   F.BufEnd = got;
   return true;
@@ -139,6 +140,30 @@ uint8_t TakeUtf8(TextFile& F, uint8_t lead) {
   return c < 0 ? kStandIn : static_cast<uint8_t>(c);
 }
 
+// Where the first carriage return, line feed or Ctrl-Z lies in the `n`
+// bytes at `p`; `n` when there is none.
+size_t LineEndIn(const uint8_t* p, size_t n) {
+  for (const uint8_t end : {kCr, kLf, kCtrlZ})
+    if (const void* at = std::memchr(p, end, n)) n = static_cast<size_t>(static_cast<const uint8_t*>(at) - p);
+  return n;
+}
+
+// Skips the rest of a line that is too long to keep, a buffer at a time:
+// only the bytes that end a line matter there (none of them is part of a
+// UTF-8 character), so nothing else is looked at.
+void SkipRestOfLine(TextFile& F) {
+  uint8_t c = 0;
+  while (Peek(F, c)) {
+    F.BufPos = static_cast<uint16_t>(F.BufPos + LineEndIn(&F.Buffer[F.BufPos], F.BufEnd - F.BufPos));
+    if (F.BufPos == F.BufEnd) continue;
+    c = F.Buffer[F.BufPos];
+    if (c == kCtrlZ) return;  // stays unread: Eof is true from here on
+    ++F.BufPos;
+    if (c == kCr && Peek(F, c) && c == kLf) ++F.BufPos;
+    return;
+  }
+}
+
 }  // namespace
 
 void Assign(TextFile& F, const std::string& Name) {
@@ -175,6 +200,7 @@ void ReadLn(TextFile& F, std::string& S) {
   last_error = 0;
   uint8_t c = 0;
   while (Peek(F, c)) {
+    if (S.size() == kMaxLine) return SkipRestOfLine(F);
     if (c == kCtrlZ) break;  // stays unread: Eof is true from here on
     ++F.BufPos;
     if (c == kCr) {
@@ -183,7 +209,7 @@ void ReadLn(TextFile& F, std::string& S) {
     }
     if (c == kLf) break;
     if (F.Utf8 && c >= 0x80) c = TakeUtf8(F, c);
-    if (S.size() < kMaxLine) S += static_cast<char>(c);
+    S += static_cast<char>(c);
   }
 }
 

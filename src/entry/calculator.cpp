@@ -1,7 +1,9 @@
 #include <qx415/entry/calculator.h>
 
 #include <array>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include <qx415/input/getkey.h>
 #include <qx415/input/keys.h>
@@ -31,6 +33,19 @@ constexpr std::array<const char*, 7> kLegend = {
     "7 8 9   +  Add     ", "4 5 6   -  Subtract", "1 2 3   *  Multiply", "0       /  Divide  ",
     "= -Calc   F1-ClrAll", "F2-ClrEnt F3-ClrMem", "S -Store  R -Recall"};
 constexpr int16_t kLegendRow = 5;
+const char* const kExitTitle = "[ Esc - Exit ]";
+
+// The keys of the legend's cells, for the pointer: under each cell of a
+// legend line the key its text stands for, a blank for none, and a, b and
+// c for F1, F2 and F3.
+constexpr std::array<const char*, 7> kLegendKeys = {
+    "7 8 9   ++++++     ", "4 5 6   -----------", "1 2 3   ***********", "0       /////////  ",
+    "=======   aaaaaaaaa", "bbbbbbbbb ccccccccc", "SSSSSSSS  RRRRRRRRR"};
+static_assert([] {
+  for (size_t i = 0; i < kLegend.size(); ++i)
+    if (std::string_view(kLegend[i]).size() != std::string_view(kLegendKeys[i]).size()) return false;
+  return true;
+}());
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -153,11 +168,46 @@ void ActOnExtended(uint8_t ext) {
   }
 }
 
+// The key whose text on the calculator holds the cell; false for none.
+bool KeyAt(const WindowRec& w, int16_t row, int16_t col, char& ch, char& ext) {
+  ch = ext = 0;
+  const int line = row - w.Top - kLegendRow;
+  if (line >= 0 && line < static_cast<int>(kLegendKeys.size())) {
+    const std::string_view keys = kLegendKeys[static_cast<size_t>(line)];
+    const int at =
+        col - CenterColumn(w.Left, static_cast<int16_t>(w.Left + w.Width), static_cast<int16_t>(keys.size()));
+    const char k = at >= 0 && at < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(at)] : ' ';
+    if (k >= 'a' && k <= 'c')
+      ext = key::FunctionKey(k - 'a' + 1);
+    else if (k != ' ')
+      ch = k;
+  }
+  const auto exit_length = static_cast<int16_t>(std::strlen(kExitTitle));
+  const int16_t exit_col = TitleColumn(5, w.Left, w.Width, exit_length);
+  if (row == w.Top + w.Height - 1 && col >= exit_col && col < exit_col + exit_length) ch = key::kEsc;
+  return ch != 0 || ext != 0;
+}
+
+// A click on a key's text on the calculator gives that key; true when it did.
+bool KeyOfClick(const PointerRec& p, char& ch, char& ext) {
+  const WindowRec& w = TopWindow();
+  char press_ch = 0, press_ext = 0;
+  return p.Event == kPointerClicked && p.Window == WinCount && KeyAt(w, p.Row, p.Col, ch, ext) &&
+         KeyAt(w, p.PressRow, p.PressCol, press_ch, press_ext) && press_ch == ch && press_ext == ext;
+}
+
+// The next key, from the keyboard or a click on the calculator.
+void ReadCalcKey(char& ch, char& ext) {
+  PointerRec p;
+  do GetKey(ch, ext, p);
+  while (p.Event != kPointerNone && !KeyOfClick(p, ch, ext));
+}
+
 void DrawCalculator(int16_t top, int16_t left, uint8_t attr, int16_t shadow_style) {
   OpenWindow(top, left, kHeight, kWidth, attr, attr, 2, 0x08, shadow_style, 0);
   DrawBox(static_cast<int16_t>(top + 1), static_cast<int16_t>(left + 2), 3, 22, attr, attr, 1, 0, 0, 0);
   TitleWindow(2, attr, "[ Calculator ]");
-  TitleWindow(5, attr, "[ Esc - Exit ]");
+  TitleWindow(5, attr, kExitTitle);
   for (size_t i = 0; i < kLegend.size(); ++i) CenterWin(static_cast<int16_t>(kLegendRow + i), kLegend[i]);
   SetCursor(1, 12);
 }
@@ -181,7 +231,7 @@ void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle) {
   Show(CalcEntry);
   for (;;) {
     char ch, ext;
-    GetKey(ch, ext);
+    ReadCalcKey(ch, ext);
     if (ch == key::kEsc) break;
     if (ch != 0)
       ActOnChar(Upper(ch));

@@ -9,7 +9,9 @@
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/shared/numbers.h>
+#include <qx415/windows/stack.h>
 
+#include "entry/form_place.h"
 #include "program/module_state.h"
 
 namespace qx415 {
@@ -17,6 +19,7 @@ namespace qx415 {
 void ResetEntryState() {
   InsertMode = false;
   UpperCaseInput = false;
+  FormPlace = FormPlaceRec{};
 }
 
 namespace {
@@ -31,6 +34,7 @@ struct FieldRec {
   int width;
   std::string cells;
   int pos = 0;
+  PointerRec click{};  // the click that left the field for another
 };
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -151,13 +155,60 @@ void KeepInField(FieldRec& f) {
   }
 }
 
+// The cell Row, Col of the screen in the current text window's terms.
+void InTextWindow(int16_t& Row, int16_t& Col) {
+  const TextWindowRec w = TextWindow();
+  Row = static_cast<int16_t>(Row - w.Top + 1);
+  Col = static_cast<int16_t>(Col - w.Left + 1);
+}
+
+bool InPlace(const FieldPlace& place, int16_t row, int16_t col) {
+  return row == place.Row && col >= place.Col && col < place.Col + place.Width;
+}
+
+// The other field of the form that holds the cell, 0 for none.
+int16_t FormFieldAt(int16_t row, int16_t col) {
+  const std::vector<FieldPlace>& fields = FormPlace.Fields;
+  for (size_t k = 0; k < fields.size(); ++k)
+    if (InPlace(fields[k], row, col)) return static_cast<int16_t>(k + 1);
+  return 0;
+}
+
+// A click in the field puts the cursor on the cell clicked, or just after
+// the last typed cell when the click lies beyond it; a click on another
+// field of the form leaves this one (true). Moves do nothing.
+bool Point(FieldRec& f, const PointerRec& p) {
+  if (p.Event != kPointerClicked || p.Window != WinCount) return false;
+  int16_t row = p.Row, col = p.Col, press_row = p.PressRow, press_col = p.PressCol;
+  InTextWindow(row, col);
+  InTextWindow(press_row, press_col);
+  const FieldPlace own{f.row, f.col, static_cast<int16_t>(f.width)};
+  if (InPlace(own, row, col)) {
+    if (!InPlace(own, press_row, press_col)) return false;
+    int end = f.width;
+    while (end > 0 && f.cells[end - 1] == kPad) --end;
+    f.pos = std::min(col - f.col, end);
+    return false;
+  }
+  const int16_t other = FormFieldAt(row, col);
+  if (other == 0 || FormFieldAt(press_row, press_col) != other) return false;
+  FormPlace.Clicked = other;
+  f.click = p;
+  return true;
+}
+
 // Reads keys until one leaves the field; returns its exit code.
 int16_t RunKeys(FieldRec& f) {
   for (;;) {
     KeepInField(f);
     SetCursor(static_cast<int16_t>(f.col + f.pos), f.row);
     char ch, ext;
-    GetKey(ch, ext);
+    PointerRec pointer;
+    GetKey(ch, ext, pointer);
+    if (pointer.Event != kPointerNone) {
+      if (Point(f, pointer)) return kExitPointer;
+      continue;
+    }
     if (ch == 0) {
       if (ActOnExtended(f, static_cast<uint8_t>(ext))) return static_cast<uint8_t>(ext);
     } else {
@@ -241,6 +292,8 @@ void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t 
       shown = FormatNumber(number, f.width, Decimals);
     }
     ExitCode = code;
+    // Only a field that is left takes the click on to the one clicked.
+    if (code == kExitPointer) PutBackPointer(f.click);
     break;
   }
   // Zero in more decimals than the field has room for is shown as far as

@@ -4,6 +4,8 @@
 #include <qx415/screen/console.h>
 #include <qx415/shared/numbers.h>
 
+#include "entry/form_place.h"
+
 namespace qx415 {
 
 namespace {
@@ -86,6 +88,15 @@ int16_t NextField(int16_t code, int16_t field, int16_t count) {
   }
 }
 
+// Where the fields are, for the field editor's clicks.
+void NotePlaces(std::span<const FieldSpec> specs, int16_t count) {
+  FormPlace = FormPlaceRec{};
+  for (int16_t i = 0; i < count; ++i) {
+    const FieldInfo f = ParseSpec(specs[i]);
+    FormPlace.Fields.push_back({f.row, f.col, f.width});
+  }
+}
+
 }  // namespace
 
 void InputForm(std::span<const FieldSpec> Specs, std::span<std::string> Values, int16_t Count,
@@ -94,13 +105,15 @@ void InputForm(std::span<const FieldSpec> Specs, std::span<std::string> Values, 
   ConsoleAttr = NormalAttr;
   DrawFields(Specs, Values, Count);
   if (!Edit || Current < 1) return;
+  NotePlaces(Specs, Count);
   int16_t field = Current;
   while (field <= Count) {
     const FieldInfo f = ReadSpec(Specs[field - 1]);
     EditField(f.row, f.col, Values[field - 1], f.type, f.width, f.decimals, ExitCode, EditAttr, NormalAttr);
     Current = field;
-    field = NextField(ExitCode, field, Count);
+    field = ExitCode == kExitPointer ? FormPlace.Clicked : NextField(ExitCode, field, Count);
   }
+  FormPlace = FormPlaceRec{};
 }
 
 }  // namespace qx415

@@ -9,7 +9,10 @@ namespace qx415 {
 void ResetMouseState() {
   MousePresent = false;
   MouseDeadZoneX = 0;
+  MousePointing = false;
 }
+
+bool MousePointingAsked() { return Machine::Current().profile().pointing; }
 
 bool MouseReset() {
   Registers r;

@@ -114,6 +114,36 @@ struct Browse {
     BarRow = Page;
   }
 
+  // The page row (1 to the rows that show a line) whose interior cells
+  // hold Row, Col of the top window; 0 for none.
+  int16_t RowAt(int16_t Row, int16_t Col, int16_t Window) const {
+    const int16_t r = static_cast<int16_t>(Row - Win.Top);
+    const int16_t shown = static_cast<int16_t>(std::min<int>(Page, LineCount - TopLine() + 1));
+    if (Window != WinCount || Col <= Win.Left || Col >= Win.Left + Win.Width - 1 || r < 1 || r > shown)
+      return 0;
+    return r;
+  }
+
+  // A click on a line puts the bar on it; true when it did.
+  bool Point(const PointerRec& p) {
+    if (p.Event != kPointerClicked) return false;
+    const int16_t r = RowAt(p.Row, p.Col, p.Window);
+    if (r == 0 || RowAt(p.PressRow, p.PressCol, p.Window) != r) return false;
+    PaintBar(Win.WinAttr);
+    Cur = static_cast<uint16_t>(TopLine() + r - 1);
+    BarRow = r;
+    return true;
+  }
+
+  // The next key; a click on a line comes as Enter with the bar on it.
+  void ReadKey(char& Ch, char& Ext) {
+    PointerRec p;
+    do {
+      GetKey(Ch, Ext, p);
+      if (Point(p)) Ch = key::kEnter;
+    } while (p.Event != kPointerNone && Ch != key::kEnter);
+  }
+
   void Act(char Ext) {
     switch (Ext) {
       case key::kDown: Down(); break;
@@ -150,7 +180,7 @@ uint16_t ListWindow(const LineTable& Lines, uint16_t LineCount, uint16_t StartLi
   char ch, ext;
   do {
     b.PaintBar(BarAttr);
-    GetKey(ch, ext);
+    b.ReadKey(ch, ext);
     b.PaintBar(win.WinAttr);
     b.Act(ext);
     if (ch != key::kEsc)

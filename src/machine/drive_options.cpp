@@ -1,11 +1,8 @@
 #include <qx415/machine/drive_options.h>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
+#include <qx415/machine/host_files.h>
 #include "machine/dos/dos_names.h"
 #include "machine/dos/host_drive.h"
 
@@ -37,10 +34,8 @@ bool IsDosDirectoryPath(const std::string& path) {
 
 std::optional<std::string> ApplyDriveOptions(Profile& profile, const DriveOptions& drive) {
   if (!drive.host_dir.empty()) {
-    struct stat st;
-    if (stat(drive.host_dir.c_str(), &st) != 0)
-      return "--drive " + drive.host_dir + ": " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return "--drive " + drive.host_dir + ": not a directory";
+    const std::string problem = SystemFiles().DirectoryProblem(drive.host_dir);
+    if (!problem.empty()) return "--drive " + drive.host_dir + ": " + problem;
   }
   if (!drive.dos_cwd.empty()) {
     if (drive.host_dir.empty()) return "--cwd needs --drive: without it C: has only its root";

@@ -29,6 +29,10 @@ const char* AdapterName(Adapter a) {
 
 Machine::Machine(const Profile& profile, FrontEnd* frontend)
     : profile_(profile), frontend_(frontend), dos_(std::make_unique<DosState>(profile_)) {
+  // A listing of a folder of very many entries is long work of its own.
+  dos_->drive().turn = [this] {
+    if (frontend_) frontend_->Working(*this);
+  };
   PowerOn();
   current_ = this;
 }
@@ -79,7 +83,10 @@ void Machine::Interrupt(uint8_t number, Registers& r) {
     case 0x10: VideoBios(r); return;
     case 0x12: r.ax = BdaWord(bda::kMemoryKb); return;
     case 0x16: KeyboardBios(r); return;
-    case 0x21: DosInterrupt(r); return;
+    case 0x21:
+      DosInterrupt(r);
+      if (frontend_) frontend_->Working(*this);
+      return;
     case 0x33: MouseDriver(r); return;
     default: return;  // an IRET: registers unchanged
   }

@@ -27,6 +27,15 @@ void Machine::MouseMotion(int dx_units, int dy_units) {
   mouse_unseen_ = true;
 }
 
+void Machine::MousePlace(int x_units, int y_units) {
+  const ScreenInfo s = Screen();
+  const uint16_t x = MovedUnit(0, x_units, s.cols), y = MovedUnit(0, y_units, s.rows);
+  if (x == mouse_x_ && y == mouse_y_) return;
+  mouse_x_ = x;
+  mouse_y_ = y;
+  mouse_unseen_ = true;
+}
+
 void Machine::MouseButtons(uint16_t state) {
   mouse_queue_.push_back(state & 0x07);
   mouse_unseen_ = true;

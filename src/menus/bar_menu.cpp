@@ -1,10 +1,13 @@
 #include <qx415/menus/bar_menu.h>
 
+#include <algorithm>
+
 #include <qx415/input/getkey.h>
 #include <qx415/input/keys.h>
 #include <qx415/menus/linking.h>
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
+#include "menus/bar_place.h"
 #include "menus/menu_keys.h"
 #include "program/module_state.h"
 
@@ -14,6 +17,8 @@ void ResetMenuState() {
   BarActive = false;
   PopOpen = false;
   PopStep = 0;
+  PopJump = 0;
+  BarPlace = BarPlaceRec{};
 }
 
 namespace {
@@ -95,20 +100,72 @@ int16_t ChooseByHotLetter(BarMenuRec& menu, const WindowRec& w, char ch) {
   return chosen;
 }
 
-}  // namespace
+// The item whose cells hold Row, Col; 0 for none.
+int16_t ItemAt(const BarMenuRec& menu, const WindowRec& w, int16_t row, int16_t col) {
+  if (row != BarRow(menu, w)) return 0;
+  for (int16_t k = 1; k <= menu.Count && k <= 10; ++k) {
+    const int16_t left = ItemColumn(menu, w, k);
+    if (col >= left && col < left + static_cast<int16_t>(ItemText(menu, k).size())) return k;
+  }
+  return 0;
+}
 
-void BarMenu(BarMenuRec& Menu) {
-  const WindowRec& w = TopWindow();
-  BarActive = true;
-  DrawBar(Menu, w);
-  if (Menu.Current == 0) Menu.Current = Menu.Default == 0 ? int16_t{1} : Menu.Default;
-  if (PopOpen) Menu.Current = Wrap(static_cast<int16_t>(Menu.Current + PopStep), Menu.Count);
+void NotePlace(const BarMenuRec& menu, const WindowRec& w) {
+  BarPlace = BarPlaceRec{};
+  BarPlace.Rec = &w;
+  BarPlace.Window = WinCount;
+  BarPlace.Row = BarRow(menu, w);
+  BarPlace.Count = std::min<int16_t>(menu.Count, 10);
+  for (int16_t k = 1; k <= BarPlace.Count; ++k) {
+    BarPlace.Left[k - 1] = ItemColumn(menu, w, k);
+    BarPlace.Length[k - 1] = static_cast<int16_t>(ItemText(menu, k).size());
+  }
+}
+
+void MoveTo(BarMenuRec& menu, const WindowRec& w, int16_t k) {
+  Unhighlight(menu, w);
+  menu.Current = k;
+  Highlight(menu, w);
+}
+
+// The pointer on the bar: while the menus are down (PopOpen) it takes the
+// highlight along as the arrows would; a click on an item (pressed on the
+// same item) chooses it. True when the bar is to return.
+bool Point(BarMenuRec& menu, const WindowRec& w, const PointerRec& p) {
+  if (p.Window != WinCount) return false;
+  const int16_t k = ItemAt(menu, w, p.Row, p.Col);
+  if (k == 0) return false;
+  const bool chosen = p.Event == kPointerClicked && ItemAt(menu, w, p.PressRow, p.PressCol) == k;
+  if (chosen || (PopOpen && k != menu.Current)) MoveTo(menu, w, k);
+  return chosen;
+}
+
+// The start item: Current or Default, then, while the menus are down, the
+// item a pull-down was left for.
+void StartItem(BarMenuRec& menu) {
+  if (menu.Current == 0) menu.Current = menu.Default == 0 ? int16_t{1} : menu.Default;
+  if (PopOpen) {
+    if (PopJump >= 1 && PopJump <= menu.Count)
+      menu.Current = PopJump;
+    else
+      menu.Current = Wrap(static_cast<int16_t>(menu.Current + PopStep), menu.Count);
+  }
   PopStep = 0;
+  PopJump = 0;
+}
+
+// The bar's loop until a choice or Esc.
+void RunBar(BarMenuRec& Menu, const WindowRec& w) {
   for (;;) {
     Highlight(Menu, w);
     if (PopOpen && OwnsPullDown(Menu, Menu.Current)) return;
     char ch, ext;
-    GetKey(ch, ext);
+    PointerRec pointer;
+    GetKey(ch, ext, pointer);
+    if (pointer.Event != kPointerNone) {
+      if (Point(Menu, w, pointer)) return;
+      continue;
+    }
     MoveAlongBar(Menu, w, ext);
     if (Menu.HotKeys && ChooseByHotLetter(Menu, w, ch) != 0) return;
     if (ch == key::kEnter) return;
@@ -119,6 +176,27 @@ void BarMenu(BarMenuRec& Menu) {
     }
     if (ext == key::kDown && OwnsPullDown(Menu, Menu.Current)) return;
   }
+}
+
+}  // namespace
+
+int16_t BarItemAt(int16_t Row, int16_t Col, int16_t Window) {
+  const BarPlaceRec& b = BarPlace;
+  if (b.Window < 0 || b.Window > WinCount || WinRecs[b.Window] != b.Rec || Window != b.Window || Row != b.Row)
+    return 0;
+  for (int16_t k = 1; k <= b.Count; ++k)
+    if (Col >= b.Left[k - 1] && Col < b.Left[k - 1] + b.Length[k - 1]) return k;
+  return 0;
+}
+
+void BarMenu(BarMenuRec& Menu) {
+  const WindowRec& w = TopWindow();
+  BarActive = true;
+  DrawBar(Menu, w);
+  StartItem(Menu);
+  NotePlace(Menu, w);
+  RunBar(Menu, w);
+  BarPlace.Current = Menu.Current;
 }
 
 }  // namespace qx415

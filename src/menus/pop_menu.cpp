@@ -5,6 +5,7 @@
 #include <qx415/menus/linking.h>
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
+#include "menus/bar_place.h"
 #include "menus/menu_keys.h"
 
 namespace qx415 {
@@ -145,6 +146,48 @@ int16_t ChooseByHotLetter(PopMenuRec& menu, const WindowRec& w, char ch) {
   return chosen;
 }
 
+// The item whose row of the interior holds Row, Col in the top window; 0
+// for none.
+int16_t ItemAt(const PopMenuRec& menu, const WindowRec& w, int16_t row, int16_t col, int16_t window) {
+  if (window != WinCount || col < InteriorLeft(w) || col >= InteriorLeft(w) + InteriorWidth(w)) return 0;
+  const int16_t i = static_cast<int16_t>(row - w.Top);
+  return IsItem(menu, i) ? i : 0;
+}
+
+// The pointer on the bar above a pull-down: on another item than the one
+// the pull-down belongs to it leaves the pull-down for that item, as Left
+// and Right leave it for a neighbour. A click there (pressed on the same
+// item) is put back for the bar, which then chooses the item. True when
+// the menu is to end.
+bool PointAtBar(PopMenuRec& menu, const PointerRec& p) {
+  if (!BarActive) return false;
+  const int16_t k = BarItemAt(p.Row, p.Col, p.Window);
+  if (k == 0 || k == BarPlace.Current) return false;
+  if (p.Event == kPointerClicked && BarItemAt(p.PressRow, p.PressCol, p.Window) == k) PutBackPointer(p);
+  PopJump = k;
+  menu.Last = menu.Current;
+  menu.Current = 0;
+  return true;
+}
+
+// The pointer on the menu: on an enabled item it takes the highlight
+// there, and a click (pressed on the same item) chooses the item as its
+// hot letter would; disabled items take neither. True when the menu is to
+// end.
+bool Point(PopMenuRec& menu, const WindowRec& w, const PointerRec& p) {
+  const int16_t i = ItemAt(menu, w, p.Row, p.Col, p.Window);
+  if (i == 0) return PointAtBar(menu, p);
+  if (IsDisabled(menu, i)) return false;
+  if (i != menu.Current) {
+    Unhighlight(menu, w);
+    menu.Current = i;
+    Highlight(menu, w);
+  }
+  if (p.Event != kPointerClicked || ItemAt(menu, w, p.PressRow, p.PressCol, p.Window) != i) return false;
+  menu.Last = i;
+  return true;
+}
+
 }  // namespace
 
 void PopMenu(PopMenuRec& Menu) {
@@ -160,7 +203,12 @@ void PopMenu(PopMenuRec& Menu) {
   for (;;) {
     Highlight(Menu, w);
     char ch, ext;
-    GetKey(ch, ext);
+    PointerRec pointer;
+    GetKey(ch, ext, pointer);
+    if (pointer.Event != kPointerNone) {
+      if (Point(Menu, w, pointer)) return;
+      continue;
+    }
     MoveInMenu(Menu, w, ext);
     bool done = false;
     if (BarActive && (ext == key::kLeft || ext == key::kRight)) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "machine/dos/host_drive.h"
+
 namespace qx415 {
 
 namespace {
@@ -57,6 +59,7 @@ OptionRules MachineOptionRules(MachineChoices& c) {
          c.mouse = false;
          return std::nullopt;
        }},
+      FlagOption("--pointing", "a mouse that points and clicks what it is on (off by default)", c.pointing),
       TextOption("--drive", "DIR", "host directory DIR is drive C:", c.drive.host_dir),
       TextOption("--cwd", "PATH", "current directory on C:, a DOS path such as \\DOCS", c.drive.dos_cwd),
   };
@@ -68,8 +71,20 @@ Profile MakeProfile(const MachineChoices& c, Adapter default_adapter, bool defau
   p.startup_mode = c.mode.value_or(adapter == Adapter::kMda || adapter == Adapter::kEgaMono ? 7 : 3);
   // One EGA card serves either monitor; its switches follow the mode.
   p.adapter = adapter == Adapter::kEgaColor && p.startup_mode == 7 ? Adapter::kEgaMono : adapter;
-  if (c.mouse.value_or(default_mouse)) p.WithMouse();
+  if (c.mouse.value_or(default_mouse || c.pointing)) p.WithMouse();
+  p.pointing = c.pointing;
   return p;
+}
+
+std::string MapDriveC(Profile& profile, const std::string& host_cwd) {
+  if (host_cwd.empty()) return "the working directory is unknown: drive C: is empty";
+  const dos::DriveMapping mapping = dos::MapWorkingDirectory(host_cwd);
+  // The mapping found each part of the current directory to be a
+  // directory on its way; only the root is left to check.
+  const std::string problem = dos::DriveProblem(mapping.drive_root, "\\");
+  if (!problem.empty()) return problem + ": drive C: is empty";
+  profile.WithDrive(mapping.drive_root, mapping.current_dir);
+  return {};
 }
 
 }  // namespace qx415

@@ -17,14 +17,21 @@ struct MachineChoices {
   std::optional<Adapter> adapter;  // kEgaColor for "ega": its monitor follows the mode
   std::optional<uint8_t> mode;
   std::optional<bool> mouse;
+  bool pointing = false;  // --pointing: asks the program to point with the mouse
   DriveOptions drive;
 };
 
 // The rules of the machine's options, writing into `choices`.
 OptionRules MachineOptionRules(MachineChoices& choices);
 
-// The adapter, mode and mouse of the choices, the defaults where nothing
-// was chosen; the drive is left to ApplyDriveOptions.
+// The adapter, mode, mouse and pointing of the choices, the defaults where
+// nothing was chosen (pointing brings a mouse unless --no-mouse says
+// otherwise); the drive is left to ApplyDriveOptions.
 Profile MakeProfile(const MachineChoices& choices, Adapter default_adapter, bool default_mouse);
+
+// Drive C: is the host's root with the working directory current, or the
+// working directory itself when its DOS path would be too long. Returns
+// why C: stays empty, or "" when it is mapped.
+std::string MapDriveC(Profile& profile, const std::string& host_cwd);
 
 }  // namespace qx415

@@ -8,6 +8,7 @@ void ResetConsoleState();   // screen/console.cpp
 void ResetWindowState();    // windows/stack.cpp
 void ResetBoxState();       // windows/boxes.cpp
 void ResetMouseState();     // input/mouse.cpp
+void ResetPointerState();   // input/getkey.cpp
 void ResetMenuState();      // menus/bar_menu.cpp
 void ResetEntryState();     // entry/field_editor.cpp
 void ResetCalcState();      // entry/calculator.cpp

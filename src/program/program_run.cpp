@@ -11,6 +11,7 @@ void ResetProgramState() {
   ResetWindowState();
   ResetBoxState();
   ResetMouseState();
+  ResetPointerState();
   ResetMenuState();
   ResetEntryState();
   ResetCalcState();

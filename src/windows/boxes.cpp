@@ -148,22 +148,50 @@ uint8_t ShadowChar(int16_t ShadowStyle) {
   return 0xB2;
 }
 
+namespace {
+
+// A shadow's two parts: a strip two columns wide beside the box, from its
+// second row to the row below it, and that row under the box, shifted two
+// columns to the shadow's side.
+struct ShadowParts {
+  int16_t top, strip_col, height;    // the strip
+  int16_t below, bottom_col, width;  // the row under the box
+};
+
+ShadowParts PartsOfShadow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t ShadowStyle) {
+  const bool left_side = ShadowStyle % 2 != 0;
+  ShadowParts p;
+  p.top = static_cast<int16_t>(Top + 1);
+  p.strip_col = left_side ? static_cast<int16_t>(Left - 2) : static_cast<int16_t>(Left + Width);
+  p.height = Height;
+  p.below = static_cast<int16_t>(Top + Height);
+  p.bottom_col = left_side ? static_cast<int16_t>(Left - 2) : static_cast<int16_t>(Left + 2);
+  p.width = Width;
+  return p;
+}
+
+}  // namespace
+
+bool InShadow(int16_t Row, int16_t Col, int16_t Top, int16_t Left, int16_t Height, int16_t Width,
+              int16_t ShadowStyle) {
+  if (ShadowStyle < 1 || ShadowStyle > 10) return false;
+  const ShadowParts p = PartsOfShadow(Top, Left, Height, Width, ShadowStyle);
+  const bool in_strip = Row >= p.top && Row < p.top + p.height && Col >= p.strip_col && Col < p.strip_col + 2;
+  const bool in_row = Row == p.below && Col >= p.bottom_col && Col < p.bottom_col + p.width;
+  return in_strip || in_row;
+}
+
 void DrawShadow(int16_t ShadowAttr, int16_t ShadowStyle) {
   const Edges& b = work.target;
-  const int16_t height = static_cast<int16_t>(b.bottom - b.top + 1);
-  const int16_t width = static_cast<int16_t>(b.right - b.left + 1);
-  const bool left_side = ShadowStyle % 2 != 0;
-  const int16_t strip_col = left_side ? static_cast<int16_t>(b.left - 2) : static_cast<int16_t>(b.right + 1);
-  const int16_t bottom_col = left_side ? static_cast<int16_t>(b.left - 2) : static_cast<int16_t>(b.left + 2);
-  const int16_t top = static_cast<int16_t>(b.top + 1);
-  const int16_t below = static_cast<int16_t>(b.bottom + 1);
+  const ShadowParts p = PartsOfShadow(b.top, b.left, static_cast<int16_t>(b.bottom - b.top + 1),
+                                      static_cast<int16_t>(b.right - b.left + 1), ShadowStyle);
   if (ShadowStyle <= 2) {
-    PaintArea(top, strip_col, height, 2, ShadowAttr);
-    PaintArea(below, bottom_col, 1, width, ShadowAttr);
+    PaintArea(p.top, p.strip_col, p.height, 2, ShadowAttr);
+    PaintArea(p.below, p.bottom_col, 1, p.width, ShadowAttr);
   } else {
     const uint8_t ch = ShadowChar(ShadowStyle);
-    FillArea(top, strip_col, height, 2, ch, ShadowAttr);
-    FillArea(below, bottom_col, 1, width, ch, ShadowAttr);
+    FillArea(p.top, p.strip_col, p.height, 2, ch, ShadowAttr);
+    FillArea(p.below, p.bottom_col, 1, p.width, ch, ShadowAttr);
   }
 }
 
@@ -192,19 +220,20 @@ void DrawBox(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t W
   BuildBox(Top, Left, Height, Width, WinAttr, FrameAttr, FrameStyle, Zoom, ShadowAttr, ShadowStyle, FarPtr{});
 }
 
-void PlaceTitle(int16_t Location, int16_t Top, int16_t Left, int16_t Height, int16_t Width,
-                const std::string& S, int16_t Attr) {
-  const int16_t len = static_cast<int16_t>(S.size());
-  const int16_t row = Location <= 3 ? Top : static_cast<int16_t>(Top + Height - 1);
-  int16_t col;
+int16_t TitleColumn(int16_t Location, int16_t Left, int16_t Width, int16_t Length) {
   switch (Location) {
     case 1:
-    case 4: col = static_cast<int16_t>(Left + 2); break;
+    case 4: return static_cast<int16_t>(Left + 2);
     case 2:
-    case 5: col = static_cast<int16_t>(Left + Width / 2 - len / 2); break;
-    default: col = static_cast<int16_t>(Left + Width - len - 2); break;
+    case 5: return static_cast<int16_t>(Left + Width / 2 - Length / 2);
+    default: return static_cast<int16_t>(Left + Width - Length - 2);
   }
-  PutStr(row, col, S, Attr);
+}
+
+void PlaceTitle(int16_t Location, int16_t Top, int16_t Left, int16_t Height, int16_t Width,
+                const std::string& S, int16_t Attr) {
+  const int16_t row = Location <= 3 ? Top : static_cast<int16_t>(Top + Height - 1);
+  PutStr(row, TitleColumn(Location, Left, Width, static_cast<int16_t>(S.size())), S, Attr);
 }
 
 void TitleWindow(int16_t Location, int16_t Attr, const std::string& S) {

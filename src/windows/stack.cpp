@@ -78,8 +78,11 @@ void InitWindows() {
   PopOpen = false;
   BarActive = false;
   PopStep = 0;
+  PopJump = 0;
   MousePresent = MouseReset();
   MouseDeadZoneX = MousePresent ? 1 : 0;
+  MousePointing = false;
+  ResetPointerState();  // a fresh mouse: no cell seen, no press, nothing put back
   UpperCaseInput = false;
 }
 
@@ -128,6 +131,15 @@ void CloseWindow() {
     SetInteriorWindow(w);
   ConsoleAttr = static_cast<uint8_t>(w.WinAttr);
   SetCursor(w.CursorX, w.CursorY);
+}
+
+int16_t WindowAt(int16_t Row, int16_t Col) {
+  for (int16_t k = WinCount; k >= 1; --k) {
+    const WindowRec& w = *WinRecs[k];
+    const bool in_box = Row >= w.Top && Row < w.Top + w.Height && Col >= w.Left && Col < w.Left + w.Width;
+    if (in_box || InShadow(Row, Col, w.Top, w.Left, w.Height, w.Width, w.ShadowStyle)) return k;
+  }
+  return 0;
 }
 
 void ExitWindows() {

@@ -11,10 +11,12 @@ void WriteWin(int16_t Row, int16_t Col, const std::string& S) {
   PutStr(static_cast<int16_t>(w.Top + Row), static_cast<int16_t>(w.Left + Col), S, w.WinAttr);
 }
 
+int16_t CenterColumn(int16_t LeftCol, int16_t RightCol, int16_t Length) {
+  return static_cast<int16_t>(LeftCol + (RightCol - LeftCol) / 2 - Length / 2);
+}
+
 void CenterStr(int16_t Row, int16_t LeftCol, int16_t RightCol, const std::string& S, int16_t Attr) {
-  const int16_t len = static_cast<int16_t>(S.size());
-  const int16_t col = static_cast<int16_t>(LeftCol + (RightCol - LeftCol) / 2 - len / 2);
-  PutStr(Row, col, S, Attr);
+  PutStr(Row, CenterColumn(LeftCol, RightCol, static_cast<int16_t>(S.size())), S, Attr);
 }
 
 void CenterWin(int16_t Row, const std::string& S) {

@@ -1,6 +1,7 @@
 // Where the options are written down besides --help: the bash completion
 // of both programs, run in bash as the shell runs it (the words so far in
-// COMP_WORDS, the candidates in COMPREPLY), and the manual pages.
+// COMP_WORDS, the candidates in COMPREPLY), the manual pages and the
+// README.
 
 #include <unistd.h>
 
@@ -77,25 +78,27 @@ TEST_P(Completions, OfferWhatTheProgramsTake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Completions,
-    ::testing::Values(
-        CompletionCase{S{"qx415", "--ad"}, S{"--adapter"}}, CompletionCase{S{"qx415", "--a"}, S{"--adapter"}},
-        CompletionCase{S{"qx415-headless", "--a"}, S{"--adapter", "--attrs"}},
-        CompletionCase{S{"/usr/bin/qx415-headless", "--p"}, S{"--png"}},
-        CompletionCase{S{"qx415", "--p"}, S{"--place"}}, CompletionCase{S{"qx415", "--no"}, S{"--no-mouse"}},
-        CompletionCase{S{"qx415", "--adapter", ""}, S{"cga", "ega", "mcga", "mono", "vga"}},
-        CompletionCase{S{"qx415-headless", "--adapter", "m"}, S{"mcga", "mono"}},
-        CompletionCase{S{"qx415", "--adapter", "=", "e"}, S{"ega"}},
-        CompletionCase{S{"qx415", "--mode", "="}, S{"0", "1", "2", "3", "7"}},
-        CompletionCase{S{"qx415", "--mode", ""}, S{"0", "1", "2", "3", "7"}},
-        CompletionCase{S{"qx415", "--cwd", ""}, S{}},
-        CompletionCase{S{"qx415", "--colors", "t"}, S{"theme", "truecolor"}},
-        CompletionCase{S{"qx415", "--colors", "=", ""}, S{"16", "256", "8", "auto", "theme", "truecolor"}},
-        CompletionCase{S{"qx415", "--place", ""}, S{"centre", "top-left"}},
-        CompletionCase{S{"qx415-headless", "--pl"}, S{}},
-        CompletionCase{S{"qx415-headless", "--c"}, S{"--cast", "--cast-keys", "--cwd"}},
-        CompletionCase{S{"qx415", "--mouse", "-"},
-                       S{"--adapter", "--colors", "--cwd", "--drive", "--help", "--mode", "--mouse",
-                         "--no-mouse", "--place", "--version"}}));
+    ::testing::Values(CompletionCase{S{"qx415", "--ad"}, S{"--adapter"}},
+                      CompletionCase{S{"qx415", "--a"}, S{"--adapter"}},
+                      CompletionCase{S{"qx415-headless", "--a"}, S{"--adapter", "--attrs"}},
+                      CompletionCase{S{"/usr/bin/qx415-headless", "--p"}, S{"--png", "--pointing"}},
+                      CompletionCase{S{"qx415", "--p"}, S{"--place", "--pointing"}},
+                      CompletionCase{S{"qx415", "--no"}, S{"--no-mouse"}},
+                      CompletionCase{S{"qx415", "--adapter", ""}, S{"cga", "ega", "mcga", "mono", "vga"}},
+                      CompletionCase{S{"qx415-headless", "--adapter", "m"}, S{"mcga", "mono"}},
+                      CompletionCase{S{"qx415", "--adapter", "=", "e"}, S{"ega"}},
+                      CompletionCase{S{"qx415", "--mode", "="}, S{"0", "1", "2", "3", "7"}},
+                      CompletionCase{S{"qx415", "--mode", ""}, S{"0", "1", "2", "3", "7"}},
+                      CompletionCase{S{"qx415", "--cwd", ""}, S{}},
+                      CompletionCase{S{"qx415", "--colors", "t"}, S{"theme", "truecolor"}},
+                      CompletionCase{S{"qx415", "--colors", "=", ""},
+                                     S{"16", "256", "8", "auto", "theme", "truecolor"}},
+                      CompletionCase{S{"qx415", "--place", ""}, S{"centre", "top-left"}},
+                      CompletionCase{S{"qx415-headless", "--pl"}, S{}},
+                      CompletionCase{S{"qx415-headless", "--c"}, S{"--cast", "--cast-keys", "--cwd"}},
+                      CompletionCase{S{"qx415", "--mouse", "-"},
+                                     S{"--adapter", "--colors", "--cwd", "--drive", "--help", "--mode",
+                                       "--mouse", "--no-mouse", "--place", "--pointing", "--version"}}));
 
 TEST(Completions, OfferDirectoriesForDirectoriesAndFilesForTheScript) {
   if (access(kBash, X_OK) != 0) GTEST_SKIP() << "no bash";
@@ -138,6 +141,24 @@ TEST(ManPages, DescribeEveryOption) {
                   entry.find("\n.BI " + roff + " ") != std::string::npos)
           << name << ".1 has no entry for " << option;
     }
+  }
+}
+
+// The README quotes each program's --help in full, after "`PROGRAM --help`:".
+TEST(Readme, QuotesEachProgramsHelpAsItIs) {
+  std::ifstream file(std::string(QX415_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(file);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string readme = text.str();
+  for (const char* program : {QX415_PROGRAM_qx415, QX415_PROGRAM_qx415_headless}) {
+    const std::string name = std::filesystem::path(program).filename();
+    const std::string intro = "`" + name + " --help`:\n\n```\n";
+    const size_t start = readme.find(intro);
+    ASSERT_NE(start, std::string::npos) << "the README quotes no " << name << " --help";
+    const size_t from = start + intro.size();
+    const std::string quoted = readme.substr(from, readme.find("```\n", from) - from);
+    EXPECT_EQ(quoted, testing::RunCommand(program, {"--help"}).out) << name;
   }
 }
 

@@ -122,6 +122,7 @@ struct HotLetterCase {
   int16_t item;
   int16_t windows;  // at the item's first wait for a key, at least
 };
+void PrintTo(const HotLetterCase& c, std::ostream* os) { *os << "key " << c.key; }
 
 class DemosHotLetter : public ::testing::TestWithParam<HotLetterCase> {};
 

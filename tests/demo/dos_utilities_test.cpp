@@ -160,6 +160,7 @@ struct VersionCase {
   uint8_t major, minor;
   const char* shown;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << "DOS " << c.shown; }
 
 class DosUtilitiesVersion : public DosUtilitiesTest, public ::testing::WithParamInterface<VersionCase> {};
 

@@ -1,5 +1,7 @@
 #include "demo/list_file.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -271,6 +273,44 @@ TEST_F(ListFileTest, TheViewerScrollsThroughALongFile) {
   EXPECT_EQ(ViewerLine(1), "line 25");
   EXPECT_EQ(ViewerLine(23), "line 47");
   EXPECT_EQ(m->Attr(24, 2), kViewerBar);
+}
+
+// A large file takes a while: while it is read a window says so (seen
+// here at the DOS reads), and it is gone, with everything it took, when
+// the viewer shows the file. A small file is read without it.
+TEST_F(ListFileTest, ALargeFileIsReadUnderANoticeThatLeavesNothingBehind) {
+  const struct {
+    const char* name;
+    off_t size;
+    bool notice;
+  } cases[] = {{"large.dat", off_t{kLongReadBytes}, true}, {"small.dat", off_t{kLongReadBytes} - 1, false}};
+  for (const auto& c : cases) {
+    File(c.name, "");
+    ASSERT_EQ(truncate(tree.Path(std::string("docs/") + c.name).c_str(), c.size), 0);
+    const std::string screen = m->Cells();
+    const int32_t free_before = MemAvail();
+    int reads = 0, noticed = 0;
+    bool last_noticed = false;
+    m->machine().on_interrupt = [&](uint8_t number, const Registers& r) {
+      if (number != 0x21 || r.ah() != 0x3F) return;
+      ++reads;
+      last_noticed = m->Text(13, 25, 30) == kReadingFile;
+      noticed += last_noticed;
+    };
+    m->Script(std::string("\"") + c.name + "\" Enter screen Esc");
+    std::string viewer_title;
+    m->frontend().on_screen = [&](Machine&) { viewer_title = m->Text(1, 3, 9); };
+    ShowListFile();
+    m->machine().on_interrupt = nullptr;
+    EXPECT_EQ(viewer_title, "LIST DEMO") << c.name;
+    // The first megabyte's look at the encoding comes before the notice.
+    EXPECT_GT(reads, 0) << c.name;
+    EXPECT_EQ(noticed > 0, c.notice) << c.name;
+    EXPECT_EQ(last_noticed, c.notice) << c.name;
+    EXPECT_EQ(m->Cells(), screen) << c.name;
+    EXPECT_EQ(MemAvail(), free_before) << c.name;
+    EXPECT_EQ(WinCount, 0) << c.name;
+  }
 }
 
 }  // namespace

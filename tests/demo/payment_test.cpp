@@ -44,6 +44,9 @@ struct LoanCase {
   const char* payments;
   const char* payment;
 };
+void PrintTo(const LoanCase& c, std::ostream* os) {
+  *os << c.principal << " at " << c.rate << " % in " << c.payments;
+}
 
 class PaymentLoanTest : public PaymentTest, public ::testing::WithParamInterface<LoanCase> {};
 
@@ -130,6 +133,7 @@ struct HelpCase {
   const char* last;
   int last_row;
 };
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.keys; }
 
 class PaymentHelpTest : public PaymentTest, public ::testing::WithParamInterface<HelpCase> {};
 

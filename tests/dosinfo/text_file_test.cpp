@@ -53,9 +53,27 @@ struct LinesCase {
   std::vector<std::string> lines;
 };
 
+// Lines of 254 characters of `c` and a line end each, as many as fill
+// the first `bytes` bytes of the file (a multiple of 256).
+std::string FullLines(size_t bytes, char c) {
+  std::string out;
+  while (out.size() < bytes) out += std::string(254, c) + "\r\n";
+  return out;
+}
+std::vector<std::string> LinesOf(size_t bytes, char c) {
+  return std::vector<std::string>(bytes / 256, std::string(254, c));
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 TEST_F(TextFileTest, LinesEndAtCarriageReturnsAndLineFeeds) {
   const std::string a255(255, 'a');
-  const std::string b200(200, 'b'), c200(200, 'c'), d107(107, 'd');
+  // The text before the last line of the first buffer.
+  const size_t before_last = kTextBufferSize - 256;
+  const std::string b_lines = FullLines(before_last, 'b');
   const LinesCase cases[] = {
       {"empty", "", {""}},
       {"crlf", "ONE\r\nTWO\r\n", {"ONE", "TWO"}},
@@ -74,7 +92,10 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnsAndLineFeeds) {
       {"exactly 255", a255 + "\r\n", {a255}},
       // The carriage return is the last byte of the first buffer, the line
       // feed the first of the next.
-      {"crlf across buffers", b200 + "\r\n" + c200 + "\r\n" + d107 + "\r\nE", {b200, c200, d107, "E"}},
+      {"crlf across buffers", b_lines + "\r\n" + std::string(253, 'c') + "\r\nE",
+       Join(LinesOf(before_last, 'b'), {"", std::string(253, 'c'), "E"})},
+      {"crlf across buffers after a long line", b_lines + std::string(255, 'c') + "\r\nE",
+       Join(LinesOf(before_last, 'b'), {std::string(255, 'c'), "E"})},
       {"tabs stay", "a\tb\r\n", {"a\tb"}},
   };
   for (const auto& c : cases) {
@@ -89,7 +110,8 @@ TEST_F(TextFileTest, Utf8TextComesAsCodePage437) {
   const std::string e255(255, '\x82');
   std::string e300;
   for (int i = 0; i < 300; ++i) e300 += "\xC3\xA9";
-  const std::string a200(200, 'a'), b200(200, 'b'), c107(107, 'c');
+  const size_t before_last = kTextBufferSize - 256;
+  const std::string a_lines = FullLines(before_last, 'a');
   const LinesCase cases[] = {
       {"accented letters",
        "Caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 Stra\xC3\x9F"
@@ -123,9 +145,10 @@ TEST_F(TextFileTest, Utf8TextComesAsCodePage437) {
       {"a surrogate is no UTF-8", "\xC3\xA9\xED\xA0\x80", {"\xC3\xA9\xED\xA0\x80"}},
       {"lengths count characters", e300 + "\r\nEND", {e255, "END"}},
       // é takes the last byte of the first buffer and the first of the next.
-      {"a character across buffers",
-       a200 + "\r\n" + b200 + "\r\n" + c107 + "\xC3\xA9\r\n",
-       {a200, b200, c107 + "\x82"}},
+      {"a character across buffers", a_lines + std::string(255, 'c') + "\xC3\xA9\r\n",
+       Join(LinesOf(before_last, 'a'), {std::string(255, 'c')})},
+      {"a character across buffers in a line kept", a_lines + "\r\n" + std::string(253, 'c') + "\xC3\xA9\r\n",
+       Join(LinesOf(before_last, 'a'), {"", std::string(253, 'c') + "\x82"})},
       {"only what comes before Ctrl-Z counts", "\xC3\xA9\x1A\xFF", {"\x82"}},
       {"symbols of the PC's low characters", "\xE2\x98\xBA \xE2\x86\x92\n", {"\x01 \x1A"}},
   };
@@ -161,6 +184,45 @@ TEST_F(TextFileTest, DosReadsOfAUtf8FileGiveItsBytes) {
   m.machine().dos().CloseFile(handle);
 }
 
+// The rest of a line too long to keep is skipped a buffer at a time, up
+// to its end wherever that falls, and the file is read in whole buffers:
+// a line of a megabyte costs a DOS read per buffer, not per byte.
+TEST_F(TextFileTest, LongLinesAreSkippedInWholeBuffers) {
+  const size_t mb = size_t{1} << 20;
+  const std::string a255(255, 'a');
+  const LinesCase cases[] = {
+      {"a megabyte, then a line", std::string(mb, 'a') + "\r\nEND", {a255, "END"}},
+      {"its end the last byte of a buffer",
+       std::string(4 * kTextBufferSize - 1, 'a') + "\nEND",
+       {a255, "END"}},
+      {"its carriage return ending a buffer",
+       std::string(4 * kTextBufferSize - 1, 'a') + "\r\nEND",
+       {a255, "END"}},
+      {"a line feed alone", std::string(mb, 'a') + "\n\nEND", {a255, "", "END"}},
+      {"a Ctrl-Z in the part skipped", std::string(mb, 'a') + "\x1A\r\nEND", {a255}},
+      {"UTF-8 is skipped the same",
+       "\xC3\xA9" + std::string(mb, 'a') + "\xC3\xA9\r\n\xC3\xA9",
+       {"\x82" + std::string(254, 'a'), "\x82"}},
+      {"no end at all", std::string(mb, '\0'), {std::string(255, '\0')}},
+  };
+  for (const auto& c : cases) {
+    tree.File("t.txt", c.content);
+    int reads = 0;
+    bool whole_buffers = true;
+    m.machine().on_interrupt = [&](uint8_t number, const Registers& r) {
+      if (number != 0x21 || r.ah() != 0x3F) return;
+      ++reads;
+      whole_buffers = whole_buffers && r.cx == kTextBufferSize;
+    };
+    EXPECT_EQ(ReadAll("C:\\T.TXT"), c.lines) << c.title;
+    m.machine().on_interrupt = nullptr;
+    // The look at the encoding reads up to a megabyte first.
+    const size_t buffers = (c.content.size() + kTextBufferSize - 1) / kTextBufferSize;
+    EXPECT_LE(reads, static_cast<int>(2 * buffers + 2)) << c.title;
+    EXPECT_TRUE(whole_buffers) << c.title;
+  }
+}
+
 TEST_F(TextFileTest, NamesWithBlanksOpenTheFile) {
   tree.File("readme.txt", "X\r\n");
   for (const char* name : {"README.TXT          ", "C:\\README  .TXT", "readme.txt", "\\readme.txtxx"}) {
@@ -171,6 +233,7 @@ TEST_F(TextFileTest, NamesWithBlanksOpenTheFile) {
 }
 
 TEST_F(TextFileTest, FilesThatCannotBeReadGiveDosErrorsAndEndTheLoop) {
+  if (!TempTree::kPosixEntries) GTEST_SKIP() << "no FIFOs and links here";
   tree.Dir("dir");
   tree.Fifo("pipe");
   tree.Symlink("dangling", "nowhere");

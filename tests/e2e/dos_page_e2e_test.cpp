@@ -94,6 +94,7 @@ struct FilesCase {
   std::vector<const char*> files;
   std::vector<std::string> name_rows;  // screen rows 8 onwards, up to the version line
 };
+void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.label; }
 
 class E2eDosPageFiles : public ::testing::TestWithParam<FilesCase> {};
 
@@ -191,6 +192,7 @@ struct AfterCase {
   const char* label;
   const char* keys;  // in the Demos pull-down, before its DOS Utilities item
 };
+void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.label; }
 
 class E2eDosPageHeap : public ::testing::TestWithParam<AfterCase> {};
 

@@ -379,6 +379,7 @@ struct ContentCase {
   std::string content;
   std::vector<std::string> lines;
 };
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.label; }
 
 class E2eViewerContent : public ::testing::TestWithParam<ContentCase> {};
 

@@ -92,6 +92,7 @@ struct LoanCase {
   const char* keys;                      // typed into the three fields, ending with F2 in the last
   std::string principal, rate, payment;  // as drawn afterwards
 };
+void PrintTo(const LoanCase& c, std::ostream* os) { *os << c.label; }
 
 class E2ePaymentLoan : public ::testing::TestWithParam<LoanCase> {};
 
@@ -188,6 +189,7 @@ struct HelpCase {
   std::vector<std::string> lines;
   int field_col;  // the field's first screen column
 };
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.label; }
 
 class E2ePaymentHelp : public ::testing::TestWithParam<HelpCase> {};
 
@@ -307,6 +309,7 @@ struct HugeCase {
   const char* label;
   const char* keys;
 };
+void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.label; }
 
 class E2ePaymentHuge : public ::testing::TestWithParam<HugeCase> {};
 

@@ -32,6 +32,7 @@ struct SplashCase {
   std::string mouse_line;
   int mouse_col;
 };
+void PrintTo(const SplashCase& c, std::ostream* os) { *os << c.label; }
 
 class E2eSplash : public ::testing::TestWithParam<SplashCase> {};
 
@@ -110,6 +111,7 @@ struct SplashKeyCase {
   int current_col;  // the highlighted bar item
   int current_len;
 };
+void PrintTo(const SplashKeyCase& c, std::ostream* os) { *os << c.label; }
 
 class E2eSplashKey : public ::testing::TestWithParam<SplashKeyCase> {};
 
@@ -172,6 +174,7 @@ struct LeaveCase {
   std::vector<std::string> options;
   const char* keys;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.label; }
 
 class E2eLeave : public ::testing::TestWithParam<LeaveCase> {};
 

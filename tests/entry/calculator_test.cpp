@@ -55,6 +55,7 @@ struct KeysCase {
   const char* text;
   char op;
 };
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
 class CalculatorKeysTest : public CalculatorTest, public ::testing::WithParamInterface<KeysCase> {};
 

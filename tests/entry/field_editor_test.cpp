@@ -229,6 +229,7 @@ struct TextCase {
   std::string value;  // handed back
   int beeps;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class TextEditTest : public FieldEditorTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -341,6 +342,7 @@ struct ExitCase {
   const char* key;
   int16_t code;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.key; }
 
 class ExitCodeTest : public FieldEditorTest, public ::testing::WithParamInterface<ExitCase> {};
 

@@ -69,6 +69,7 @@ struct MoveCase {
   int16_t current;  // where the form was left
   int16_t exit_code;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class FormMoveTest : public FormTest, public ::testing::WithParamInterface<MoveCase> {};
 

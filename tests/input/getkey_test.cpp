@@ -101,6 +101,7 @@ struct WaitCase {
   void (*wait)();
   bool waits_for_input_only;
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class WaitsForInput : public ::testing::TestWithParam<WaitCase> {};
 
@@ -119,7 +120,9 @@ TEST_P(WaitsForInput, TheMachineSaysWhetherTheProgramWaitsForInputOnly) {
   };
   m.Script("wait:5 \"a\"");
   GetParam().wait();
-  EXPECT_GT(polls, 20);
+  // A wait for input alone is skipped in whole rounds of polls after the
+  // first few: fewer polls than the wait's length, but enough to show.
+  EXPECT_GT(polls, 8);
   EXPECT_EQ(marked, GetParam().waits_for_input_only ? polls : 0);
   EXPECT_FALSE(m.machine().WaitingForInput());
 }
@@ -141,6 +144,7 @@ struct NoMouseCase {
   const char* name;
   Profile profile;
 };
+void PrintTo(const NoMouseCase& c, std::ostream* os) { *os << c.name; }
 
 class NoMouse : public ::testing::TestWithParam<NoMouseCase> {};
 
@@ -177,6 +181,7 @@ struct MoveCase {
   int dx, dy;     // cells from home
   uint8_t arrow;  // 0: the movement gives nothing
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseMoves : public WithMouse, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -230,6 +235,7 @@ struct ClickCase {
   KeyPair expected;
   bool pauses;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseClicks : public WithMouse, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -259,6 +265,7 @@ struct TogetherCase {
   KeyPair expected;
   bool pauses;
 };
+void PrintTo(const TogetherCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonAndMoveTogether : public WithMouse, public ::testing::WithParamInterface<TogetherCase> {};
 

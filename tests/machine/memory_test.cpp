@@ -9,6 +9,9 @@ struct LinearCase {
   uint16_t seg, off;
   uint32_t linear;
 };
+void PrintTo(const LinearCase& c, std::ostream* os) {
+  *os << std::hex << std::uppercase << c.seg << ":" << c.off;
+}
 
 class LinearTest : public ::testing::TestWithParam<LinearCase> {};
 

@@ -23,6 +23,7 @@ struct ResetCase {
   bool driver, mouse;
   uint16_t ax;
 };
+void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseResetTest : public ::testing::TestWithParam<ResetCase> {};
 
@@ -76,6 +77,21 @@ TEST_F(MouseDriverTest, SetPositionClampsToTheScreen) {
   r = MouseCall(pc, 0x0003);
   EXPECT_EQ(r.cx, 0);
   EXPECT_EQ(r.dx, 199);
+}
+
+TEST_F(MouseDriverTest, PlacingPutsThePointerWhereItIsOnTheScreenAndIsSeenOnce) {
+  pc.MousePlace(51 * 8 + 3, 4 * 8);
+  EXPECT_TRUE(pc.MouseEventUnseen());
+  Registers r = MouseCall(pc, 0x0003);
+  EXPECT_EQ(r.cx, 51 * 8 + 3);
+  EXPECT_EQ(r.dx, 32);
+  EXPECT_FALSE(pc.MouseEventUnseen());
+  pc.MousePlace(51 * 8 + 3, 4 * 8);
+  EXPECT_FALSE(pc.MouseEventUnseen()) << "the same place is nothing new";
+  pc.MousePlace(-5, std::numeric_limits<int>::max());
+  r = MouseCall(pc, 0x0003);
+  EXPECT_EQ(r.cx, 0);
+  EXPECT_EQ(r.dx, 25 * 8 - 1);
 }
 
 TEST_F(MouseDriverTest, QuickClickIsSeenAsAPressByOneRead) {

@@ -25,6 +25,7 @@ struct BarCase {
   int16_t result;   // Current on return
   int highlighted;  // item left highlighted
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class BarResults : public MenuTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -181,6 +182,7 @@ struct BarMouseCase {
   int16_t result;
   int highlighted;
 };
+void PrintTo(const BarMouseCase& c, std::ostream* os) { *os << c.name; }
 
 class BarMouse : public BarWithMouse, public ::testing::WithParamInterface<BarMouseCase> {};
 

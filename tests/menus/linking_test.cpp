@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <qx415/input/mouse.h>
+
 #include "frontends/scripted/scripted_frontend.h"
 #include "menus/menu_fixture.h"
 
@@ -155,6 +159,72 @@ TEST_F(LinkingWithoutMouse, KeysAloneDriveTheMenusWithoutDriverCalls) {
   EXPECT_EQ(bar.Current, kDemos);
   EXPECT_EQ(demos.Last, 0);
   EXPECT_EQ(m.machine().MouseDriverCalls(), calls);
+}
+
+// With the mouse pointing. The fixture's pull-down has its items on rows 4
+// to 11, interior columns 31 to 58; the bar's items start at columns 9,
+// 23, 37, 52 and 65.
+class PointingLinking : public Linking {
+ protected:
+  PointingLinking() : Linking(Profile::Vga().WithMouse()) { MousePointing = true; }
+
+  // The bar left on Shadows with its pull-down to run, the pointer on
+  // `row`, `col` before the first key.
+  void OpenShadows(int row = 1, int col = 38) {
+    m.Script("point:" + std::to_string(row) + "," + std::to_string(col) + " Right Right Down");
+    BarMenu(bar);
+    ASSERT_EQ(bar.Current, kShadows);
+  }
+};
+
+TEST_F(PointingLinking, MovesOverThePullDownHighlightEnabledItemsOnly) {
+  OpenShadows();
+  OpenPullDown();
+  const auto chosen = [&](const char* script) {
+    m.Script(script);
+    PopMenu(shadows);
+    return shadows.Current;
+  };
+  EXPECT_EQ(chosen("point:5,40 point:6,40 Enter"), 2) << "Solid is disabled";
+  EXPECT_EQ(chosen("point:6,30 point:20,40 point:1,38 Enter"), 2)
+      << "the frame, below, the pull-down's own item";
+  EXPECT_EQ(chosen("point:10,45 Enter"), 7);
+  EXPECT_EQ(shadows.Last, 0) << "Enter leaves Last";
+}
+
+TEST_F(PointingLinking, AMoveOntoAnotherBarItemLeavesThePullDownForIt) {
+  OpenShadows();
+  RunPullDown(shadows, "point:5,40 point:1,40 point:1,53");
+  EXPECT_EQ(shadows.Last, 2) << "the item highlighted, as Left and Right keep it";
+  EXPECT_TRUE(PopOpen);
+  EXPECT_EQ(PopJump, kDemos);
+  BarMenu(bar);  // no event queued: it must not read one
+  EXPECT_EQ(bar.Current, kDemos);
+  EXPECT_EQ(PopJump, 0);
+  EXPECT_EQ(HighlightedBarItem(), kDemos);
+
+  // Onto Quit, which owns none: the bar waits there, and follows the
+  // pointer back to Shadows, whose pull-down it opens at once.
+  RunPullDown(demos, "point:1,66");
+  m.Script("point:1,25 point:1,38");
+  BarMenu(bar);
+  EXPECT_EQ(bar.Current, kShadows);
+  EXPECT_TRUE(m.frontend().Empty());
+}
+
+TEST_F(PointingLinking, AClickOnABarItemFromAPullDownChoosesIt) {
+  OpenShadows(1, 66);  // the pointer rests on Quit while the keys open Shadows
+  RunPullDown(shadows, "click:left");
+  EXPECT_EQ(PopJump, kQuit);
+  BarMenu(bar);  // the click was put back for the bar
+  EXPECT_EQ(bar.Current, kQuit);
+  EXPECT_TRUE(m.frontend().Empty());
+}
+
+TEST_F(PointingLinking, WithTheMenusUpTheBarTakesNoMoves) {
+  m.Script("point:1,24 point:1,38 point:1,53 Enter");
+  BarMenu(bar);
+  EXPECT_EQ(bar.Current, 1);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ struct PopCase {
   int16_t pop_step;
   int highlighted;  // item marked on return; 0 when nothing was drawn
 };
+void PrintTo(const PopCase& c, std::ostream* os) { *os << c.name; }
 
 class PopResults : public PopTest, public ::testing::WithParamInterface<PopCase> {};
 
@@ -194,6 +195,7 @@ struct StyleCase {
   int16_t style;
   int painted_from, painted_len;  // the HiAttr cells on the item's row
 };
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class HighlightStyles : public PopTest, public ::testing::WithParamInterface<StyleCase> {};
 
@@ -256,6 +258,7 @@ struct PopMouseCase {
   int16_t pop_step;
   bool pop_open;
 };
+void PrintTo(const PopMouseCase& c, std::ostream* os) { *os << c.name; }
 
 class PopMouse : public PopWithMouse, public ::testing::WithParamInterface<PopMouseCase> {};
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace qx415 {
 namespace {
 
@@ -41,6 +43,7 @@ struct LineCase {
   S values;
   S operands;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class GoodLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -73,6 +76,7 @@ struct BadLineCase {
   S args;
   std::string error;
 };
+void PrintTo(const BadLineCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class BadLines : public ::testing::TestWithParam<BadLineCase> {};
 

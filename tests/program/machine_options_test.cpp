@@ -13,6 +13,7 @@
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
 #include "frontends/terminal/terminfo.h"
+#include "support/case_names.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
@@ -62,7 +63,9 @@ struct GoodCase {
   Adapter adapter;
   uint8_t mode;
   bool mouse;
+  bool pointing = false;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class GoodMachineLines : public ::testing::TestWithParam<GoodCase> {};
 
@@ -75,6 +78,7 @@ TEST_P(GoodMachineLines, MakeTheSameProfileInBothPrograms) {
     EXPECT_EQ(outcome.profile->startup_mode, c.mode) << program;
     EXPECT_EQ(outcome.profile->mouse_driver, c.mouse) << program;
     EXPECT_EQ(outcome.profile->mouse, c.mouse) << program;
+    EXPECT_EQ(outcome.profile->pointing, c.pointing) << program;
   }
 }
 
@@ -102,12 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{S{"--mouse"}, Adapter::kVga, 3, true},
                       // The last of --mouse and --no-mouse counts.
                       GoodCase{S{"--mouse", "--no-mouse"}, Adapter::kVga, 3, false},
-                      GoodCase{S{"--no-mouse", "--mouse", "--adapter", "mono"}, Adapter::kMda, 7, true}));
+                      GoodCase{S{"--no-mouse", "--mouse", "--adapter", "mono"}, Adapter::kMda, 7, true},
+                      // Pointing brings a mouse, unless --no-mouse says otherwise wherever it stands.
+                      GoodCase{S{"--pointing"}, Adapter::kVga, 3, true, true},
+                      GoodCase{S{"--no-mouse", "--pointing"}, Adapter::kVga, 3, false, true},
+                      GoodCase{S{"--pointing", "--no-mouse"}, Adapter::kVga, 3, false, true}));
 
 struct BadCase {
   S args;
   std::string message;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class BadMachineLines : public ::testing::TestWithParam<BadCase> {};
 
@@ -120,11 +129,9 @@ TEST_P(BadMachineLines, GiveBothProgramsTheSameOneLineMessage) {
   }
 }
 
-#ifdef QX415_PROGRAM_qx415_headless
-constexpr const char* kAFile = QX415_PROGRAM_qx415_headless;
-#else
-constexpr const char* kAFile = "/etc/passwd";
-#endif
+// Something that is there and no directory, at the same path everywhere
+// (the case's name holds it).
+constexpr const char* kAFile = "/dev/null";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadMachineLines,
@@ -147,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{S{"--mode="}, "option --mode needs a value"},
         BadCase{S{"--mouse=yes"}, "option --mouse takes no value"},
         BadCase{S{"--no-mouse=1"}, "option --no-mouse takes no value"},
+        BadCase{S{"--pointing=1"}, "option --pointing takes no value"},
         BadCase{S{"--nomouse"}, "unknown option --nomouse (--help lists them)"},
         BadCase{S{"--adapter", "vga", "-m"}, "unknown option -m (--help lists them)"},
         BadCase{S{"--drive", "/no/such/dir"}, "--drive /no/such/dir: No such file or directory"},

@@ -43,6 +43,8 @@ const std::vector<StateCase>& StateCases() {
       {"ZoomDelay", [] { ZoomDelay = 1; }, [] { return ZoomDelay == 500; }},
       {"MousePresent", [] { MousePresent = true; }, [] { return !MousePresent; }},
       {"MouseDeadZoneX", [] { MouseDeadZoneX = 1; }, [] { return MouseDeadZoneX == 0; }},
+      {"MousePointing", [] { MousePointing = true; }, [] { return !MousePointing; }},
+      {"PopJump", [] { PopJump = 4; }, [] { return PopJump == 0; }},
       {"BarActive", [] { BarActive = true; }, [] { return !BarActive; }},
       {"PopOpen", [] { PopOpen = true; }, [] { return !PopOpen; }},
       {"PopStep", [] { PopStep = -1; }, [] { return PopStep == 0; }},

@@ -52,6 +52,12 @@ class HostDriveTest : public ::testing::Test {
     tree.Symlink("loop", "loop");
     tree.Symlink("dangling", "nowhere");
   }
+
+  // Opens a path of the tree through the host-files port, as DOS does.
+  uint16_t OpenHost(const std::string& rel, std::unique_ptr<HostFile>& file) {
+    return HostDrive(tree.root()).Open(tree.Path(rel), file);
+  }
+
   TempTree tree;
 };
 
@@ -64,15 +70,15 @@ void PrintTo(const HostOpenCase& c, std::ostream* os) { *os << c.path; }
 
 class HostOpen : public HostDriveTest, public ::testing::WithParamInterface<HostOpenCase> {};
 
-TEST_P(HostOpen, GivesTheDosErrorAndNoDescriptor) {
-  int fd = 12345;
+TEST_P(HostOpen, GivesTheDosErrorAndNoFile) {
+  std::unique_ptr<HostFile> file;
   uint16_t error = 0;
   {
     Watchdog guard("opening a host file");
-    error = OpenHostFile(tree.Path(GetParam().path), fd);
+    error = OpenHost(GetParam().path, file);
   }
   EXPECT_EQ(error, GetParam().error);
-  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(file, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HostOpen,
@@ -86,12 +92,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, HostOpen,
                                            HostOpenCase{"loop", error::kAccessDenied},
                                            HostOpenCase{"a.txt/inside", error::kAccessDenied}));
 
-TEST_F(HostDriveTest, ARegularFileOpensForBlockingReads) {
-  int fd = -1;
-  ASSERT_EQ(OpenHostFile(tree.Path("a.txt"), fd), error::kNone);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(fcntl(fd, F_GETFL) & (O_NONBLOCK | O_ACCMODE), O_RDONLY);
-  close(fd);
+TEST_F(HostDriveTest, ARegularFileOpensForReading) {
+  std::unique_ptr<HostFile> file;
+  ASSERT_EQ(OpenHost("a.txt", file), error::kNone);
+  ASSERT_NE(file, nullptr);
+  uint8_t buffer[8] = {};
+  size_t done = 0;
+  ASSERT_TRUE(file->Read(buffer, sizeof buffer, done));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), done), "a\r\n");
 }
 
 TEST_F(HostDriveTest, DosRefusesWhatIsNoFileBeforeAnyHostOpen) {
@@ -169,9 +177,9 @@ class Unreadable : public ::testing::Test {
   }
 
   void OpenSecretFile() {
-    int fd = -1;
-    EXPECT_EQ(OpenHostFile(tree.Path("docs/secret.txt"), fd), error::kAccessDenied);
-    EXPECT_EQ(fd, -1);
+    std::unique_ptr<HostFile> file;
+    EXPECT_EQ(HostDrive(tree.root()).Open(tree.Path("docs/secret.txt"), file), error::kAccessDenied);
+    EXPECT_EQ(file, nullptr);
     Start();
     EXPECT_TRUE(FileExists("SECRET.TXT"));
     uint16_t handle = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The qx415 program in a pseudo-terminal, started the way a job-control
-// shell starts a foreground job: a small shell process leads the session
+// A program (qx415 unless the test names another) in a pseudo-terminal,
+// started the way a job-control shell starts a foreground job: a small shell process leads the session
 // and runs the program in a process group of its own, so that a stop
 // (SIGTSTP, Ctrl+Z) really stops it, and reports its stops, continues and
 // end. The test side is the terminal (a PtyChild whose child is the
@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -85,7 +86,10 @@ class PtySession {
  public:
   static constexpr int kWatchdogSeconds = 25;
 
-  explicit PtySession(int rows = 30, int cols = 100) : PtySession(rows, cols, Pipe()) {}
+  // `args` follow the program's name on its command line.
+  explicit PtySession(const char* program = QX415_PROGRAM_qx415, int rows = 30, int cols = 100,
+                      const std::vector<std::string>& args = {})
+      : PtySession(program, rows, cols, args, Pipe()) {}
 
   ~PtySession() {
     if (child_.started() && !child_.reaped()) {
@@ -141,6 +145,24 @@ class PtySession {
 
   // Reads what output is there now, without waiting for more.
   void Drain() { child_.Drain(); }
+
+  // Fills the terminal's output queue to the last byte, from an open file
+  // of the test's own (so the program's file flags stay as they are): a
+  // terminal that has stopped reading and has no room left. False when
+  // the terminal cannot be opened.
+  bool FillOutput() {
+    const char* name = child_.master() >= 0 ? ptsname(child_.master()) : nullptr;
+    const int fd = name ? open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY) : -1;
+    if (fd < 0) return false;
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "x", 1) == 1) {
+    }
+    const bool full = errno == EAGAIN;
+    close(fd);
+    return full;
+  }
 
   void Send(std::string_view bytes) {
     if (!child_.Send(bytes)) send_failed_ = true;
@@ -225,16 +247,19 @@ class PtySession {
 
   // Everything the shell needs is made before the fork: it only calls
   // async-signal-safe functions.
-  PtySession(int rows, int cols, Pipe report)
-      // The screen in the terminal's top left corner, where the tests look
-      // for its cells.
-      : env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp", "QX415_PLACE=top-left"},
+  // The screen in the terminal's top left corner, where the tests look
+  // for its cells.
+  PtySession(const char* program, int rows, int cols, const std::vector<std::string>& args, Pipe report)
+      : program_(program),
+        env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp", "QX415_PLACE=top-left"},
         envp_{env_[0].data(), env_[1].data(), env_[2].data(), env_[3].data(), nullptr},
+        args_(Arguments(program, args)),
+        argv_(Pointers(args_)),
         child_(
             rows, cols,
             [this, report] {
               close(report.read);
-              RunShell(report.write, argv_, envp_.data());
+              RunShell(report.write, program_, argv_.data(), envp_.data());
             },
             UseUnusualSettings) {
     if (report.write >= 0) close(report.write);
@@ -260,6 +285,20 @@ class PtySession {
     tcsetattr(slave, TCSANOW, &t);
   }
 
+  // The program's name as its argv[0], then `args`.
+  static std::vector<std::string> Arguments(const char* program, const std::vector<std::string>& args) {
+    const std::string path = program;
+    std::vector<std::string> all{path.substr(path.find_last_of('/') + 1)};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+  }
+  static std::vector<char*> Pointers(std::vector<std::string>& args) {
+    std::vector<char*> out;
+    for (std::string& a : args) out.push_back(a.data());
+    out.push_back(nullptr);
+    return out;
+  }
+
   static void Report(int fd, JobReport::Kind kind, int value) {
     const JobReport r{kind, value};
     const ssize_t ignored = write(fd, &r, sizeof r);
@@ -271,7 +310,7 @@ class PtySession {
   // The child: a session leader with the pseudo-terminal as its
   // controlling terminal (and standard streams) that runs the program as
   // its foreground job.
-  [[noreturn]] static void RunShell(int report, char* const* argv, char* const* envp) {
+  [[noreturn]] static void RunShell(int report, const char* program, char* const* argv, char* const* envp) {
     constexpr int kTerminal = 0;
     // A hang-up is for the program to notice; the shell stays to report.
     struct sigaction sa {};
@@ -293,7 +332,7 @@ class PtySession {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      execve(QX415_PROGRAM_qx415, argv, envp);
+      execve(program, argv, envp);
       _exit(127);
     }
     setpgid(job, job);
@@ -355,10 +394,11 @@ class PtySession {
   struct ArmedWatchdog {
     ArmedWatchdog() { watchdog::Arm(kWatchdogSeconds); }
   } watchdog_;  // first: it also watches the start
+  const char* program_;
   std::vector<std::string> env_;
   std::vector<char*> envp_;
-  char name_[6] = "qx415";
-  char* argv_[2] = {name_, nullptr};
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
   int reports_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false, stopped_ = false, send_failed_ = false;

@@ -3,6 +3,7 @@
 //
 //   monkey [--streams N] [--events M] [--seed S] [--first K] [--out DIR]
 //          [--wall-limit SEC] [--no-drive] [--quiet]
+//   monkey --soak SEC [--seed S] [--no-drive] [--quiet]
 
 #include <algorithm>
 #include <charconv>
@@ -20,6 +21,7 @@
 #include "reliability/monkey_fixture.h"
 #include "reliability/monkey_guard.h"
 #include "reliability/monkey_run.h"
+#include "reliability/terminal_soak.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ using namespace qx415::monkey;
 constexpr const char* kUsage =
     "Usage: monkey [--streams N] [--events M] [--seed S] [--first K] [--out DIR]\n"
     "              [--wall-limit SEC] [--no-drive] [--quiet]\n"
+    "       monkey --soak SEC [--seed S] [--no-drive] [--quiet]\n"
     "Runs N random event streams (default 1000) of at least M events each (default\n"
     "500) through the QX415 demonstration on the headless machine, streams K to\n"
     "K+N-1 of run seed S (defaults 0 and 1), and checks that it never crashes or\n"
@@ -43,6 +46,14 @@ constexpr const char* kUsage =
     "A stream that crashes, trips a sanitizer or runs longer than SEC seconds of\n"
     "wall time (default 60) is printed and ends the run.\n"
     "\n"
+    "\n"
+    "--soak SEC runs the terminal program qx415 in a pseudo-terminal instead, for\n"
+    "SEC seconds: the streams of seed S as a terminal sends them (keys, SGR and X10\n"
+    "mouse reports) while the terminal changes size, down to 1 x 1, and reads at an\n"
+    "uneven pace. Each run of the program must end with its own status, give the\n"
+    "terminal back, keep its descriptors and its memory; the last must end at once\n"
+    "on a Ctrl+C typed after a burst of keys. (The suite soaks for 0.8 s a seed.)\n"
+    "\n"
     "Exit status: 0 when every stream passed, 1 when one failed, 2 for bad options.\n";
 
 struct Options {
@@ -51,6 +62,7 @@ struct Options {
   uint32_t seed = 1;
   uint32_t first = 0;
   uint32_t wall_limit_s = 60;
+  uint32_t soak_s = 0;  // 0: the headless streams
   std::string out_dir;
   bool drive = true;
   bool quiet = false;
@@ -68,11 +80,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     uint32_t* value;
     uint32_t least;
   };
-  const Counted counted[] = {{"--streams", &o.streams, 1},
-                             {"--events", &o.events, 1},
-                             {"--seed", &o.seed, 0},
-                             {"--first", &o.first, 0},
-                             {"--wall-limit", &o.wall_limit_s, 1}};
+  const Counted counted[] = {
+      {"--streams", &o.streams, 1}, {"--events", &o.events, 1},           {"--seed", &o.seed, 0},
+      {"--first", &o.first, 0},     {"--wall-limit", &o.wall_limit_s, 1}, {"--soak", &o.soak_s, 1}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -144,6 +154,31 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+#ifdef QX415_PROGRAM_qx415
+int Soak(const Options& o) {
+  std::unique_ptr<FixtureDrive> drive;
+  if (o.drive) drive = std::make_unique<FixtureDrive>();
+  qx415::soak::SoakOptions options;
+  options.program = QX415_PROGRAM_qx415;
+  options.drive = drive ? drive->root() : "";
+  options.seed = o.seed;
+  options.wall_ms = static_cast<int>(std::min<uint64_t>(uint64_t{o.soak_s} * 1000, INT32_MAX));
+  options.verbose = !o.quiet;
+  const qx415::soak::SoakResult r = qx415::soak::RunSoak(options);
+  std::printf(
+      "monkey: soak: seed %u, %u s, %d runs, %ld events (%ld bytes), %d resizes; last run RSS %ld -> %ld kB, "
+      "%d -> %d fds, Ctrl+C ended it in %d ms; %s\n",
+      o.seed, o.soak_s, r.runs, r.events, r.bytes, r.resizes, r.rss_first_kb, r.rss_last_kb, r.fds_first,
+      r.fds_last, r.ctrl_c_ms, r.passed ? "passed" : ("FAILED: " + r.problem).c_str());
+  return r.passed ? 0 : 1;
+}
+#else
+int Soak(const Options&) {
+  std::fprintf(stderr, "monkey: --soak: this monkey was built without the qx415 program\n");
+  return 2;
+}
+#endif
+
 int Run(const Options& o) {
   if (!o.out_dir.empty()) {
     std::error_code ec;
@@ -208,7 +243,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return Run(o);
+    return o.soak_s > 0 ? Soak(o) : Run(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "monkey: %s\n", e.what());
     return 1;

@@ -17,6 +17,7 @@ struct BelowCase {
   uint32_t first;  // Below(n) on a fresh engine
   const char* why;
 };
+void PrintTo(const BelowCase& c, std::ostream* os) { *os << "Below(" << c.n << ")"; }
 
 class MonkeyRandomBelow : public ::testing::TestWithParam<BelowCase> {};
 

@@ -107,6 +107,7 @@ struct FaultCase {
   size_t taken;        // events taken when the fault was seen
   MonkeyLimits limits = {};
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class MonkeyFinds : public ::testing::TestWithParam<FaultCase> {};
 
@@ -176,6 +177,7 @@ struct CleanCase {
   size_t taken;
   int bar_waits;
 };
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.name; }
 
 class MonkeyPasses : public ::testing::TestWithParam<CleanCase> {};
 

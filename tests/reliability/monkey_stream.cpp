@@ -164,6 +164,9 @@ MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events) {
   s.seed = StreamSeed(run_seed, index);
   MonkeyRandom r(s.seed);
   s.setup = DrawSetup(r);
+  // Every third stream with a mouse points; taken from the index, not
+  // drawn, so that the streams' events stay what they were.
+  s.setup.pointing = s.setup.mouse && index % 3 == 2;
   while (static_cast<int>(s.events.size()) < events) {
     const std::string word = DrawWord(r, s.setup.deep);
     const std::vector<ScriptEvent> parsed = Parse(word);
@@ -178,6 +181,7 @@ MonkeyStream GenerateStream(uint32_t run_seed, uint32_t index, int events) {
 Profile StreamProfile(const MonkeySetup& setup, const std::string& drive_root) {
   Profile p = setup.adapter == Adapter::kMda ? Profile::Mono() : Profile::Vga().WithAdapter(setup.adapter);
   if (setup.mouse) p.WithMouse();
+  p.pointing = setup.pointing;
   if (!drive_root.empty()) p.WithDrive(drive_root, setup.cwd);
   return p;
 }
@@ -192,6 +196,7 @@ std::vector<std::string> HeadlessArgs(const MonkeySetup& setup, const std::strin
     default: break;  // VGA, the runner's own default
   }
   if (setup.mouse) args.push_back("--mouse");
+  if (setup.pointing) args.push_back("--pointing");
   if (!drive_root.empty()) {
     args.insert(args.end(), {"--drive", drive_root});
     if (!setup.cwd.empty()) args.insert(args.end(), {"--cwd", setup.cwd});

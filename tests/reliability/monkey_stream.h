@@ -31,7 +31,8 @@ struct MonkeySetup {
   bool deep = false;  // no Esc in the random part: it rarely ends the program
   Adapter adapter = Adapter::kVga;
   bool mouse = true;
-  std::string cwd;  // current directory on C:, "" for the root
+  std::string cwd;        // current directory on C:, "" for the root
+  bool pointing = false;  // the mouse points (--pointing): its moves and clicks act where they land
 };
 
 struct MonkeyStream {

@@ -29,6 +29,7 @@ TEST(MonkeyStream, ASeedAndIndexGiveTheSameStreamEveryTime) {
   EXPECT_EQ(Words(a.events), Words(b.events));
   EXPECT_EQ(a.setup.adapter, b.setup.adapter);
   EXPECT_EQ(a.setup.mouse, b.setup.mouse);
+  EXPECT_EQ(a.setup.pointing, b.setup.pointing);
   EXPECT_EQ(a.setup.cwd, b.setup.cwd);
   EXPECT_EQ(a.setup.deep, b.setup.deep);
   EXPECT_NE(Words(a.events), Words(GenerateStream(5, 10, 150).events));
@@ -101,12 +102,13 @@ TEST_F(MonkeyStreams, RunOnEveryAdapterWithAndWithoutMouseInEveryDirectoryAndBot
   for (const MonkeyStream& s : streams_) {
     seen.insert(std::string("adapter ") + AdapterName(s.setup.adapter));
     seen.insert(s.setup.mouse ? "mouse" : "no mouse");
+    if (s.setup.pointing) seen.insert("pointing");
     seen.insert("cwd " + s.setup.cwd);
     seen.insert(s.setup.deep ? "deep" : "full");
   }
   for (const char* k :
        {"adapter VGA", "adapter MDA", "adapter CGA", "adapter EGA (colour)", "adapter MCGA", "mouse",
-        "no mouse", "cwd ", "cwd \\DOCS", "cwd \\MANY", "cwd \\EMPTYDIR", "deep", "full"})
+        "no mouse", "pointing", "cwd ", "cwd \\DOCS", "cwd \\MANY", "cwd \\EMPTYDIR", "deep", "full"})
     EXPECT_TRUE(seen.count(k)) << k;
 }
 
@@ -165,6 +167,7 @@ struct ArgsCase {
   const char* root;
   std::vector<std::string> args;
 };
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name; }
 
 class MonkeyHeadlessArgs : public ::testing::TestWithParam<ArgsCase> {};
 

@@ -2,7 +2,10 @@
 // signals at many moments, resized in storms while a window zooms,
 // stopped and continued, hung up, and left with a terminal that stops
 // reading. Each time the terminal must come back exactly as it was and
-// the exit status must say what happened.
+// the exit status must say what happened. Where the demonstration would
+// make a test wait seconds for a moment (its zoomed windows come after a
+// 2000 ms pause, its end after a 3000 ms banner) the test subject, a
+// program on the same front end, has it one key away.
 
 #include <gtest/gtest.h>
 
@@ -15,145 +18,14 @@
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "reliability/job_control_session.h"
+#include "reliability/terminal_moments.h"
 #include "support/pseudo_terminal.h"
 #include "support/signal_names.h"
 
-#ifdef QX415_PROGRAM_qx415
+#if defined(QX415_PROGRAM_qx415) && defined(QX415_PROGRAM_terminal_subject)
 
 namespace qx415::faults {
 namespace {
-
-constexpr std::string_view kHelpLine = "Use arrow keys to change selection - Return to select";
-constexpr std::string_view kPrompt = "Press any key to continue...";
-constexpr std::string_view kNotice = "QX415 needs a terminal of at least 40 x 12.";
-constexpr int kBreakStatus = 130;
-// A signal ends the program this soon, not when its pause is over (the
-// pauses at the moments tried last 2000 and 3000 ms).
-constexpr int kPromptEndMs = 1500;
-
-// ---- What the program shows at each moment (worked out from the layout
-// of the demonstration's windows, not from a run).
-
-bool SplashShown(const VtScreen& v) { return v.Contains("QX415") && v.Contains("monitor in video mode"); }
-
-bool MenuShown(const VtScreen& v) {
-  return v.RowContains(1, "Frames") && v.RowContains(1, "Demos") && v.RowContains(25, kHelpLine) &&
-         !v.Contains("monitor in video mode");
-}
-
-// The zoom of the second window (rows 5-14, columns 5-54) has drawn at
-// least one of its growing frames, whose top right corners are these,
-// and not yet the full one.
-bool ZoomUnderWay(const VtScreen& v) {
-  if (v.At(5, 54).ch == U'╗') return false;
-  constexpr int kCorners[][2] = {{8, 34}, {7, 37}, {6, 40}, {5, 43}, {5, 46}, {5, 49}, {5, 52}};
-  for (const auto& [row, col] : kCorners)
-    if (v.At(row, col).ch == U'╗') return true;
-  return false;
-}
-
-// The zoom sequence with its first two windows up: the caption window
-// (rows 8-17, columns 8-72, double frame) under the green window (rows
-// 5-14, columns 5-54, double frame in yellow on green, blank inside in
-// black on green) whose shadow takes columns 3-4 and row 15.
-bool SecondZoomWindowUp(const VtScreen& v) {
-  constexpr int kGreen = 34, kBrightYellow = 227;  // xterm-256color's palette entries nearest the PC's
-  const auto frame = [&](int r, int c, char32_t ch) {
-    const Cell& cell = v.At(r, c);
-    return cell.ch == ch && cell.look.fg == kBrightYellow && cell.look.bg == kGreen;
-  };
-  return frame(5, 5, U'╔') && frame(5, 54, U'╗') && frame(14, 5, U'╚') && frame(14, 54, U'╝') &&
-         frame(5, 30, U'═') && frame(10, 5, U'║') && v.At(10, 30).ch == U' ' &&
-         v.At(10, 30).look.bg == kGreen && v.At(8, 72).ch == U'╗' && v.At(17, 8).ch == U'╚' &&
-         v.At(17, 72).ch == U'╝' && v.At(8, 8).ch == U' ' && v.RowContains(1, "Demos") &&
-         v.RowContains(25, kHelpLine) && !v.Contains(kNotice);
-}
-
-bool PromptShown(const VtScreen& v) { return v.RowContains(25, kPrompt); }
-
-// ---- Getting the program to a moment. Each waits for the screen, never
-// for a fixed time.
-
-bool AtFirstOutput(PtySession& s) {
-  return s.WaitFor([&] { return !s.output().empty(); }, 5000);
-}
-bool AtSplash(PtySession& s) { return s.WaitScreen(SplashShown); }
-bool AtMainMenu(PtySession& s) {
-  if (!AtSplash(s)) return false;
-  s.Send(" ");
-  return s.WaitScreen(MenuShown);
-}
-bool InDemosPullDown(PtySession& s) {
-  if (!AtMainMenu(s)) return false;
-  s.Send("d");
-  return s.WaitText("Pop Windows");
-}
-bool InPause(PtySession& s) {  // the 2000 ms after the first popped window
-  if (!InDemosPullDown(s)) return false;
-  s.Send("p");
-  return s.WaitText("Windows can be popped");
-}
-bool InZoom(PtySession& s) {  // the second window growing, after a 2000 ms pause
-  if (!InDemosPullDown(s)) return false;
-  s.Send("z");
-  return s.WaitText("Windows can be zoomed") && s.WaitScreen(ZoomUnderWay, 6000);
-}
-bool AtPrompt(PtySession& s) {  // all frame styles up, waiting for a key
-  if (!AtMainMenu(s)) return false;
-  s.Send("f");
-  return s.WaitScreen(PromptShown);
-}
-bool AtClosingBanner(PtySession& s) {  // the 3000 ms banner after Quit
-  if (!AtMainMenu(s)) return false;
-  s.Send("q");
-  return s.WaitText("4 1 5");
-}
-
-struct Moment {
-  const char* name;
-  bool (*reach)(PtySession&);
-};
-
-constexpr Moment kMoments[] = {
-    {"first_output", AtFirstOutput},
-    {"splash", AtSplash},
-    {"main_menu", AtMainMenu},
-    {"pull_down", InDemosPullDown},
-    {"pause", InPause},
-    {"zoom", InZoom},
-    {"prompt", AtPrompt},
-    {"closing_banner", AtClosingBanner},
-};
-
-// ---- The terminal after the program has let it go.
-
-// Modes turned on after the user's screen came back for the last time.
-::testing::AssertionResult LastBytesRestore(const std::string& out) {
-  const size_t on = out.rfind("\x1b[?1049h");
-  if (on == std::string::npos) return ::testing::AssertionFailure() << "the alternate screen never came";
-  for (const char* off : {"\x1b[?1049l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?25h"})
-    if (out.find(off, on) == std::string::npos)
-      return ::testing::AssertionFailure() << "no " << off + 1 << " after the last ?1049h";
-  const size_t last_off = out.rfind("\x1b[?1049l");
-  for (const char* again : {"\x1b[?1049h", "\x1b[?1003h", "\x1b[?1006h", "\x1b[?25l"})
-    if (out.find(again, last_off) != std::string::npos)
-      return ::testing::AssertionFailure() << again + 1 << " after the user's screen came back";
-  return ::testing::AssertionSuccess();
-}
-
-void ExpectTerminalGivenBack(const PtySession& s) {
-  EXPECT_TRUE(s.SettingsAsBefore()) << "termios differs from before the start";
-  EXPECT_TRUE(s.FileFlagsAsBefore()) << "the terminal's file flags (O_NONBLOCK) differ";
-  EXPECT_TRUE(LastBytesRestore(s.output()));
-  const VtScreen& v = s.screen();
-  EXPECT_FALSE(v.alt_screen());
-  EXPECT_FALSE(v.mouse_reporting());
-  EXPECT_TRUE(v.cursor_visible());
-  EXPECT_TRUE(v.autowrap());
-  EXPECT_FALSE(v.application_cursor());
-}
-
-int StatusFor(int sig) { return sig == SIGINT ? kBreakStatus : 128 + sig; }
 
 // ---- End signals at every moment.
 
@@ -176,7 +48,7 @@ class EndSignals : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndSignals, EndWithTheirStatusAndGiveTheTerminalBack) {
   const EndCase& c = GetParam();
-  PtySession s;
+  PtySession s(c.moment.program);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(c.moment.reach(s)) << "never reached: " << c.moment.name;
   const auto sent = Clock::now();
@@ -222,7 +94,7 @@ constexpr Size kStormSizes[] = {{24, 80},  {25, 80},  {20, 60}, {25, 79}, {26, 8
 
 TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   constexpr int kResizes = 300;
-  PtySession s;
+  PtySession s(kSubject);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(InZoom(s));
   const size_t storm_output = s.output().size();
@@ -242,17 +114,16 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   EXPECT_NE(s.output().find(kNotice, storm_output), std::string::npos) << "small sizes showed no notice";
 
   // Too small, then big enough again: only a redraw after the last resize
-  // can show the windows.
+  // can show the window, as far as it has grown. (Its last frames may wait
+  // up to a second: the storm's redraws count towards the 60 pictures a
+  // second the terminal is sent.)
   s.Resize(10, 60);  // too few rows
   ASSERT_TRUE(s.WaitText(kNotice));
   const int clears = s.screen().clears();
   s.Resize(30, 100);
-  ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.clears() > clears && SecondZoomWindowUp(v); }))
+  ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return v.clears() > clears && ZoomShown(v); }))
       << "the zoom's screen did not come back whole";
-  s.Send("\x03");
-  ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(s.exit_code(), kBreakStatus);
-  ExpectTerminalGivenBack(s);
+  EndWithCtrlC(s);
 }
 
 // ---- A terminal that stops reading.
@@ -272,8 +143,8 @@ void StallUntilBlocked(PtySession& s) {
 
 TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
   if (!PtySession::kSeesBlockedWrites) GTEST_SKIP() << kBlockedWritesUnseen;
-  constexpr int kStallMs = 1500;
-  PtySession s;
+  constexpr int kStallMs = 500;
+  PtySession s(kSubject);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(InZoom(s));
   const auto stalled = Clock::now();
@@ -282,11 +153,8 @@ TEST(StalledTerminal, DuringAZoomLosesNothingAndEndsCleanly) {
   EXPECT_FALSE(s.ended());
   EXPECT_TRUE(s.BlockedWriting()) << "the stall should have held the program up throughout";
   // Reading again: the zoom finishes and the last size's screen is whole.
-  ASSERT_TRUE(s.WaitScreen(SecondZoomWindowUp, 5000)) << "the screen after the stall is not the zoom's";
-  s.Send("\x03");
-  ASSERT_TRUE(s.WaitExit(5000));
-  EXPECT_EQ(s.exit_code(), kBreakStatus);
-  ExpectTerminalGivenBack(s);
+  ASSERT_TRUE(s.WaitScreen(ZoomedWindowUp, 5000)) << "the screen after the stall is not the zoom's";
+  EndWithCtrlC(s);
 }
 
 // A terminal with not one byte of room left: what it has not taken is
@@ -359,7 +227,8 @@ struct StopCase {
   bool (*after)(const VtScreen&);   // what the redraw after continuing shows
   const char* key;                  // typed then, or nullptr
   bool (*answer)(const VtScreen&);  // what the key brings up
-  bool quit;                        // ends with Quit (status 0) rather than Ctrl+C
+  bool quit;                        // ends with Esc and Quit (status 0) rather than Ctrl+C
+  const char* program = kQx415;
   friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -367,13 +236,12 @@ bool PullDownShown(const VtScreen& v) { return v.Contains("Pop Windows"); }
 bool PoppedCaptionShown(const VtScreen& v) {
   return v.Contains("Windows can be popped") && v.RowContains(25, kHelpLine);
 }
-bool ZoomGoesOn(const VtScreen& v) { return ZoomUnderWay(v) || SecondZoomWindowUp(v); }
 
 const StopCase kStopCases[] = {
     {"menu_sigtstp", AtMainMenu, SIGTSTP, MenuShown, "d", PullDownShown, false},
-    {"menu_ctrl_z", AtMainMenu, 0, MenuShown, "d", PullDownShown, true},
+    {"menu_ctrl_z", AtSubject, 0, SubjectShown, "z", ZoomedWindowUp, true, kSubject},
     {"pause_sigtstp", InPause, SIGTSTP, PoppedCaptionShown, nullptr, nullptr, false},
-    {"zoom_sigtstp", InZoom, SIGTSTP, ZoomGoesOn, nullptr, SecondZoomWindowUp, false},
+    {"zoom_sigtstp", InZoom, SIGTSTP, ZoomShown, nullptr, ZoomedWindowUp, false, kSubject},
     {"prompt_sigstop", AtPrompt, SIGSTOP, PromptShown, " ", MenuShown, false},
 };
 
@@ -381,7 +249,7 @@ class Stops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(Stops, GiveTheTerminalBackThenTakeItAgainAndGoOn) {
   const StopCase& c = GetParam();
-  PtySession s;
+  PtySession s(c.program);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(c.reach(s));
   if (c.signal)
@@ -407,9 +275,9 @@ TEST_P(Stops, GiveTheTerminalBackThenTakeItAgainAndGoOn) {
   }
   if (c.quit) {
     s.Send("\x1b");
-    ASSERT_TRUE(s.WaitScreen([](const VtScreen& v) { return MenuShown(v) && !PullDownShown(v); }));
+    ASSERT_TRUE(s.WaitScreen([&](const VtScreen& v) { return c.after(v) && !c.answer(v); }));
     s.Send("q");
-    ASSERT_TRUE(s.WaitExit(8000));  // after the 3000 ms closing banner
+    ASSERT_TRUE(s.WaitExit(5000));
     EXPECT_EQ(s.exit_code(), 0);
   } else {
     s.Send("\x03");
@@ -425,4 +293,4 @@ INSTANTIATE_TEST_SUITE_P(Moments, Stops, ::testing::ValuesIn(kStopCases),
 }  // namespace
 }  // namespace qx415::faults
 
-#endif  // QX415_PROGRAM_qx415
+#endif  // QX415_PROGRAM_qx415 && QX415_PROGRAM_terminal_subject

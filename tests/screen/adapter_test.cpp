@@ -18,6 +18,7 @@ struct AdapterCase {
   uint8_t mode;
   int16_t video_type;
 };
+void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.name; }
 
 class VideoTypeTest : public ::testing::TestWithParam<AdapterCase> {};
 
@@ -52,6 +53,7 @@ struct CursorCase {
   Shape shape;
   uint8_t start, end;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
 class CursorShapeTest : public ::testing::TestWithParam<CursorCase> {};
 

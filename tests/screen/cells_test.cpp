@@ -24,6 +24,7 @@ constexpr uint32_t kMonoBase = 0xB0000;
 struct AttrCase {
   int16_t fore, back, attr;
 };
+void PrintTo(const AttrCase& c, std::ostream* os) { *os << "MakeAttr(" << c.fore << ", " << c.back << ")"; }
 
 class MakeAttrTest : public ::testing::TestWithParam<AttrCase> {};
 
@@ -46,6 +47,7 @@ struct BaseCase {
   uint8_t mode, width;
   uint16_t segment, port;
 };
+void PrintTo(const BaseCase& c, std::ostream* os) { *os << "mode " << int(c.mode); }
 
 class ScreenBaseTest : public ::testing::TestWithParam<BaseCase> {};
 
@@ -168,6 +170,7 @@ struct WidenCase {
   int16_t shadow_style;
   int first_col, rows, cols;
 };
+void PrintTo(const WidenCase& c, std::ostream* os) { *os << "shadow style " << c.shadow_style; }
 
 class RestoreWideningTest : public ::testing::TestWithParam<WidenCase> {};
 
@@ -307,6 +310,7 @@ struct AddressingCase {
   uint32_t base;
   uint16_t port;
 };
+void PrintTo(const AddressingCase& c, std::ostream* os) { *os << c.name; }
 
 class AddressingTest : public ::testing::TestWithParam<AddressingCase> {
  protected:

@@ -21,6 +21,7 @@ struct StartupCase {
   int16_t startup_mode;
   int16_t rows;
 };
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleStartupTest : public ::testing::TestWithParam<StartupCase> {};
 
@@ -97,6 +98,9 @@ TEST_F(ConsoleTest, TextWindowPutsTheCursorAtItsTopLeft) {
 struct BadWindow {
   int16_t left, top, right, bottom;
 };
+void PrintTo(const BadWindow& c, std::ostream* os) {
+  *os << "window " << c.left << "," << c.top << " to " << c.right << "," << c.bottom;
+}
 
 class BadTextWindowTest : public ConsoleTest, public ::testing::WithParamInterface<BadWindow> {};
 
@@ -131,6 +135,7 @@ TEST_F(ConsoleTest, CursorIsPlacedAndReadRelativeToTheWindow) {
 struct Position {
   int16_t x, y;
 };
+void PrintTo(const Position& c, std::ostream* os) { *os << "x " << c.x << " y " << c.y; }
 
 class OutsideCursorTest : public ConsoleTest, public ::testing::WithParamInterface<Position> {};
 
@@ -241,6 +246,7 @@ struct ControlCase {
   const char* row2;
   int x, y;  // cursor afterwards
 };
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
 
 class ControlCharTest : public ConsoleWriteTest, public ::testing::WithParamInterface<ControlCase> {};
 
@@ -278,6 +284,7 @@ struct NumberCase {
   bool integer;
   const char* text;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleNumberTest : public ConsoleTest, public ::testing::WithParamInterface<NumberCase> {};
 

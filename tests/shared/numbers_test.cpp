@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "support/case_names.h"
 
 namespace qx415 {
 namespace {
@@ -16,6 +20,7 @@ struct ReadCase {
   int stop;  // 0 when the text reads
   double value;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << testing::Quoted(c.text); }
 
 class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -109,6 +114,7 @@ struct IntCase {
   int stop;
   int16_t value;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << testing::Quoted(c.text); }
 
 class ReadIntegerTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -139,6 +145,9 @@ struct FormatCase {
   int decimals;
   const char* text;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << std::setprecision(15) << c.value << " in " << c.width << " with " << c.decimals;
+}
 
 class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
 

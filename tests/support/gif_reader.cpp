@@ -26,7 +26,7 @@ int GifAnimation::TotalCs() const {
   return total;
 }
 
-std::optional<GifAnimation> ReadGif(const std::string& path, std::string& error) {
+std::optional<GifAnimation> ReadGif(const std::string& path, std::string& error, bool every_canvas) {
   int code = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
   if (gif == nullptr) {
@@ -73,7 +73,7 @@ std::optional<GifAnimation> ReadGif(const std::string& path, std::string& error)
         px[1] = c.Green;
         px[2] = c.Blue;
       }
-    f.canvas_rgb = canvas;
+    if (every_canvas || i + 1 == gif->ImageCount) f.canvas_rgb = canvas;
     a.frames.push_back(std::move(f));
   }
   DGifCloseFile(gif, &code);

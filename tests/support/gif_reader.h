@@ -25,6 +25,8 @@ struct GifAnimation {
   int TotalCs() const;
 };
 
-std::optional<GifAnimation> ReadGif(const std::string& path, std::string& error);
+// With `every_canvas` false only the last frame keeps its canvas: for
+// animations of very many frames.
+std::optional<GifAnimation> ReadGif(const std::string& path, std::string& error, bool every_canvas = true);
 
 }  // namespace qx415::testing

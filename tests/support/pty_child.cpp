@@ -98,17 +98,6 @@ void PtyChild::Drain() {
   }
 }
 
-bool PtyChild::WaitQuiet(int quiet_ms, int max_ms) {
-  const auto start = Clock::now();
-  auto last = start;
-  const size_t had = output_.size();
-  while (MsSince(start) < max_ms) {
-    if (output_.size() > had && MsSince(last) >= quiet_ms) return true;
-    if (Read(20) > 0) last = Clock::now();
-  }
-  return false;
-}
-
 bool PtyChild::WaitScreen(const std::function<bool(const VtScreen&)>& seen, int max_ms) {
   const auto start = Clock::now();
   while (!seen(screen_)) {

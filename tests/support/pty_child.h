@@ -2,8 +2,8 @@
 // A child process on a new pseudo-terminal, for the tests and the
 // benchmark: this side is the terminal. It reads what the child writes
 // into its output and a VtScreen, types to it, resizes its window and
-// waits for its end. Every wait is a poll() with a time-out; a child that
-// outlives its PtyChild is killed.
+// waits for a screen or for its end, never for a time. Every wait is a
+// poll() with a time-out; a child that outlives its PtyChild is killed.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -49,9 +49,6 @@ class PtyChild {
   long Read(int timeout_ms);
   // Reads what is there now, without waiting for more.
   void Drain();
-  // Reads until the child has been quiet for `quiet_ms` after showing
-  // something, or `max_ms` has passed.
-  bool WaitQuiet(int quiet_ms, int max_ms);
   // Reads until `seen(screen())` holds; false when `max_ms` pass first.
   bool WaitScreen(const std::function<bool(const VtScreen&)>& seen, int max_ms);
 

@@ -1,6 +1,6 @@
 #pragma once
-// A directory tree for tests under /tmp, made with mkdtemp and removed
-// again with everything in it. Snapshot() lists every entry with its
+// A directory tree for tests in the temporary directory (/tmp, made with
+// mkdtemp), removed again with everything in it. Snapshot() lists every entry with its
 // type, size and modification time, to show that nothing was changed.
 
 #include <sys/types.h>
@@ -20,6 +20,13 @@ class TempTree {
   // The tree's root: a real path whose last name is a valid 8.3 name.
   const std::string& root() const { return root_; }
   std::string Path(std::string_view rel) const;
+
+  // Whether Fifo and Symlink can make their entries (not on Windows).
+#ifdef _WIN32
+  static constexpr bool kPosixEntries = false;
+#else
+  static constexpr bool kPosixEntries = true;
+#endif
 
   void File(std::string_view rel, std::string_view content = "");
   void Dir(std::string_view rel);

@@ -21,6 +21,7 @@ struct FrameCase {
   // top left, top right, bottom left, bottom right, vertical, horizontal
   std::array<uint8_t, 6> chars;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << "frame style " << c.style; }
 
 class FrameStyleTest : public WindowsTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -108,6 +109,7 @@ struct ShadowCase {
   int bottom_to;
   uint8_t ch;  // 0 when the characters stay
 };
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << "shadow style " << c.style; }
 
 class ShadowTest : public WindowsTest, public ::testing::WithParamInterface<ShadowCase> {};
 
@@ -220,6 +222,7 @@ struct TitleCase {
   int16_t location;
   int row, col;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "location " << c.location; }
 
 class TitleTest : public WindowsTest, public ::testing::WithParamInterface<TitleCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct InitCase {
   const char* name;
   bool driver, mouse;
 };
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 
 class InitWindowsTest : public ::testing::TestWithParam<InitCase> {};
 
@@ -38,21 +40,25 @@ TEST_P(InitWindowsTest, GivesTheToolkitItsStartValues) {
   ZoomDelay = 123;
   PopOpen = BarActive = UpperCaseInput = true;
   PopStep = 5;
+  PopJump = 3;
   DirectOutput = false;
   SnowWait = true;
   MousePresent = !c.mouse;
   MouseDeadZoneX = 7;
+  MousePointing = true;
   InitWindows();
   EXPECT_EQ(WinCount, 0);
   EXPECT_EQ(ZoomDelay, 500);
   EXPECT_FALSE(PopOpen);
   EXPECT_FALSE(BarActive);
   EXPECT_EQ(PopStep, 0);
+  EXPECT_EQ(PopJump, 0);
   EXPECT_FALSE(UpperCaseInput);
   EXPECT_TRUE(DirectOutput);
   EXPECT_FALSE(SnowWait);
   EXPECT_EQ(MousePresent, c.mouse);
   EXPECT_EQ(MouseDeadZoneX, c.mouse ? 1 : 0);
+  EXPECT_FALSE(MousePointing) << "a program turns pointing on after InitWindows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mice, InitWindowsTest,
@@ -104,6 +110,10 @@ TEST(WindowZero, WholeScreenIsOneTwentyFiveOneEighty) {
 struct BoxCase {
   int16_t top, left, height, width, frame_style, shadow_style, zoom;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.height << "x" << c.width << " at " << c.top << "," << c.left << " frame " << c.frame_style
+      << " shadow " << c.shadow_style << (c.zoom ? " zoomed" : "");
+}
 
 class OpenCloseTest : public WindowsTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -152,6 +162,40 @@ TEST_F(WindowsTest, OpenFillsTheRecordAndMakesTheInteriorTheTextWindow) {
   EXPECT_EQ(ScreenCursor(), std::make_pair(6, 21));
   // The record was taken from the heap before the save buffer.
   EXPECT_LT(m.machine().AddressOf(WinRecs[1]).Linear(), SaveBufs[1].Linear());
+}
+
+// Window 1 at rows 5-14, columns 20-59, its shadow to the right (style 2):
+// columns 60-61 from row 6 to 15, and row 15 from column 22. Window 2 over
+// it at rows 8-13, columns 10-29, its shadow to the left (style 1):
+// columns 8-9 from row 9 to 14, and row 14 from column 8 to 27.
+struct CellCase {
+  int row, col;
+  int16_t window;
+  friend void PrintTo(const CellCase& c, std::ostream* os) { *os << c.row << "," << c.col; }
+};
+
+class WindowAtTest : public WindowsTest, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(WindowAtTest, IsTheHighestWindowWhoseBoxOrShadowCoversTheCell) {
+  OpenWindow(5, 20, 10, 40, 0x1F, 0x1F, 1, 0x08, 2, 0);
+  OpenWindow(8, 10, 6, 20, 0x2F, 0x2F, 1, 0x08, 1, 0);
+  const CellCase& c = GetParam();
+  EXPECT_EQ(WindowAt(static_cast<int16_t>(c.row), static_cast<int16_t>(c.col)), c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, WindowAtTest,
+                         ::testing::Values(CellCase{5, 20, 1}, CellCase{14, 59, 1}, CellCase{8, 10, 2},
+                                           CellCase{10, 25, 2}, CellCase{10, 35, 1}, CellCase{5, 60, 0},
+                                           CellCase{6, 60, 1}, CellCase{15, 61, 1}, CellCase{15, 21, 0},
+                                           CellCase{15, 22, 1}, CellCase{14, 8, 2}, CellCase{9, 8, 2},
+                                           CellCase{8, 8, 0}, CellCase{14, 28, 1}, CellCase{14, 27, 2},
+                                           CellCase{16, 30, 0}, CellCase{1, 1, 0}));
+
+TEST_F(WindowsTest, WindowAtFindsNoShadowForStyleZero) {
+  OpenWindow(5, 20, 10, 40, 0x1F, 0x1F, 1, 0x08, 0, 0);
+  EXPECT_EQ(WindowAt(6, 60), 0);
+  EXPECT_EQ(WindowAt(15, 22), 0);
+  EXPECT_EQ(WindowAt(14, 59), 1);
 }
 
 TEST_F(WindowsTest, FullScreenWindowLeavesRows2To24AndColumns2To79) {

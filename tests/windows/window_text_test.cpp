@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "windows/windows_fixture.h"
 
 namespace qx415 {
@@ -47,6 +48,9 @@ struct CenterCase {
   const char* text;
   int first_col;
 };
+void PrintTo(const CenterCase& c, std::ostream* os) {
+  *os << testing::Quoted(c.text) << " in " << c.left << "-" << c.right;
+}
 
 class CenterStrTest : public WindowsTest, public ::testing::WithParamInterface<CenterCase> {};
 

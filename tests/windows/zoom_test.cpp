@@ -86,6 +86,7 @@ TEST_F(ZoomTest, SmallEvenBoxEndsAtTheSecondPause) {
 struct TinyBox {
   int16_t height, width;
 };
+void PrintTo(const TinyBox& c, std::ostream* os) { *os << c.height << "x" << c.width; }
 
 class TinyZoomTest : public ZoomTest, public ::testing::WithParamInterface<TinyBox> {};
 

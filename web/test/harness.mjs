@@ -50,12 +50,14 @@ export async function launch(chromium) {
   return browser;
 }
 
-// A page with the program running: `query` holds the start-up choices.
-export async function openPage(browser, url, query = '') {
+// A page with the program running: `query` holds the start-up choices,
+// `viewport` the window's size (by default one that shows the screen at
+// its own size beside the panel).
+export async function openPage(browser, url, query = '', viewport = { width: 900, height: 450 }) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 900, height: 450 });  // the screen at its own size
+  await page.setViewport(viewport);
   // Pages of parallel tests stand behind one another; each acts as the
   // focused one, so that its input events are handled at once.
   const session = await page.createCDPSession();
@@ -63,10 +65,63 @@ export async function openPage(browser, url, query = '') {
   await page.goto(url + query);
   await page.waitForFunction(() => window.qx415 !== undefined);
   page.errors = errors;
+  // A page behind another again, as a tab the visitor left.
+  page.stopActingFocused = () => session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
   return page;
 }
 
 export const idle = (page) => page.evaluate(() => window.qx415.idle());
+
+// A key with modifiers held ('Control', 'Shift', 'Alt'), as real key events.
+export async function pressWith(page, modifiers, key, options = {}) {
+  for (const m of modifiers) await page.keyboard.down(m);
+  await page.keyboard.press(key, options);
+  for (const m of [...modifiers].reverse()) await page.keyboard.up(m);
+}
+
+// The id of the element that has the keyboard focus.
+export const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+
+// Files dropped on the page as the browser delivers a drop from the desktop.
+export async function dropFiles(page, paths) {
+  const session = await page.createCDPSession();
+  const data = { items: [], files: paths, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+  await session.detach();
+}
+
+// The file chooser that `open()` opens (a click or a key on the page),
+// answered with the files at `paths` as a visitor would choose them.
+export async function chooseFiles(page, open, paths) {
+  const session = await page.createCDPSession();
+  await session.send('Page.enable');
+  await session.send('Page.setInterceptFileChooserDialog', { enabled: true });
+  const opened = new Promise((resolve) => session.once('Page.fileChooserOpened', resolve));
+  await open();
+  const { backendNodeId } = await opened;
+  await session.send('DOM.setFileInputFiles', { files: paths, backendNodeId });
+  await session.detach();
+}
+
+// Chromium's accessibility tree of the page, the nodes it does not ignore.
+export async function accessibilityNodes(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  // A node's live region: its own, or the nearest one around it.
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const live = (n) => {
+    for (; n; n = byId.get(n.parentId)) {
+      const p = (n.properties || []).find((q) => q.name === 'live');
+      if (p) return p.value.value;
+    }
+    return undefined;
+  };
+  return nodes.filter((n) => !n.ignored).map((n) => ({
+    role: n.role && n.role.value, name: (n.name && n.name.value) || '',
+    description: (n.description && n.description.value) || '', live: live(n),
+  }));
+}
 
 // The words of a script in qx415-headless's language.
 export function scriptWords(text) {
@@ -75,7 +130,8 @@ export function scriptWords(text) {
   for (const line of text.split('\n')) {
     const code = line.replace(/#.*/, '');
     let m;
-    while ((m = re.exec(code)) !== null) words.push(m[1] !== undefined ? { text: m[1] } : { word: m[2] });
+    while ((m = re.exec(code)) !== null)
+      words.push(m[1] !== undefined ? { text: m[1].replace(/\\(.)/g, '$1') } : { word: m[2] });
   }
   return words;
 }
@@ -93,12 +149,15 @@ async function cellSize(page) {
   });
 }
 
+const pointers = new WeakMap();
+
 // Plays the script into the page as real key and mouse events, each when
 // the program next polls with nothing waiting, as qx415-headless hands
 // them over; returns the screens at each `screen`.
 export async function play(page, text) {
   const screens = [];
-  let pointer = null;
+  // Where the pointer is stays with the page from one play to the next.
+  let pointer = pointers.get(page) || null;
   // The pointer starts in the middle of the screen, as the driver's does.
   const placePointer = async () => {
     if (pointer) return;
@@ -131,6 +190,12 @@ export async function play(page, text) {
       if (dir === 'up') pointer.y -= cells * cell.h;
       if (dir === 'down') pointer.y += cells * cell.h;
       await page.mouse.move(pointer.x, pointer.y);
+    } else if (word.startsWith('point:')) {
+      // Onto the middle of the cell ROW,COL.
+      const [row, col] = word.slice(6).split(',').map(Number);
+      const cell = await cellSize(page);
+      pointer = { x: cell.left + (col - 0.5) * cell.w, y: cell.top + (row - 0.5) * cell.h };
+      await page.mouse.move(pointer.x, pointer.y);
     } else if (word.startsWith('click:')) {
       const button = word.slice(6);
       await placePointer();
@@ -156,6 +221,7 @@ export async function play(page, text) {
       throw new Error(`script word the tests do not send: ${w.word}`);
     }
   }
+  pointers.set(page, pointer);
   return screens;
 }
 

@@ -22,6 +22,8 @@ void ResetCalc();
 
 // Opens the calculator's 14 x 26 window at Top, Left in Attr and runs it
 // until Esc, with Num Lock forced on meanwhile.
+/// With MousePointing, a click on a key's text in the legend, or on
+/// "[ Esc - Exit ]", gives that key.
 void PopCalc(int16_t Top, int16_t Left, uint8_t Attr, int16_t ShadowStyle);
 
 }  // namespace qx415

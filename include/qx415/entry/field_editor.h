@@ -18,6 +18,10 @@ inline bool InsertMode = false;
 // code of the extended key that left the field. A numeric value comes
 // back formatted with Width and Decimals, or empty when it is zero; a
 // text value comes back as exactly Width characters.
+/// With MousePointing, a click in the field puts the cursor on the cell
+/// clicked (or just after the last typed cell when the click is beyond
+/// it); within InputForm a click on another of its fields leaves this one
+/// for it, the value checked as for any key that leaves.
 void EditField(int16_t Row, int16_t Col, std::string& Value, char Type, int16_t Width, int16_t Decimals,
                int16_t& ExitCode, uint8_t EditAttr, uint8_t NormalAttr);
 

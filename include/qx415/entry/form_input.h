@@ -24,6 +24,8 @@ using FieldSpec = std::string;
 // specification shorter than eight characters, a width outside 1-80) is
 // left alone: nothing is drawn and nothing changes. So is the editing of
 // a Current outside 1 to Count: the form is only drawn.
+/// With MousePointing, a click on a field goes to that field, its cursor
+/// where the click was (see EditField); the form ends only by keys.
 void InputForm(std::span<const FieldSpec> Specs, std::span<std::string> Values, int16_t Count,
                int16_t& ExitCode, int16_t& Current, bool Edit, uint8_t EditAttr, uint8_t NormalAttr);
 

@@ -19,6 +19,7 @@ inline constexpr const char* kCutShortTitle = " first 2000 ";
 // window is 16 columns
 // wide at Top, Left, at most Height rows high; the attributes, style,
 // shadow and zoom go to OpenWindow unchanged.
+/// With MousePointing, a click on an entry chooses it (through ListWindow).
 std::string PickFile(const std::string& Mask, int16_t Top, int16_t Left, int16_t Height, int16_t WinAttr,
                      int16_t FrameAttr, int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle,
                      int16_t Zoom, uint8_t BarAttr);

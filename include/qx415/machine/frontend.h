@@ -1,7 +1,8 @@
 #pragma once
 // The seam between a machine and the world. A front end is told when the
-// program polls for input and when machine time has passed in a wait; it
-// feeds keys and mouse motion into the machine and shows its screen.
+// program polls for input, when machine time has passed in a wait and when
+// the program is at work inside the machine; it feeds keys and mouse
+// motion into the machine and shows its screen.
 
 #include <cstdint>
 
@@ -28,6 +29,17 @@ class FrontEnd {
   virtual void TimePassed(Machine&, WaitKind) {}
   // The speaker was switched on (with its frequency) or off.
   virtual void Speaker(Machine&, bool /*on*/, uint32_t /*hz*/) {}
+  /// The program is at work without polling for input: a DOS call (a read
+  /// of a file, a directory search, an open) has just been served, as
+  /// after each call a real DOS looks for Ctrl+Break, or a long one (the
+  /// listing of a folder of very many entries) has done a part of its
+  /// work, and may be ended from here (by `Halt`). Long work is made of
+  /// many such calls, each a bounded amount of it, so that a front end
+  /// gets its turn at short intervals however long the work: to act on a
+  /// signal or a break, to redraw after a resize, to show the screen as it
+  /// is now. Machine time does not move; a front end that does anything
+  /// costly here does it only some times a second of wall time.
+  virtual void Working(Machine&) {}
 };
 
 }  // namespace qx415

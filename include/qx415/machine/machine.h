@@ -130,6 +130,11 @@ class Machine {
 
   // Mouse side of the hardware.
   void MouseMotion(int dx_units, int dy_units);
+  /// Puts the pointer where an absolute device (a terminal's or a page's
+  /// pointer) says it is: x_units and y_units are driver units (8 a cell)
+  /// from the screen's top left, any value, kept on the screen. A place
+  /// other than the pointer's is a mouse event for the next read to see.
+  void MousePlace(int x_units, int y_units);
   void MouseButtons(uint16_t state);
   bool MouseEventUnseen() const { return mouse_unseen_; }
   uint16_t MouseX() const { return mouse_x_; }

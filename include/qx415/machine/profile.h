@@ -3,10 +3,13 @@
 // memory, DOS version and the host directory that is drive C:.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace qx415 {
+
+class HostFiles;
 
 enum class Adapter {
   kMda,       // monochrome display adapter
@@ -23,6 +26,10 @@ struct Profile {
   uint8_t rows = 25;          // more than 25 on EGA and VGA only
   bool mouse_driver = false;  // a driver is loaded
   bool mouse = false;         // and a mouse answers it
+  /// The front end places the pointer where the user points (instead of
+  /// moving it by the distance pushed) and asks the program to follow it:
+  /// MousePointingAsked() tells the program.
+  bool pointing = false;
   uint16_t memory_kb = 640;
   uint8_t dos_major = 6;
   uint8_t dos_minor = 22;
@@ -32,6 +39,9 @@ struct Profile {
   std::string drive_root;
   // Current directory of C: as a DOS path ("\\DOCS"; empty is the root).
   std::string current_dir;
+  /// Where `drive_root` lives: null for the host's own files
+  /// (`SystemFiles()`), or a port of one's own such as a `MemoryFiles`.
+  std::shared_ptr<HostFiles> files;
 
   static Profile Vga() { return Profile{}; }
   static Profile Mono() {
@@ -43,6 +53,11 @@ struct Profile {
   Profile& WithMouse() {
     mouse_driver = mouse = true;
     return *this;
+  }
+  /// A mouse that points (`pointing`), with its driver and mouse.
+  Profile& WithPointing() {
+    pointing = true;
+    return WithMouse();
   }
   Profile& WithAdapter(Adapter a) {
     adapter = a;

@@ -20,6 +20,9 @@ struct BarMenuRec {
   bool HotKeys = false;
 };
 
+/// Runs the bar until a choice or Esc; the choice is Menu.Current.
+/// With MousePointing, a click on an item chooses it, and while the menus
+/// are down (PopOpen) the pointer's moves take the highlight along.
 void BarMenu(BarMenuRec& Menu);
 
 }  // namespace qx415

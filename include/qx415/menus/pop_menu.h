@@ -21,6 +21,11 @@ struct PopMenuRec {
   bool HotKeys = false;
 };
 
+/// Runs the menu until a choice, Esc or (after a bar menu) Left or Right.
+/// With MousePointing, a click on an enabled item chooses it as its hot
+/// letter would, the pointer's moves over enabled items highlight them,
+/// and a move onto another item of the bar above leaves the menu for it
+/// (PopJump).
 void PopMenu(PopMenuRec& Menu);
 
 }  // namespace qx415

@@ -34,6 +34,18 @@ void TitleWindow(int16_t Location, int16_t Attr, const std::string& S);
 void DrawFrame();
 void DrawShadow(int16_t ShadowAttr, int16_t ShadowStyle);
 uint8_t ShadowChar(int16_t ShadowStyle);
+/// Whether the cell at Row, Col (screen coordinates from 1) is one that
+/// the shadow of style ShadowStyle (1-10; any other style has none) of a
+/// box at Top, Left, Height rows by Width columns covers: the two columns
+/// beside the box from its second row down, and the row under it.
+bool InShadow(int16_t Row, int16_t Col, int16_t Top, int16_t Left, int16_t Height, int16_t Width,
+              int16_t ShadowStyle);
+/// The column where PlaceTitle starts a title of Length characters at
+/// Location 1-6 on a frame at Left, Width columns wide: Left + 2 for
+/// locations 1 and 4, centred (Left + Width div 2 - Length div 2) for 2 and
+/// 5, ending two columns inside the right frame (Left + Width - Length - 2)
+/// for the others.
+int16_t TitleColumn(int16_t Location, int16_t Left, int16_t Width, int16_t Length);
 void PlaceTitle(int16_t Location, int16_t Top, int16_t Left, int16_t Height, int16_t Width,
                 const std::string& S, int16_t Attr);
 

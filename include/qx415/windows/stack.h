@@ -38,6 +38,13 @@ void ExitWindows();
 
 // The top window's record (window 0 when none is open).
 inline WindowRec& TopWindow() { return *WinRecs[WinCount]; }
+/// The window that shows at screen cell Row, Col (from 1): the number of
+/// the highest open window (1 to WinCount) whose box or shadow covers the
+/// cell, or 0 when none does and the cell belongs to window 0. Pointing
+/// with the mouse (MousePointing) uses it so that a click acts only on
+/// what the user could see under the pointer.
+int16_t WindowAt(int16_t Row, int16_t Col);
+
 // Bytes saved under a window of that size and shadow style.
 uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle);
 

@@ -1,6 +1,9 @@
 #include <qx415/frontends/headless/headless_run.h>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
 #include "program/command_line.h"
+#include "program/last_resort.h"
 
 namespace qx415 {
 
@@ -49,11 +53,13 @@ std::string StallMessage(const ScriptStalled& stall, uint64_t limit_us) {
   return "line " + std::to_string(stall.event->line) + ": " + polled + ScriptWord(*stall.event);
 }
 
-// Reads all of `f`; false with errno's text in `error` when it fails.
+// Reads all of `f`, or stops once it has more than a script may hold;
+// false with errno's text in `error` when it fails.
 bool ReadAll(std::FILE* f, std::string& text, std::string& error) {
   char chunk[1 << 14];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+  while (text.size() <= kMaxScriptBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    text.append(chunk, n);
   if (std::ferror(f)) {
     error = std::strerror(errno);
     return false;
@@ -79,13 +85,21 @@ bool ReadScript(const std::string& path, std::FILE* in, std::string& text, std::
   return ok;
 }
 
+int MakeDirectory(const std::string& dir) {
+#ifdef _WIN32
+  return _mkdir(dir.c_str());
+#else
+  return mkdir(dir.c_str(), 0777);
+#endif
+}
+
 // Draws the dumps into a directory, when one is given; after the first
 // failure it only remembers it.
 class PngWriter {
  public:
   bool Open(const std::string& dir, std::string& error) {
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0777) != 0) {
+    if (stat(dir.c_str(), &st) != 0 && MakeDirectory(dir) != 0) {
       error = std::strerror(errno);
       return false;
     }
@@ -143,9 +157,9 @@ HeadlessResult RunHeadlessProgram(const HeadlessOptions& options, const std::vec
   } catch (const ScriptStalled& stall) {
     result.exit_code = kExitStalled;
     result.message = StallMessage(stall, frontend.stall_limit_us);
-  } catch (const std::exception& e) {
+  } catch (...) {
     result.exit_code = kExitFailed;
-    result.message = std::string("the run broke down: ") + e.what();
+    result.message = "the run broke down: " + CurrentFailure();
   }
   dump("end");
   if (!recordings.Finish(machine, result.recording_message)) result.exit_code = kExitFailed;
@@ -178,8 +192,10 @@ HeadlessRun RunHeadless(HeadlessProgram program, std::string_view script, const 
   return run;
 }
 
-int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
-                 HeadlessProgram program, const ProgramInfo& info) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+               HeadlessProgram program, const ProgramInfo& info) {
   const Messages complain{err, info.name};
   HeadlessOptions options;
   std::string error;
@@ -216,6 +232,13 @@ int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE*
   if (!result.recording_message.empty()) complain(result.recording_message);
   if (!png.error().empty()) complain(png.error());
   return written && png.error().empty() ? result.exit_code : kExitFailed;
+}
+
+}  // namespace
+
+int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,
+                 HeadlessProgram program, const ProgramInfo& info) {
+  return LastResort(info.name, err, [&] { return RunCommand(args, in, out, err, program, info); });
 }
 
 int HeadlessMain(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err,

@@ -63,23 +63,37 @@ void DrawCell(Picture& p, int row, int col, const std::array<uint8_t, 16>& glyph
   }
 }
 
+// Cell (row, col) of the screen drawn at (at_row, at_col) of `p`.
+void DrawScreenCell(Picture& p, int at_row, int at_col, const Machine& m, const ScreenInfo& s,
+                    const Cp437Font& font, int row, int col, BlinkPhase phase) {
+  const uint8_t attr = m.CellAttr(row, col);
+  CellLook look = s.mode == 7 ? MonoLook(attr) : ColourLook(attr);
+  if ((attr & kBlinkBit) && !phase.text_visible) look = Hidden(look);
+  DrawCell(p, at_row, at_col, font.Glyph(m.CellChar(row, col)), look,
+           CursorMarkAt(s, row, col, phase.cursor_visible));
+}
+
+Picture Blank(int cols, int rows) {
+  Picture p;
+  p.width = cols * 8;
+  p.height = rows * 16;
+  p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+  return p;
+}
+
 }  // namespace
 
 Picture RenderScreen(const Machine& m, const Cp437Font& font, BlinkPhase phase) {
   const ScreenInfo s = m.Screen();
-  const bool mono = s.mode == 7;
-  Picture p;
-  p.width = s.cols * 8;
-  p.height = s.rows * 16;
-  p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+  Picture p = Blank(s.cols, s.rows);
   for (int row = 0; row < s.rows; ++row)
-    for (int col = 0; col < s.cols; ++col) {
-      const uint8_t attr = m.CellAttr(row, col);
-      CellLook look = mono ? MonoLook(attr) : ColourLook(attr);
-      if ((attr & kBlinkBit) && !phase.text_visible) look = Hidden(look);
-      DrawCell(p, row, col, font.Glyph(m.CellChar(row, col)), look,
-               CursorMarkAt(s, row, col, phase.cursor_visible));
-    }
+    for (int col = 0; col < s.cols; ++col) DrawScreenCell(p, row, col, m, s, font, row, col, phase);
+  return p;
+}
+
+Picture RenderCell(const Machine& m, const Cp437Font& font, int row, int col, BlinkPhase phase) {
+  Picture p = Blank(1, 1);
+  DrawScreenCell(p, 0, 0, m, m.Screen(), font, row, col, phase);
   return p;
 }
 

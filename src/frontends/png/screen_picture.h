@@ -31,6 +31,9 @@ struct BlinkPhase {
 };
 
 Picture RenderScreen(const Machine& m, const Cp437Font& font, BlinkPhase phase = {});
+// One cell (0-based row and column on the screen) as RenderScreen draws
+// it: an 8 x 16 picture.
+Picture RenderCell(const Machine& m, const Cp437Font& font, int row, int col, BlinkPhase phase = {});
 
 // Whether the cursor shows: not hidden, and on the screen.
 bool CursorShows(const ScreenInfo& s);

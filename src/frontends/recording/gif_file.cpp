@@ -1,6 +1,8 @@
 #include "frontends/recording/gif_file.h"
 
+#ifndef QX415_NO_GIF
 #include <gif_lib.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +10,8 @@
 #include "frontends/vt/colours.h"
 
 namespace qx415 {
+
+#ifndef QX415_NO_GIF
 
 namespace {
 
@@ -120,5 +124,22 @@ bool GifFile::Close(std::string& error) {
   }
   return ok;
 }
+
+#else
+
+// Built without giflib (the MinGW-w64 build): recording a GIF is refused
+// with the reason, and nothing is created.
+GifFile::~GifFile() = default;
+int GifFile::Write(GifFileType*, const unsigned char*, int) { return 0; }
+bool GifFile::Failed(int, std::string& error) {
+  error = "this build has no GIF recordings (it was built without giflib)";
+  return false;
+}
+bool GifFile::Open(const std::string&, std::string& error) { return Failed(0, error); }
+bool GifFile::Start(int, int, std::string& error) { return Failed(0, error); }
+bool GifFile::AddFrame(const IndexedPicture&, PixelRect, int, std::string& error) { return Failed(0, error); }
+bool GifFile::Close(std::string&) { return true; }
+
+#endif
 
 }  // namespace qx415

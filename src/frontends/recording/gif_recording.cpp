@@ -137,7 +137,7 @@ void GifRecording::Propose(const IndexedPicture& picture, uint64_t at_us) {
   }
   if (picture == pending_) return;
   if (at_cs - pending_start_cs_ >= kShortestDelayCs) {
-    Emit(static_cast<int>(at_cs - pending_start_cs_));
+    Emit(at_cs - pending_start_cs_);
     pending_start_cs_ = at_cs;
   }
   pending_ = picture;
@@ -175,13 +175,13 @@ PixelRect GifRecording::Changed() const {
 
 // Writes the pending frame, shown for `delay_cs`; a delay longer than one
 // frame can hold goes on in frames of a single unchanged pixel.
-void GifRecording::Emit(int delay_cs) {
+void GifRecording::Emit(int64_t delay_cs) {
   if (!error_.empty()) return;
   PixelRect r = Changed();
   if (r.Empty()) r = {0, 0, 1, 1};
   shown_ = pending_;
   for (bool first = true; first || delay_cs > 0; first = false) {
-    const int part = std::min(delay_cs, GifFile::kLongestDelayCs);
+    const int part = static_cast<int>(std::min<int64_t>(delay_cs, GifFile::kLongestDelayCs));
     if (!file_.AddFrame(shown_, first ? r : PixelRect{0, 0, 1, 1}, part, error_)) return;
     delay_cs -= part;
   }
@@ -190,8 +190,7 @@ void GifRecording::Emit(int delay_cs) {
 bool GifRecording::Finish(uint64_t at_us, std::string& error) {
   if (error_.empty()) {
     Blink(at_us);
-    if (has_pending_)
-      Emit(static_cast<int>(std::max<int64_t>(Centiseconds(at_us) - pending_start_cs_, kShortestDelayCs)));
+    if (has_pending_) Emit(std::max<int64_t>(Centiseconds(at_us) - pending_start_cs_, kShortestDelayCs));
   }
   std::string closing;
   if (!file_.Close(closing) && error_.empty()) error_ = closing;

@@ -52,7 +52,7 @@ class GifRecording : public Recording {
   uint64_t NextTurn(uint64_t after_us) const;
   void Blink(uint64_t until_us);
   void Propose(const IndexedPicture& picture, uint64_t at_us);
-  void Emit(int delay_cs);
+  void Emit(int64_t delay_cs);
   PixelRect Changed() const;
 
   const Cp437Font& font_;

@@ -26,6 +26,8 @@ bool IEquals(std::string_view a, std::string_view b) {
   return true;
 }
 
+const std::string kWordTooLong = "word longer than " + std::to_string(kMaxScriptWordBytes >> 10) + " KiB";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool EndsWord(char c) { return IsBlank(c) || c == '\n'; }
 
@@ -64,6 +66,20 @@ std::optional<ScriptEvent> ParseMove(std::string_view rest) {
   return e;
 }
 
+// "ROW,COL", each from 1; beyond the screen the pointer stops at its edge.
+std::optional<ScriptEvent> ParsePoint(std::string_view rest) {
+  const size_t comma = rest.find(',');
+  uint32_t row, col;
+  if (comma == std::string_view::npos || !ParseNumber(rest.substr(0, comma), row) ||
+      !ParseNumber(rest.substr(comma + 1), col) || row == 0 || col == 0)
+    return std::nullopt;
+  ScriptEvent e;
+  e.kind = ScriptEvent::Kind::kPoint;
+  e.row = static_cast<int>(std::min<uint32_t>(row, kMaxMoveCells));
+  e.col = static_cast<int>(std::min<uint32_t>(col, kMaxMoveCells));
+  return e;
+}
+
 std::optional<ScriptEvent> ParseWord(std::string_view w) {
   ScriptEvent e;
   if (IEquals(w, "screen")) {
@@ -87,6 +103,7 @@ std::optional<ScriptEvent> ParseWord(std::string_view w) {
     }
     if (IEquals(head, "click")) return ParseClick(rest);
     if (IEquals(head, "move")) return ParseMove(rest);
+    if (IEquals(head, "point")) return ParsePoint(rest);
     return std::nullopt;
   }
   if (const auto key = KeyByName(w)) {
@@ -141,12 +158,13 @@ class Parser {
     return text_.substr(from, end - from);
   }
 
-  ScriptError Error(std::string_view word, const char* problem) const {
+  ScriptError Error(std::string_view word, const std::string& problem) const {
     return ScriptError{line_, std::string(word), problem};
   }
 
   std::optional<ScriptError> Word(std::vector<ScriptEvent>& events) {
     const std::string_view word = RestOfWord(pos_);
+    if (word.size() > kMaxScriptWordBytes) return Error(word, kWordTooLong);
     auto e = ParseWord(word);
     if (!e) return Error(word, "unknown word");
     e->line = line_;
@@ -155,29 +173,34 @@ class Parser {
     return std::nullopt;
   }
 
-  // A quoted text up to its closing quote on the same line.
+  // A quoted text up to its closing quote on the same line, its keys
+  // appended to `events` (which is cut back on an error).
   std::optional<ScriptError> Text(std::vector<ScriptEvent>& events) {
     const size_t start = pos_;
-    std::vector<ScriptEvent> typed;
+    const size_t before = events.size();
     size_t i = start + 1;
+    auto error = [&](std::string_view word, const std::string& problem) {
+      events.resize(before);
+      return Error(word, problem);
+    };
     for (;;) {
       if (i >= text_.size() || text_[i] == '\n')
-        return Error(text_.substr(start, i - start), "text without its closing quote");
+        return error(text_.substr(start, i - start), "text without its closing quote");
+      if (i - start >= kMaxScriptWordBytes) return error(text_.substr(start, i - start), kWordTooLong);
       if (text_[i] == '"') break;
       if (text_[i] == '\\' && i + 1 < text_.size() && (text_[i + 1] == '"' || text_[i + 1] == '\\')) ++i;
       const size_t at = i;
       const auto u = NextCodePoint(text_, i);
-      if (!u) return Error(RestOfWord(start), "text that is not UTF-8");
+      if (!u) return error(RestOfWord(start), "text that is not UTF-8");
       const int code = UnicodeToCp437(*u);
-      if (code < 0) return Error(text_.substr(at, i - at), "character not in code page 437");
+      if (code < 0) return error(text_.substr(at, i - at), "character not in code page 437");
       ScriptEvent e;
       e.key = KeyForChar(static_cast<uint8_t>(code));
       e.line = line_;
-      typed.push_back(e);
+      events.push_back(e);
     }
     ++i;  // the closing quote
-    if (i < text_.size() && !EndsWord(text_[i])) return Error(RestOfWord(start), "unknown word");
-    events.insert(events.end(), typed.begin(), typed.end());
+    if (i < text_.size() && !EndsWord(text_[i])) return error(RestOfWord(start), "unknown word");
     pos_ = i;
     return std::nullopt;
   }
@@ -236,13 +259,21 @@ std::string MoveWord(int dx, int dy) {
 }  // namespace
 
 std::optional<ScriptError> ParseScript(std::string_view text, std::vector<ScriptEvent>& out) {
-  std::vector<ScriptEvent> events;
-  if (auto error = Parser(text).Run(events)) return error;
-  out.insert(out.end(), events.begin(), events.end());
+  if (text.size() > kMaxScriptBytes) return ScriptError{0, "", ScriptTooLong()};
+  const size_t before = out.size();
+  if (auto error = Parser(text).Run(out)) {
+    out.resize(before);
+    return error;
+  }
   return std::nullopt;
 }
 
+std::string ScriptTooLong() {
+  return "the script is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+}
+
 std::string DescribeScriptError(const ScriptError& error) {
+  if (error.line == 0) return error.problem;
   return "line " + std::to_string(error.line) + ": " + error.problem + ": " + Printable(error.word);
 }
 
@@ -252,6 +283,8 @@ std::string ScriptWord(const ScriptEvent& event) {
     case ScriptEvent::Kind::kClick:
       return event.buttons == 3 ? "click:both" : event.buttons == 2 ? "click:right" : "click:left";
     case ScriptEvent::Kind::kMove: return MoveWord(event.dx, event.dy);
+    case ScriptEvent::Kind::kPoint:
+      return "point:" + std::to_string(event.row) + "," + std::to_string(event.col);
     case ScriptEvent::Kind::kWait: return "wait:" + std::to_string(event.ms);
     case ScriptEvent::Kind::kScreen: return "screen";
   }

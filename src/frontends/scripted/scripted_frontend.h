@@ -4,6 +4,11 @@
 // input while no earlier key waits in the keyboard buffer and no earlier
 // mouse event is unseen. When the script is used up and the program polls
 // again, the run ends (ScriptEnded is thrown out of the poll).
+//
+// Virtual time costs nothing: while the program waits for input and does
+// nothing else, and the end of a scripted wait is far off, the clock goes
+// there in whole rounds of the program's polls at once, so that a wait of
+// any length takes a few polls.
 
 #include <deque>
 #include <functional>
@@ -12,6 +17,7 @@
 
 #include <qx415/frontends/scripted/script.h>
 #include <qx415/machine/frontend.h>
+#include "frontends/scripted/poll_rhythm.h"
 
 namespace qx415 {
 
@@ -49,6 +55,7 @@ class ScriptedFrontEnd : public FrontEnd {
 
   void InputPoll(Machine& m) override;
   void WaitBegins(Machine& m, WaitKind kind) override {
+    rhythm_.Forget();
     if (on_wait_begins) on_wait_begins(m, kind);
   }
   void TimePassed(Machine& m, WaitKind kind) override;
@@ -59,6 +66,7 @@ class ScriptedFrontEnd : public FrontEnd {
 
  private:
   void WatchForStall(const Machine& m);
+  void PassQuietPoll(Machine& m, uint64_t due_us);
   void HandOver(Machine& m, const ScriptEvent& e);
 
   std::deque<ScriptEvent> events_;
@@ -67,6 +75,7 @@ class ScriptedFrontEnd : public FrontEnd {
   std::optional<ScriptEvent> handed_;  // the key or mouse event handed over last
   bool blocked_ = false;               // the last poll found it untaken
   uint64_t blocked_since_ = 0;
+  PollRhythm rhythm_;
 };
 
 }  // namespace qx415

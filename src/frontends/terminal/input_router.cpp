@@ -37,7 +37,11 @@ void InputRouter::DeliverMouse(Machine& m, const MouseReport& r) {
     if (!r.release && !m.KeyBufferFull()) m.PushKey(0, r.button == 0 ? scan::kUp : scan::kDown);
     return;
   }
-  if (have_last_ && (r.col != last_col_ || r.row != last_row_))
+  // A program that points follows the pointer to its cell; one whose mouse
+  // stands in for keys is told how far it moved.
+  if (m.profile().pointing)
+    m.MousePlace((r.col - 1) * kUnitsPerCell, (r.row - 1) * kUnitsPerCell);
+  else if (have_last_ && (r.col != last_col_ || r.row != last_row_))
     m.MouseMotion((r.col - last_col_) * kUnitsPerCell, (r.row - last_row_) * kUnitsPerCell);
   have_last_ = true;
   last_col_ = r.col;

@@ -1,9 +1,11 @@
 #pragma once
 // Hands decoded terminal input to the machine as its keyboard and mouse
 // hardware would: keys into the BIOS buffer, terminal mouse motion as
-// relative driver motion (8 units a cell), left and right buttons as
-// driver buttons, the wheel as Up and Down.
+// relative driver motion (8 units a cell), or with a profile that points
+// the pointer's own cell, left and right buttons as driver buttons, the
+// wheel as Up and Down.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -20,8 +22,15 @@ class InputRouter {
   // Delivers one event; break and suspend are left to the caller.
   InputAction Deliver(Machine& m, const InputEvent& e);
   // Keys wait here while the type-ahead buffer is full, so that typing
-  // (or pasting) ahead of the program loses nothing.
-  void Add(const InputEvent& e) { backlog_.push_back(e); }
+  // (or pasting) ahead of the program loses nothing, up to kMaxBacklog
+  // events: input that comes faster than the program takes it for longer
+  // than that cannot take the memory. False when `e` was dropped.
+  static constexpr size_t kMaxBacklog = 65536;
+  bool Add(const InputEvent& e) {
+    if (backlog_.size() >= kMaxBacklog) return false;
+    backlog_.push_back(e);
+    return true;
+  }
   // Delivers what waits, in order, as far as the buffer takes keys;
   // stops at a break or suspend and returns it.
   InputAction Flush(Machine& m);

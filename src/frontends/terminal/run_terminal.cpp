@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <qx415/frontends/terminal/run_terminal.h>
+#include <qx415/machine/host_files.h>
 #include <qx415/machine/machine.h>
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -23,6 +24,7 @@
 #include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
+#include "program/last_resort.h"
 
 namespace qx415 {
 namespace {
@@ -68,21 +70,12 @@ bool WantsNoColour() {
   return v != nullptr && *v != '\0';
 }
 
-std::string WorkingDirectory() {
-  std::vector<char> buf(4096);
-  while (getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return {};
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
-}
-
 // Drive C: as the options give it, else the host's root with the working
 // directory current; false when the options' drive cannot be used.
 bool SetUpDrive(Profile& profile, const TerminalOptions& options, const std::string& name) {
   const DriveOptions drive = TerminalDrive(options.machine.drive);
   if (drive.host_dir.empty()) {
-    const std::string drive_problem = MapDriveC(profile, WorkingDirectory());
+    const std::string drive_problem = MapDriveC(profile, SystemFiles().CurrentDirectory());
     if (!drive_problem.empty()) Complain(name, drive_problem);
     return true;
   }
@@ -137,21 +130,18 @@ int Run(const char* term, Program program, const TerminalOptions& options, const
   TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth, place);
   const ExitGuard exit_guard(tty, frontend);
   int status = 0;
-  const char* failure = nullptr;
+  std::string failure;
   try {
     Machine machine(profile, &frontend);
     frontend.Start(machine, answer.typed);
     status = RunProgram(machine, program);
-  } catch (const std::exception& e) {
-    failure = e.what();
-    status = 1;
   } catch (...) {
-    failure = "the program ended with an exception that is not a std::exception";
-    status = 1;
+    failure = CurrentFailure();
+    status = kExitFailed;
   }
   frontend.Finish();
   tty.Leave();
-  if (failure) Complain(name, failure);
+  if (!failure.empty()) Complain(name, failure);
   return status;
 }
 
@@ -181,11 +171,7 @@ int Print(const std::string& text, const std::string& name) {
   return kExitFailed;
 }
 
-}  // namespace
-
-int RunOnTerminal(Program program) { return RunChecked(program, TerminalOptions{}, "qx415"); }
-
-int RunOnTerminal(const std::vector<std::string>& args, Program program, const ProgramInfo& info) {
+int RunCommand(const std::vector<std::string>& args, Program program, const ProgramInfo& info) {
   TerminalOptions options;
   CommandLine line;
   std::string error;
@@ -196,6 +182,21 @@ int RunOnTerminal(const std::vector<std::string>& args, Program program, const P
   if (line.help) return Print(TerminalUsage(UsageCommand(info)), info.name);
   if (line.version) return Print(VersionText(info), info.name);
   return RunChecked(program, options, info.name);
+}
+
+}  // namespace
+
+int RunOnTerminal(Program program) {
+  return LastResort(
+      "qx415", stderr, [&] { return RunChecked(program, TerminalOptions{}, "qx415"); }, LeaveOpenTty);
+}
+
+// Whatever goes wrong, the terminal comes back before the one line that
+// says what: the tty in the program's modes is left by the guard that
+// exit() would run.
+int RunOnTerminal(const std::vector<std::string>& args, Program program, const ProgramInfo& info) {
+  return LastResort(
+      info.name, stderr, [&] { return RunCommand(args, program, info); }, LeaveOpenTty);
 }
 
 int RunOnTerminal(int argc, char** argv, Program program) {

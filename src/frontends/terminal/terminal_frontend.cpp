@@ -36,6 +36,17 @@ void TerminalFrontEnd::InputPoll(Machine& m) {
   if (m.WaitingForInput() && NothingPending(m)) WaitForInput(m);
 }
 
+// Long work gets the turns a wait gets, without machine time moving: a
+// look at the signals each call, and the terminal's input and a change of
+// the screen every kInputReadUs of wall time.
+void TerminalFrontEnd::Working(Machine& m) {
+  HandleSignalsAndDueInput(m);
+  const uint64_t wall = port_.WallNow();
+  if (wall - last_input_read_ < kInputReadUs) return;
+  ReadAndDeliverInput(m);
+  PresentWhenDue(m, port_.WallNow());
+}
+
 void TerminalFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   NoteCallback(m);
   HandleSignalsAndDueInput(m);
@@ -175,39 +186,41 @@ bool TerminalFrontEnd::ReadAndDeliverInput(Machine& m) {
   return true;
 }
 
+// Ctrl+C and Ctrl+Z act the moment they come, whatever keys typed before
+// them still wait for the program; keys and the mouse wait their turn.
+// While the size notice shows the mouse, which points at a notice, is let
+// go.
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
   const bool num_lock = (m.Bda(bda::kKeyboardFlags) & bda::kNumLock) != 0;
   for (InputEvent e : decoder_.Take(port_.WallNow(), num_lock)) {
-    if (e.kind == InputEvent::Kind::kMouse) renderer_.MapToScreen(e.mouse.row, e.mouse.col);
-    if (Holding())
-      Hold(m, e);
-    else
-      router_.Add(e);
+    switch (e.kind) {
+      case InputEvent::Kind::kBreak: m.Halt(kBreakStatus);
+      case InputEvent::Kind::kSuspend: Suspend(m); break;
+      case InputEvent::Kind::kMouse:
+        renderer_.MapToScreen(e.mouse.row, e.mouse.col);
+        if (Holding())
+          router_.ForgetPointer();
+        else
+          Queue(e);
+        break;
+      case InputEvent::Kind::kKey: Queue(e); break;
+    }
   }
   DeliverBacklog(m);
 }
 
-// Input while the size notice shows: keys wait their turn, Ctrl+C and
-// Ctrl+Z act at once, and the mouse, which points at a notice, is let go.
-void TerminalFrontEnd::Hold(Machine& m, const InputEvent& e) {
-  switch (e.kind) {
-    case InputEvent::Kind::kKey: router_.Add(e); return;
-    case InputEvent::Kind::kMouse: router_.ForgetPointer(); return;
-    case InputEvent::Kind::kBreak: m.Halt(kBreakStatus);
-    case InputEvent::Kind::kSuspend: Suspend(m); return;
-  }
+// Into the backlog; a full one drops what comes, with one bell until it
+// has emptied again, as the PC beeps for a key its full buffer drops.
+void TerminalFrontEnd::Queue(const InputEvent& e) {
+  if (router_.Add(e) || dropping_) return;
+  dropping_ = true;
+  port_.Write(caps_.bel);
 }
 
+// Break and suspend never wait in the backlog: only keys and the mouse.
 void TerminalFrontEnd::DeliverBacklog(Machine& m) {
-  if (Holding()) return;
-  switch (router_.Flush(m)) {
-    case InputAction::kNone: return;
-    case InputAction::kBreak: m.Halt(kBreakStatus);
-    case InputAction::kSuspend:
-      Suspend(m);
-      DeliverBacklog(m);  // what was typed after Ctrl+Z
-      return;
-  }
+  if (!Holding()) router_.Flush(m);
+  if (!router_.HasBacklog()) dropping_ = false;
 }
 
 // Presents a change of the screen if the gate lets it now (and, for a

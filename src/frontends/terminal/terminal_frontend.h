@@ -37,6 +37,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
+  void Working(Machine& m) override;
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:
@@ -55,8 +56,8 @@ class TerminalFrontEnd : public FrontEnd {
   void BringClockLevel(Machine& m);
   bool ReadAndDeliverInput(Machine& m);
   bool Holding() const;
-  void Hold(Machine& m, const InputEvent& e);
   void DeliverDecoded(Machine& m);
+  void Queue(const InputEvent& e);
   void DeliverBacklog(Machine& m);
   uint64_t PresentWhenDue(Machine& m, uint64_t wall, uint64_t earliest = 0);
   void PresentNow(Machine& m, uint64_t wall);
@@ -74,6 +75,7 @@ class TerminalFrontEnd : public FrontEnd {
   PresentationGate gate_;
   ScreenFrame frame_;  // the screen as last captured
   bool input_since_present_ = false;
+  bool dropping_ = false;                           // the backlog is full and input is being dropped
   uint64_t next_sync_ = 0;                          // machine time of the next look at the clock
   uint64_t last_callback_ = 0, changed_after_ = 0;  // machine times
   uint64_t last_input_read_ = 0;                    // wall time

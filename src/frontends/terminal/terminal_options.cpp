@@ -39,9 +39,8 @@ constexpr const char* kKeys =
     "\n";
 
 constexpr const char* kEnvironment =
-    "TERM; NO_COLOR (set: a monochrome adapter unless --adapter or --colors say otherwise); "
-    "COLORTERM, XTERM_VERSION, TERM_PROGRAM and the like (the terminal's colours); "
-    "QX415_COLORS, QX415_PLACE (as --colors, --place).";
+    "TERM; NO_COLOR (mono unless --adapter or --colors say otherwise); COLORTERM, "
+    "XTERM_VERSION and the like; QX415_COLORS and QX415_PLACE.";
 
 }  // namespace
 

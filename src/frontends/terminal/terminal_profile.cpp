@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "machine/dos/host_drive.h"
-
 namespace qx415 {
 
 bool TerminalReportsMouse(const TermCaps& caps, std::string_view term) {
@@ -42,17 +40,6 @@ bool WorthAskingColours(const Profile& profile, std::string_view term, const cha
   const bool shallow = depth == ColourDepth::k8 || depth == ColourDepth::k16;
   return profile.adapter != Adapter::kMda && Automatic(setting) && shallow && !identity.multiplexer &&
          term.substr(0, 5) == "xterm";
-}
-
-std::string MapDriveC(Profile& profile, const std::string& host_cwd) {
-  if (host_cwd.empty()) return "the working directory is unknown: drive C: is empty";
-  const dos::DriveMapping mapping = dos::MapWorkingDirectory(host_cwd);
-  // The mapping found each part of the current directory to be a
-  // directory on its way; only the root is left to check.
-  const std::string problem = dos::DriveProblem(mapping.drive_root, "\\");
-  if (!problem.empty()) return problem + ": drive C: is empty";
-  profile.WithDrive(mapping.drive_root, mapping.current_dir);
-  return {};
 }
 
 }  // namespace qx415

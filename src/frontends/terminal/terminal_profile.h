@@ -17,7 +17,7 @@ namespace qx415 {
 
 bool TerminalReportsMouse(const TermCaps& caps, std::string_view term);
 // `no_colour`: NO_COLOR is set to something. The drive is left to MapDriveC
-// or ApplyDriveOptions.
+// (program/machine_options.h) or ApplyDriveOptions.
 Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_colour,
                            const MachineChoices& choices = {});
 // The colour depth to draw with: the one QX415_COLORS (`setting`) names,
@@ -32,9 +32,5 @@ ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const ch
 // xterm-like terminal that is no multiplexer.
 bool WorthAskingColours(const Profile& profile, std::string_view term, const char* setting, ColourDepth depth,
                         const TerminalIdentity& identity);
-// Drive C: is the host's root with the working directory current, or the
-// working directory itself when its DOS path would be too long. Returns
-// why C: stays empty, or "" when it is mapped.
-std::string MapDriveC(Profile& profile, const std::string& host_cwd);
 
 }  // namespace qx415

@@ -33,7 +33,12 @@ volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_stop = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_news = 0;  // some flag above is set: looked at on every poll
-int g_wake[2] = {-1, -1};          // written by handlers so that a sleeping poll wakes
+// An end signal or a stop has come and the program is giving the terminal
+// up: a write that the terminal does not take gives up instead of
+// waiting. It stays set after the signal is taken, until the program has
+// the terminal in its modes again.
+volatile sig_atomic_t g_leaving = 0;
+int g_wake[2] = {-1, -1};  // written by handlers so that a sleeping poll wakes
 
 volatile sig_atomic_t g_armed = 0;
 std::array<char, 1024> g_restore{};
@@ -46,12 +51,14 @@ volatile sig_atomic_t g_torn = 0;     // a write gave up in the middle of the sc
 int g_saved_stderr = -1, g_capture_fd = -1;
 
 // How long the restore bytes may wait for a terminal that has stopped
-// reading before what it has not yet taken is thrown away.
-constexpr int kRestoreWaitMs = 300;
+// reading before what it has not yet taken is thrown away (the screen's
+// last output, which the restore takes off the screen anyway), and how
+// long the terminal may then take to show them before its settings are
+// put back regardless.
+constexpr int kRestoreWaitMs = 40;
+constexpr int kDrainWaitMs = 40;
 constexpr char kCancel = '\x18';  // CAN: ends an escape sequence cut short
 constexpr uint64_t kSignalLookUs = 1000000;
-
-bool Ending() { return g_end_signal != 0 || g_interrupt != 0; }
 
 // From here on a write to the terminal returns instead of waiting for
 // room, so that output the terminal does not take cannot hold the
@@ -65,14 +72,14 @@ void RestoreOutputFlags() {
 }
 
 // Writes all of the bytes, waiting for room as long as it takes; once the
-// program is ending it gives up instead of waiting.
+// program is giving the terminal up it gives up instead of waiting.
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     const ssize_t w = write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        if (Ending()) {
+        if (g_leaving) {
           g_torn = 1;
           return;
         }
@@ -120,22 +127,45 @@ bool WriteRestoreBytes(bool cancel_first) {
   return WriteWithin(g_out_fd, g_restore.data(), g_restore_len, kRestoreWaitMs);
 }
 
+// Waits up to `ms` for the terminal to take everything written to it;
+// false when it has not. Async-signal-safe.
+bool Drained(int fd, int ms) {
+#ifdef TIOCOUTQ
+  timespec t0;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  for (;;) {
+    int queued = 0;
+    if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return true;
+    if (MsSince(t0) >= ms) return false;
+    poll(nullptr, 0, 2);
+  }
+#else
+  (void)fd;
+  (void)ms;
+  return false;  // no way to tell: the settings are put back at once
+#endif
+}
+
 // Ends the program's modes on the terminal: the restore bytes get through
 // even to a terminal that has stopped reading, by dropping the screen
 // output it has not taken; then the settings and the descriptor's flags
-// are put back. Async-signal-safe: the crash handler uses it too.
-void PutTerminalBack(int tcsetattr_when) {
+// are put back, once the terminal has shown the restore bytes or has had
+// a moment for it. Never waits longer than that, so that a signal ends
+// the program (or stops it) at once whatever the terminal does.
+// Async-signal-safe: the crash handler uses it too.
+void PutTerminalBack() {
   g_drawing = 0;  // no handler makes the output non-blocking again
   StopBlockingOnOutput();
-  const bool taken = WriteRestoreBytes(g_torn != 0);
-  if (!taken) {
+  if (!WriteRestoreBytes(g_torn != 0)) {
     tcflush(g_out_fd, TCOFLUSH);
     WriteRestoreBytes(true);
   }
   g_torn = 0;
   RestoreOutputFlags();
-  // A terminal that did not take its output would never drain it.
-  tcsetattr(g_in_fd, taken ? tcsetattr_when : TCSANOW, &g_saved);
+  // Output already written has been processed under the program's modes;
+  // the wait only keeps the settings until the terminal has shown it.
+  Drained(g_out_fd, kDrainWaitMs);
+  tcsetattr(g_in_fd, TCSANOW, &g_saved);
 }
 
 // Shows what the program wrote to standard error while it had the screen.
@@ -158,13 +188,19 @@ void Wake() {
   errno = saved;
 }
 
+// A write stuck on a terminal that does not read returns, and gives up.
+void LeaveTheTerminal() {
+  g_leaving = 1;
+  if (g_drawing) StopBlockingOnOutput();
+}
+
 void OnEndSignal(int sig) {
   const int saved = errno;
   if (sig == SIGINT)
     g_interrupt = 1;
   else
     g_end_signal = sig;
-  if (g_drawing) StopBlockingOnOutput();  // a write stuck on a terminal that does not read gives up
+  LeaveTheTerminal();
   errno = saved;
   Wake();
 }
@@ -173,7 +209,10 @@ void OnResize(int) {
   Wake();
 }
 void OnStop(int) {
+  const int saved = errno;
   g_stop = 1;
+  LeaveTheTerminal();
+  errno = saved;
   Wake();
 }
 void OnContinue(int) {
@@ -184,7 +223,7 @@ void OnContinue(int) {
 void OnCrash(int sig) {
   if (g_armed) {
     g_armed = 0;
-    PutTerminalBack(TCSANOW);
+    PutTerminalBack();
     ReplayStderr(g_saved_stderr, g_capture_fd);
   }
   raise(sig);  // the action is the default again (SA_RESETHAND)
@@ -281,6 +320,7 @@ bool Tty::Enter() {
   g_out_fd = out_fd_;
   g_out_flags = fcntl(out_fd_, F_GETFL);
   g_torn = 0;
+  g_leaving = 0;
   g_restore_len = std::min(restore_.size(), g_restore.size());
   std::memcpy(g_restore.data(), restore_.data(), g_restore_len);
   if (g_wake[0] < 0 && !OpenWakePipe(g_wake)) g_wake[0] = g_wake[1] = -1;
@@ -295,7 +335,7 @@ bool Tty::Enter() {
 void Tty::Leave() {
   if (!entered_) return;
   entered_ = false;
-  PutTerminalBack(TCSADRAIN);
+  PutTerminalBack();
   g_armed = 0;
   RemoveHandlers();
   ReleaseStderr();
@@ -304,15 +344,15 @@ void Tty::Leave() {
 void Tty::ApplyModes() {
   const termios raw = RawModes(saved_);
   tcsetattr(in_fd_, TCSANOW, &raw);
+  g_leaving = 0;
   g_drawing = 1;
   Write(setup_);
 }
 
+// The shell gets the terminal as it lent it, as it does at the end, even
+// when the terminal has stopped reading.
 void Tty::Suspend() {
-  Write(restore_);
-  g_drawing = 0;
-  RestoreOutputFlags();  // the shell gets the terminal as it lent it
-  tcsetattr(in_fd_, TCSADRAIN, &saved_);
+  PutTerminalBack();
   Handle(SIGTSTP, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -401,17 +441,25 @@ bool Tty::WaitInput(uint64_t timeout_us) {
   return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
+// Takes up to kReadAtOnce bytes, so that a Ctrl+C typed after a long
+// paste is seen in the same turn as the paste.
 bool Tty::ReadInput(std::string& out) {
-  pollfd pfd{in_fd_, POLLIN, 0};
-  if (poll(&pfd, 1, 0) <= 0) return true;
+  constexpr size_t kReadAtOnce = 1 << 16;
   char buf[4096];
-  const ssize_t n = read(in_fd_, buf, sizeof buf);
-  if (n > 0) {
-    out.append(buf, size_t(n));
-    return true;
+  for (size_t taken = 0; taken < kReadAtOnce;) {
+    pollfd pfd{in_fd_, POLLIN, 0};
+    if (poll(&pfd, 1, 0) <= 0) return true;
+    const ssize_t n = read(in_fd_, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, size_t(n));
+      taken += size_t(n);
+      if (size_t(n) < sizeof buf) return true;  // that was all
+      continue;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    return !out.empty();  // the terminal is gone; what came first still counts
   }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-  return false;
+  return true;
 }
 
 SignalNews Tty::TakeSignals() {

@@ -9,7 +9,8 @@ namespace qx415 {
 bool ProfileForPage(const PageChoices& choices, const std::string& drive_root, Profile& profile,
                     std::string& error) {
   std::vector<std::string> args = {"--adapter", choices.adapter};
-  if (choices.mouse) args.emplace_back("--mouse");
+  args.emplace_back(choices.mouse ? "--mouse" : "--no-mouse");
+  if (choices.pointing) args.emplace_back("--pointing");
   if (!drive_root.empty()) {
     args.emplace_back("--drive");
     args.push_back(drive_root);

@@ -1,7 +1,8 @@
 #pragma once
-// The start-up choices of the page (adapter and mouse) as a machine
-// profile: the same profiles qx415-headless makes of --adapter and
-// --mouse, with drive C: on a folder of the page's file system.
+// The start-up choices of the page (adapter, mouse and pointing) as a
+// machine profile: the same profiles qx415-headless makes of --adapter,
+// --mouse and --pointing, with drive C: on a folder of the page's file
+// system.
 
 #include <string>
 
@@ -12,6 +13,7 @@ namespace qx415 {
 struct PageChoices {
   std::string adapter = "vga";  // mono, cga, ega, mcga or vga
   bool mouse = true;
+  bool pointing = true;  // a browser is where people click
 };
 
 // False with a one-line message when the choices are not ones the page offers.

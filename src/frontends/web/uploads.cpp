@@ -1,49 +1,35 @@
 #include "frontends/web/uploads.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <ctime>
 #include <vector>
 
+#include <qx415/shared/cp437.h>
+#include "machine/dos/dos_names.h"
 #include "machine/dos/host_drive.h"
 
 namespace qx415 {
 
 namespace {
 
-constexpr mode_t kReadOnly = 0444;
-constexpr int kMaxCopies = 999;
+// As many aliases as a name tries before the folder counts as full: far
+// more files than the file picker lists.
+constexpr unsigned kMaxAliases = 99999;
 
-std::string WithCopyNumber(const std::string& name, int n) {
-  if (n == 1) return name;
-  const size_t dot = name.rfind('.');
-  const std::string suffix = " (" + std::to_string(n) + ")";
-  if (dot == std::string::npos || dot == 0) return name + suffix;
-  return name.substr(0, dot) + suffix + name.substr(dot);
+HostTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* t = std::localtime(&now);
+  if (!t) return HostTime();
+  return HostTime{t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
 }
 
-bool WriteAll(int fd, const char* p, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The name the drive gives the file in its folder now.
-std::string DosNameIn(const std::string& dir, const std::string& file) {
-  dos::HostDrive drive(dir);
+// The DOS names of the folder's entries now, as the drive shows them.
+std::set<std::string> NamesIn(MemoryFiles& drive, const std::string& dir) {
+  dos::HostDrive listing(dir, drive);
   std::vector<dos::DirEntry> entries;
-  if (!drive.ListHost(dir, true, entries)) return {};
-  for (const dos::DirEntry& e : entries)
-    if (e.host_name == file) return dos::DisplayName(e.name);
-  return {};
+  std::set<std::string> names;
+  if (listing.ListNames(listing.root(), entries))
+    for (const dos::DirEntry& e : entries) names.insert(dos::DisplayName(e.name));
+  return names;
 }
 
 }  // namespace
@@ -58,43 +44,41 @@ std::string UploadFileName(std::string_view name) {
   return out;
 }
 
-bool MakeUploadFolder(const std::string& dir, std::string& error) {
-  struct stat st;
-  if (mkdir(dir.c_str(), 0755) == 0 ||
-      (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-    return true;
-  error = dir + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
+std::string UploadDosName(std::string_view name, const std::set<std::string>& taken) {
+  const std::string file = UploadFileName(name);
+  if (const auto valid = dos::ValidDosName(file); valid && !taken.count(*valid)) return *valid;
+  for (unsigned n = 1; n <= kMaxAliases; ++n) {
+    std::string alias = dos::MakeAlias(file, n);
+    if (!taken.count(alias)) return alias;
+  }
+  return {};
+}
+
+bool MakeUploadFolder(MemoryFiles& drive, const std::string& dir, std::string& error) {
+  if (drive.AddFolder(dir, LocalNow())) return true;
+  error = dir + ": " + (drive.Exists(dir) ? "Not a directory" : "cannot be made");
   return false;
 }
 
-UploadResult WriteUpload(const std::string& dir, std::string_view name, const void* data, size_t size) {
+UploadResult WriteUpload(MemoryFiles& drive, const std::string& dir, std::string_view name, const void* data,
+                         size_t size) {
   UploadResult r;
-  if (!MakeUploadFolder(dir, r.error)) return r;
-  const std::string base = UploadFileName(name);
-  for (int n = 1; n <= kMaxCopies; ++n) {
-    const std::string file = WithCopyNumber(base, n);
-    const std::string path = dos::HostDrive::JoinHost(dir, file);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      r.error = path + ": " + std::strerror(errno);
-      return r;
-    }
-    const bool written = WriteAll(fd, static_cast<const char*>(data), size);
-    const int saved = errno;
-    close(fd);
-    if (!written) {
-      unlink(path.c_str());
-      r.error = path + ": " + std::strerror(saved);
-      return r;
-    }
-    chmod(path.c_str(), kReadOnly);
-    r.ok = true;
-    r.host_path = path;
-    r.dos_name = DosNameIn(dir, file);
+  if (!MakeUploadFolder(drive, dir, r.error)) return r;
+  const std::string dos_name = UploadDosName(name, NamesIn(drive, dir));
+  if (dos_name.empty()) {
+    r.error = "the folder has no free name left for it";
     return r;
   }
-  r.error = "too many files named " + base;
+  // The host name is the DOS name in UTF-8, which the drive shows as it is.
+  const std::string host_name = Cp437StringToUtf8(dos_name);
+  const std::string path = drive.Join(dir, host_name);
+  if (!drive.AddFile(path, std::string(static_cast<const char*>(data), size), true, LocalNow())) {
+    r.error = path + ": cannot be kept";
+    return r;
+  }
+  r.ok = true;
+  r.host_path = path;
+  r.dos_name = host_name;
   return r;
 }
 

@@ -87,6 +87,16 @@ void WebFrontEnd::TimePassed(Machine& m, WaitKind kind) {
   if (turn) Sleep(0, false);
 }
 
+// Between two DOS calls of long work: the page's requests at once, and
+// every kTurnUs the screen as it is and the browser's turn.
+void WebFrontEnd::Working(Machine& m) {
+  Service(m);
+  const uint64_t wall = port_.WallNow();
+  if (wall - last_turn_ < kTurnUs) return;
+  if (Changed(m)) Present(m, wall);
+  Sleep(0, false);
+}
+
 void WebFrontEnd::Speaker(Machine&, bool on, uint32_t hz) { port_.Tone(on, hz); }
 
 // The page's requests and input, cheap enough for every call.
@@ -117,7 +127,11 @@ bool WebFrontEnd::DeliverOne(Machine& m, const PageEvent& e) {
       if (mouse && !m.KeyBufferFull()) m.PushKey(e.key.ch, e.key.scan);
       return true;
     case PageEvent::Kind::kPointer:
-      if (mouse && pointer_known_ && (e.x != pointer_x_ || e.y != pointer_y_))
+      // A program that points follows the pointer to where it is; one
+      // whose mouse stands in for keys is told how far it moved.
+      if (mouse && m.profile().pointing)
+        m.MousePlace(e.x, e.y);
+      else if (mouse && pointer_known_ && (e.x != pointer_x_ || e.y != pointer_y_))
         m.MouseMotion(e.x - pointer_x_, e.y - pointer_y_);
       pointer_known_ = true;
       pointer_x_ = e.x;

@@ -10,7 +10,8 @@
 // read) waits for input and for nothing else: the browser gets its turn
 // until input comes, using no time at all, and the machine's clock is
 // then put level with the wall clock. Other polling waits (counted ones
-// such as a splash screen's) keep in step with the clock.
+// such as a splash screen's) keep in step with the clock. Long work (a
+// large file read) gives the browser its turn as often as a wait does.
 
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,7 @@ class WebFrontEnd : public FrontEnd {
 
   void InputPoll(Machine& m) override;
   void TimePassed(Machine& m, WaitKind kind) override;
+  void Working(Machine& m) override;
   void Speaker(Machine& m, bool on, uint32_t hz) override;
 
  private:

@@ -1,10 +1,7 @@
 #include "machine/dos/dos_state.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 
 namespace qx415 {
 
@@ -35,15 +32,12 @@ constexpr size_t kPatternAt = 1, kAttrAt = 12, kIndexAt = 13, kSlotAt = 15, kNum
 
 }  // namespace
 
-DosState::DosState(const Profile& profile) : drive_(profile.drive_root) {
-  files_.fill(-1);
+DosState::DosState(const Profile& profile)
+    : files_owner_(profile.files), drive_(profile.drive_root, files_owner_ ? *files_owner_ : SystemFiles()) {
   if (!profile.current_dir.empty()) ChangeDir(profile.current_dir);
 }
 
-DosState::~DosState() {
-  for (int& fd : files_)
-    if (fd >= 0) close(fd);
-}
+DosState::~DosState() = default;
 
 uint16_t DosState::ChangeDir(std::string_view path) {
   if (path.empty()) return error::kPathNotFound;
@@ -114,46 +108,39 @@ uint16_t DosState::OpenFile(std::string_view path, uint8_t mode, uint16_t& handl
                                [&](const DirEntry& e) { return e.name == name && !e.host_name.empty(); });
   if (it == entries.end()) return error::kFileNotFound;
   if (it->attr & (attr::kDirectory | attr::kSystem)) return error::kAccessDenied;
-  const auto free_slot = std::find(files_.begin() + kFirstFileHandle, files_.end(), -1);
+  const auto free_slot = std::find(files_.begin() + kFirstFileHandle, files_.end(), nullptr);
   if (free_slot == files_.end()) return error::kTooManyOpenFiles;
-  int fd = -1;
-  if (const uint16_t e = OpenHostFile(HostDrive::JoinHost(host_dir, it->host_name), fd)) return e;
-  *free_slot = fd;
+  if (const uint16_t e = drive_.Open(drive_.JoinHost(host_dir, it->host_name), *free_slot)) return e;
   handle = static_cast<uint16_t>(free_slot - files_.begin());
   return error::kNone;
 }
 
 uint16_t DosState::ReadFile(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t& done) {
   done = 0;
-  if (handle >= kHandles || files_[handle] < 0) return error::kInvalidHandle;
-  while (done < count) {
-    const ssize_t n = read(files_[handle], buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return error::kAccessDenied;
-    if (n == 0) break;
-    done = static_cast<uint16_t>(done + n);
-  }
-  return error::kNone;
+  if (handle >= kHandles || !files_[handle]) return error::kInvalidHandle;
+  size_t n = 0;
+  const bool ok = files_[handle]->Read(buffer, count, n);
+  done = static_cast<uint16_t>(n);
+  return ok ? error::kNone : error::kAccessDenied;
 }
 
 uint16_t DosState::SeekFile(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position) {
   position = 0;
-  if (handle >= kHandles || files_[handle] < 0) return error::kInvalidHandle;
+  if (handle >= kHandles || !files_[handle]) return error::kInvalidHandle;
   if (origin > 2) return error::kInvalidFunction;
-  const int fd = files_[handle];
-  const off_t base = origin == 0 ? 0 : lseek(fd, 0, origin == 1 ? SEEK_CUR : SEEK_END);
-  if (base < 0) return error::kAccessDenied;
-  const int64_t target = int64_t{base} + offset;
+  HostFile& file = *files_[handle];
+  uint64_t base = 0;
+  if ((origin == 1 && !file.Tell(base)) || (origin == 2 && !file.Size(base))) return error::kAccessDenied;
+  const int64_t target = static_cast<int64_t>(std::min<uint64_t>(base, INT64_MAX / 2)) + offset;
   if (target < 0 || target > int64_t{UINT32_MAX}) return error::kInvalidFunction;
-  if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) return error::kAccessDenied;
+  if (!file.SeekTo(static_cast<uint64_t>(target))) return error::kAccessDenied;
   position = static_cast<uint32_t>(target);
   return error::kNone;
 }
 
 uint16_t DosState::CloseFile(uint16_t handle) {
-  if (handle >= kHandles || files_[handle] < 0) return error::kInvalidHandle;
-  close(files_[handle]);
-  files_[handle] = -1;
+  if (handle >= kHandles || !files_[handle]) return error::kInvalidHandle;
+  files_[handle].reset();
   return error::kNone;
 }
 
@@ -172,7 +159,8 @@ bool DosState::CurrentDirOf(uint8_t drive_number, std::string& out) const {
 }
 
 size_t DosState::OpenFileCount() const {
-  return static_cast<size_t>(std::count_if(files_.begin(), files_.end(), [](int fd) { return fd >= 0; }));
+  return static_cast<size_t>(
+      std::count_if(files_.begin(), files_.end(), [](const auto& f) { return f != nullptr; }));
 }
 
 }  // namespace qx415

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,9 @@ using SearchState = std::array<uint8_t, 21>;
 class DosState {
  public:
   // The drive and current directory come from the profile: drive C: is
-  // `drive_root` (or an empty drive when there is none) and `current_dir`
-  // is made current when it names a directory there (else the root).
+  // `drive_root` (or an empty drive when there is none) on the profile's
+  // host files (the host's own when it names none), and `current_dir` is
+  // made current when it names a directory there (else the root).
   explicit DosState(const Profile& profile = Profile());
   ~DosState();
   DosState(const DosState&) = delete;
@@ -71,10 +73,11 @@ class DosState {
 
   uint16_t NextMatch(SearchState& state, dos::DirEntry& found);
 
+  std::shared_ptr<HostFiles> files_owner_;  // keeps the profile's port alive
   dos::HostDrive drive_;
   std::array<Search, kSearchSlots> searches_;
   uint32_t searches_made_ = 0;
-  std::array<int, kHandles> files_{};  // host descriptor, or -1
+  std::array<std::unique_ptr<HostFile>, kHandles> files_;  // null: handle free
 };
 
 }  // namespace qx415

@@ -1,18 +1,8 @@
 #include "machine/dos/host_drive.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <ctime>
-#include <memory>
 #include <set>
 
 namespace qx415::dos {
@@ -23,65 +13,46 @@ constexpr uint64_t kClusterBytes = 64 * 512;
 constexpr uint64_t kMaxClusters = 65534;
 constexpr unsigned kMaxAliasNumber = 9999999;  // "~9999999" still fits eight characters
 
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-void DosStamp(time_t t, uint16_t& time, uint16_t& date) {
-  struct tm tm {};
-  if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
+void DosStamp(const HostEntry& e, uint16_t& time, uint16_t& date) {
+  const HostTime& t = e.modified;
+  if (!e.has_time || t.year < 1980) {
     time = 0;
     date = (1 << 5) | 1;  // 1 January 1980, the first day DOS knows
     return;
   }
-  if (tm.tm_year > 207) {
+  if (t.year > 2107) {
     time = (23 << 11) | (59 << 5) | 29;
     date = (127 << 9) | (12 << 5) | 31;
     return;
   }
-  time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-  date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  time = static_cast<uint16_t>((t.hour << 11) | (t.minute << 5) | (t.second / 2));
+  date = static_cast<uint16_t>(((t.year - 1980) << 9) | (t.month << 5) | t.day);
 }
 
-// Root passes every access test; for it the permission bits decide. The
-// program never changes its user, so that is asked once, not per file.
-bool UserCannotWrite(int dir_fd, const char* name, const struct stat& st) {
-  if (faccessat(dir_fd, name, W_OK, AT_EACCESS) != 0) return true;
-  static const bool root = geteuid() == 0;
-  return root && (st.st_mode & 0222) == 0;
-}
-
-// Attributes, size and time of one host entry, found without opening it.
-// A link is followed; a link that leads nowhere (or round in a loop) is a
-// system entry like any other thing that is neither file nor directory.
-DirEntry DescribeEntry(int dir_fd, const std::string& name) {
+// Attributes, size and time of one host entry. Whatever is neither file
+// nor directory, a link that leads nowhere included, is a system entry.
+DirEntry DescribeEntry(const HostEntry& h) {
   DirEntry e;
-  e.host_name = name;
-  struct stat st {};
-  bool known = fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (known && S_ISLNK(st.st_mode)) known = fstatat(dir_fd, name.c_str(), &st, 0) == 0;
-  if (!known) {
-    e.attr = attr::kSystem;
-  } else if (S_ISDIR(st.st_mode)) {
-    e.attr = attr::kDirectory;
-  } else if (S_ISREG(st.st_mode)) {
-    e.attr = attr::kArchive;
-    if (UserCannotWrite(dir_fd, name.c_str(), st)) e.attr |= attr::kReadOnly;
-    e.size = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), INT32_MAX));
-  } else {
-    e.attr = attr::kSystem;
+  e.host_name = h.name;
+  switch (h.kind) {
+    case HostKind::kDirectory: e.attr = attr::kDirectory; break;
+    case HostKind::kFile:
+      e.attr = attr::kArchive;
+      if (h.read_only) e.attr |= attr::kReadOnly;
+      e.size = static_cast<uint32_t>(std::min<uint64_t>(h.size, INT32_MAX));
+      break;
+    default: e.attr = attr::kSystem; break;
   }
-  if (name[0] == '.') e.attr |= attr::kHidden;
-  if (known) DosStamp(st.st_mtime, e.time, e.date);
+  if (h.hidden || (!h.name.empty() && h.name[0] == '.')) e.attr |= attr::kHidden;
+  if (h.kind != HostKind::kMissing) DosStamp(h, e.time, e.date);
   return e;
 }
 
-DirEntry DotEntry(const char* dots, const struct stat& st) {
+DirEntry DotEntry(const char* dots, const HostEntry& dir) {
   DirEntry e;
   e.name = FcbOf(dots);
   e.attr = attr::kDirectory;
-  DosStamp(st.st_mtime, e.time, e.date);
+  DosStamp(dir, e.time, e.date);
   return e;
 }
 
@@ -103,30 +74,14 @@ std::array<char, kNameLen + 1 + kExtLen> ShownOrder(const FcbName& name) {
   return key;
 }
 
-// A directory, or a link that leads to one.
-bool IsHostDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string RealRoot(const std::string& root) {
-  if (root.empty()) return root;
-  char* real = realpath(root.c_str(), nullptr);
-  if (!real) return std::string();
-  std::string out(real);
-  std::free(real);
-  struct stat st {};
-  if (stat(out.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
-  return out;
-}
-
 }  // namespace
 
-HostDrive::HostDrive(const std::string& root) : root_(RealRoot(root)) {}
+HostDrive::HostDrive(const std::string& root, HostFiles& files)
+    : files_(&files), root_(root.empty() ? root : files.Canonical(root)) {}
 
-std::string HostDrive::JoinHost(const std::string& dir, const std::string& name) {
-  if (!dir.empty() && dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+// A directory, or a link that leads to one.
+bool HostDrive::IsDirectory(const std::string& path) const {
+  return files_->Stat(root_, path).kind == HostKind::kDirectory;
 }
 
 bool HostDrive::FindDir(const DirPath& dirs, std::string& host_dir) {
@@ -139,7 +94,7 @@ bool HostDrive::FindDir(const DirPath& dirs, std::string& host_dir) {
         std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.name == dir; });
     if (it == entries.end()) return false;
     host_dir = JoinHost(host_dir, it->host_name);
-    if (!IsHostDirectory(host_dir)) return false;
+    if (!IsDirectory(host_dir)) return false;
   }
   return true;
 }
@@ -155,23 +110,23 @@ bool HostDrive::List(const DirPath& dirs, std::vector<DirEntry>& out, std::strin
 
 bool HostDrive::ListHost(const std::string& host_dir, bool is_root, std::vector<DirEntry>& out) {
   out.clear();
-  DirHandle dir(opendir(host_dir.c_str()));
-  if (!dir) return false;
-  const int fd = dirfd(dir.get());
+  std::vector<HostEntry> found;
+  if (!files_->List(root_, host_dir, true, found)) return false;
+  if (turn) turn();
   std::vector<DirEntry> entries;
-  while (const dirent* d = readdir(dir.get())) {
-    const std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
-    entries.push_back(DescribeEntry(fd, name));
+  entries.reserve(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    Pace(i);
+    entries.push_back(DescribeEntry(found[i]));
   }
   GiveNames(host_dir, entries);
+  if (turn) turn();
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return ShownOrder(a.name) < ShownOrder(b.name); });
   if (!is_root) {
-    struct stat st {};
-    fstat(fd, &st);
-    out.push_back(DotEntry(".", st));
-    out.push_back(DotEntry("..", st));
+    const HostEntry self = files_->Stat(root_, host_dir);
+    out.push_back(DotEntry(".", self));
+    out.push_back(DotEntry("..", self));
   }
   out.insert(out.end(), entries.begin(), entries.end());
   return true;
@@ -179,13 +134,11 @@ bool HostDrive::ListHost(const std::string& host_dir, bool is_root, std::vector<
 
 bool HostDrive::ListNames(const std::string& host_dir, std::vector<DirEntry>& out) {
   out.clear();
-  DirHandle dir(opendir(host_dir.c_str()));
-  if (!dir) return false;
-  while (const dirent* d = readdir(dir.get())) {
-    const std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
-    out.emplace_back().host_name = name;
-  }
+  std::vector<HostEntry> found;
+  if (!files_->List(root_, host_dir, false, found)) return false;
+  if (turn) turn();
+  out.reserve(found.size());
+  for (HostEntry& h : found) out.emplace_back().host_name = std::move(h.name);
   GiveNames(host_dir, out);
   return true;
 }
@@ -205,11 +158,14 @@ void HostDrive::GiveNames(const std::string& host_dir, std::vector<DirEntry>& en
     known[entries[i].host_name] = dos_name;
     named[i] = true;
   };
+  if (turn) turn();
   for (size_t i = 0; i < entries.size(); ++i) {
+    Pace(i);
     const auto it = known.find(entries[i].host_name);
     if (it != known.end() && !used.count(it->second)) give(i, it->second);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
+    Pace(i);
     if (named[i]) continue;
     const auto valid = ValidDosName(entries[i].host_name);
     if (valid && !used.count(*valid)) give(i, *valid);
@@ -219,6 +175,7 @@ void HostDrive::GiveNames(const std::string& host_dir, std::vector<DirEntry>& en
   // instead of trying every number taken so far again.
   std::map<std::string, unsigned> next_number;
   for (size_t i = 0; i < entries.size(); ++i) {
+    Pace(i);
     if (named[i]) continue;
     unsigned& n = next_number.try_emplace(MakeAlias(entries[i].host_name, 1), 1).first->second;
     for (; n <= kMaxAliasNumber; ++n) {
@@ -233,60 +190,51 @@ void HostDrive::GiveNames(const std::string& host_dir, std::vector<DirEntry>& en
 
 DiskFigures HostDrive::Disk() const {
   DiskFigures f;
-  struct statvfs vfs {};
-  if (!configured() || statvfs(root_.c_str(), &vfs) != 0) return f;
-  const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-  const uint64_t total = std::min<uint64_t>(uint64_t{vfs.f_blocks} * unit / kClusterBytes, kMaxClusters);
-  const uint64_t free = std::min<uint64_t>(uint64_t{vfs.f_bavail} * unit / kClusterBytes, total);
+  HostSpace space;
+  if (!configured() || !files_->Space(root_, space)) return f;
+  const uint64_t total = std::min<uint64_t>(space.total_bytes / kClusterBytes, kMaxClusters);
+  const uint64_t free = std::min<uint64_t>(space.free_bytes / kClusterBytes, total);
   f.total_clusters = static_cast<uint16_t>(total);
   f.free_clusters = static_cast<uint16_t>(free);
   return f;
 }
 
-uint16_t OpenHostFile(const std::string& path, int& fd) {
-  fd = -1;
-  const int f = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (f < 0) return errno == ENOENT ? error::kFileNotFound : error::kAccessDenied;
-  struct stat st {};
-  if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(f);
-    return error::kAccessDenied;
+uint16_t HostDrive::Open(const std::string& path, std::unique_ptr<HostFile>& file) {
+  file.reset();
+  switch (files_->Open(root_, path, file)) {
+    case OpenResult::kOpened: return error::kNone;
+    case OpenResult::kNotFound: return error::kFileNotFound;
+    default: return error::kAccessDenied;
   }
-  const int flags = fcntl(f, F_GETFL);
-  if (flags >= 0) fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
-  fd = f;
-  return error::kNone;
 }
 
-DriveMapping MapWorkingDirectory(const std::string& host_cwd) {
+DriveMapping MapWorkingDirectory(const std::string& host_cwd, HostFiles& files) {
   DriveMapping own_drive{host_cwd, "\\"};
-  if (host_cwd.empty() || host_cwd[0] != '/') return own_drive;
-  HostDrive probe("/");
+  std::string root;
+  std::vector<std::string> names;
+  if (!files.Split(host_cwd, root, names)) return own_drive;
+  HostDrive probe(root, files);
   if (!probe.configured()) return own_drive;
   DirPath dirs;
-  std::string host_dir = "/";
+  std::string host_dir = probe.root();
   std::vector<DirEntry> entries;
-  size_t i = 1;
-  while (i < host_cwd.size()) {
-    const size_t j = std::min(host_cwd.find('/', i), host_cwd.size());
-    const std::string comp = host_cwd.substr(i, j - i);
-    i = j + 1;
-    if (comp.empty() || comp == ".") continue;
+  for (const std::string& comp : names) {
+    if (comp == ".") continue;
     if (comp == ".." || !probe.ListNames(host_dir, entries)) return own_drive;
-    const auto it =
-        std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.host_name == comp; });
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const DirEntry& e) { return files.SameName(e.host_name, comp); });
     if (it == entries.end()) return own_drive;
     dirs.push_back(it->name);
-    host_dir = HostDrive::JoinHost(host_dir, comp);
-    if (!IsHostDirectory(host_dir)) return own_drive;
+    host_dir = probe.JoinHost(host_dir, it->host_name);
+    if (files.Stat(probe.root(), host_dir).kind != HostKind::kDirectory) return own_drive;
   }
   const std::string dos_dir = JoinDirPath(dirs);
   if (dos_dir.size() > kMaxDirLen) return own_drive;
-  return DriveMapping{"/", "\\" + dos_dir};
+  return DriveMapping{root, "\\" + dos_dir};
 }
 
-std::string DriveProblem(const std::string& drive_root, const std::string& current_dir) {
-  HostDrive drive(drive_root);
+std::string DriveProblem(const std::string& drive_root, const std::string& current_dir, HostFiles& files) {
+  HostDrive drive(drive_root, files);
   if (!drive_root.empty() && !drive.configured()) return drive_root + " is not a directory";
   DirPath dirs;
   std::string host_dir;

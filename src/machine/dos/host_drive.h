@@ -1,15 +1,19 @@
 #pragma once
-// Drive C: as a directory of the host. Host entries show under their own
-// names when those are valid 8.3 names and under short aliases otherwise;
-// attributes, sizes and time stamps come from the host. Nothing on the
-// host is ever written: the drive only lists directories and opens files
-// for reading.
+// Drive C: as a directory of the host, reached through the host-files
+// port. Host entries show under their own names when those are valid 8.3
+// names and under short aliases otherwise; attributes, sizes and time
+// stamps come from the host. Nothing on the host is ever written: the
+// drive only lists directories and opens files for reading.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <qx415/machine/host_files.h>
 #include "machine/dos/dos_names.h"
 #include "machine/dos/dos_paths.h"
 
@@ -45,11 +49,13 @@ struct DiskFigures {
 class HostDrive {
  public:
   // Without a root the drive is an empty root directory of zero size.
-  HostDrive() = default;
-  explicit HostDrive(const std::string& root);
+  // `files` must outlive the drive.
+  explicit HostDrive(HostFiles& files = SystemFiles()) : files_(&files) {}
+  explicit HostDrive(const std::string& root, HostFiles& files = SystemFiles());
 
   bool configured() const { return !root_.empty(); }
   const std::string& root() const { return root_; }
+  HostFiles& files() const { return *files_; }
 
   // The host directory that `dirs` names; false when a component is
   // missing or is no directory.
@@ -67,21 +73,34 @@ class HostDrive {
 
   DiskFigures Disk() const;
 
-  static std::string JoinHost(const std::string& dir, const std::string& name);
+  std::string JoinHost(const std::string& dir, const std::string& name) const {
+    return files_->Join(dir, name);
+  }
+
+  // Opens a file of the drive for reading. Anything but a regular file is
+  // refused without being read. Returns 0 or a DOS error.
+  uint16_t Open(const std::string& path, std::unique_ptr<HostFile>& file);
+
+  // Called after the host has listed a directory and then every
+  // kEntriesPerTurn entries of the drive's own work on the listing (names,
+  // aliases, order), so that a folder of very many entries still gives
+  // the program's front end its turn; it may end the run (throw).
+  std::function<void()> turn;
+  static constexpr size_t kEntriesPerTurn = 1024;
 
  private:
+  void Pace(size_t i) const {
+    if (turn && i % kEntriesPerTurn == kEntriesPerTurn - 1) turn();
+  }
   void GiveNames(const std::string& host_dir, std::vector<DirEntry>& entries);
+  bool IsDirectory(const std::string& path) const;
 
+  HostFiles* files_;
   std::string root_;
   // Host directory -> host name -> DOS name, kept for the run so that an
   // alias never changes under the program.
   std::map<std::string, std::map<std::string, std::string>> names_;
 };
-
-// Opens a host file for reading. Anything but a regular file is refused
-// without being opened for real (FIFOs and devices are opened
-// non-blocking and checked, never read). Returns 0 or a DOS error.
-uint16_t OpenHostFile(const std::string& path, int& fd);
 
 // Where the terminal puts drive C:: the host's root with the working
 // directory current, unless the working directory in DOS form would be
@@ -91,10 +110,11 @@ struct DriveMapping {
   std::string drive_root;   // host directory
   std::string current_dir;  // DOS path on C:, "\\HOME\\USER" or "\\"
 };
-DriveMapping MapWorkingDirectory(const std::string& host_cwd);
+DriveMapping MapWorkingDirectory(const std::string& host_cwd, HostFiles& files = SystemFiles());
 
 // Empty when `drive_root` can serve as drive C: and `current_dir` (a DOS
 // path) names a directory on it; otherwise what is wrong, in one line.
-std::string DriveProblem(const std::string& drive_root, const std::string& current_dir);
+std::string DriveProblem(const std::string& drive_root, const std::string& current_dir,
+                         HostFiles& files = SystemFiles());
 
 }  // namespace qx415::dos

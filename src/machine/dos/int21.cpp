@@ -50,7 +50,14 @@ bool ReadAsciiz(const Memory& m, uint16_t seg, uint16_t off, std::string& out) {
   return false;
 }
 
+// In one copy unless the bytes wrap round the end of the segment or of
+// the megabyte.
 void WriteBytes(Memory& m, uint16_t seg, uint16_t off, const uint8_t* bytes, size_t n) {
+  uint8_t* to = off + n <= 0x10000 ? m.Span(Memory::Linear(seg, off), static_cast<uint32_t>(n)) : nullptr;
+  if (to != nullptr) {
+    std::copy_n(bytes, n, to);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) m.SetByte(seg, static_cast<uint16_t>(off + i), bytes[i]);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/spawn_headless.h"
 
 namespace qx415 {
@@ -44,7 +45,7 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
     const SpawnedRun run = SpawnHeadless(args, "Foo");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.rfind("Usage: qx415-headless [--adapter mono|cga|ega|mcga|vga] [--mode N] [--mouse]\n"
-                            "                      [--no-mouse] [--drive DIR] [--cwd PATH] [--attrs]\n",
+                            "                      [--no-mouse] [--pointing] [--drive DIR] [--cwd PATH]\n",
                             0),
               0u)
         << run.out;
@@ -55,8 +56,8 @@ TEST(HeadlessCli, HelpPrintsTheUsageAndExitsZero) {
 TEST(HeadlessCli, HelpListsEveryOptionAndTheScriptWordsIn79Columns) {
   const SpawnedRun run = SpawnHeadless({"--help"});
   for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
-  for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--drive DIR", "--cwd PATH",
-                             "--attrs", "--png DIR", "--help", "--version"})
+  for (const char* option : {"--adapter A", "--mode N", "--mouse", "--no-mouse", "--pointing", "--drive DIR",
+                             "--cwd PATH", "--attrs", "--png DIR", "--help", "--version"})
     EXPECT_NE(run.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
   for (const char* word : {"\"text\"", "0xNN", "Alt+A", "click:left", "move:up", "wait:MS", "screen"})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
@@ -77,6 +78,7 @@ struct ScriptErrorCase {
   const char* script;
   const char* message;
 };
+void PrintTo(const ScriptErrorCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class HeadlessScriptError : public ::testing::TestWithParam<ScriptErrorCase> {};
 
@@ -125,10 +127,25 @@ TEST(HeadlessCli, AnUnreadableScriptIsOneLineAndStatusTwo) {
   }
 }
 
+// An endless script is refused once it is longer than a script may be,
+// before it takes the memory; a word too long, where it stands.
+TEST(HeadlessCli, AScriptBeyondTheLimitsIsOneLineAndStatusTwo) {
+  const SpawnedRun endless = SpawnHeadless({"/dev/zero"});
+  EXPECT_EQ(endless.exit_code, 2);
+  EXPECT_EQ(endless.err, "qx415-headless: the script is longer than 16 MiB\n");
+  EXPECT_EQ(endless.out, "");
+  const SpawnedRun long_word = SpawnHeadless({}, "screen\n\"" + std::string(70000, 'x') + "\"");
+  EXPECT_EQ(long_word.exit_code, 2);
+  EXPECT_EQ(long_word.err,
+            "qx415-headless: line 2: word longer than 64 KiB: \"" + std::string(39, 'x') + "...\n");
+  EXPECT_EQ(long_word.out, "");
+}
+
 struct GeometryCase {
   S options;
   int width;
 };
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << testing::Words(c.options); }
 
 class HeadlessDumps : public ::testing::TestWithParam<GeometryCase> {};
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/spawn_headless.h"
 #include "support/temp_tree.h"
 
@@ -20,6 +21,7 @@ struct GoodCase {
   bool attrs;
   std::string script;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
 
@@ -114,6 +116,7 @@ struct PathCase {
   const char* path;
   bool good;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << testing::Quoted(c.path); }
 
 class DosPath : public ::testing::TestWithParam<PathCase> {};
 
@@ -142,6 +145,7 @@ struct BadCase {
   std::vector<std::string> args;
   std::string message;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << testing::Words(c.args); }
 
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 

@@ -10,6 +10,7 @@
 #include <qx415/machine/machine.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
+#include "support/case_names.h"
 #include "support/spawn_headless.h"
 
 namespace qx415 {
@@ -126,6 +127,7 @@ struct ExitCase {
   const char* script;
   int exit_code;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
 
@@ -199,6 +201,7 @@ struct SplashCase {
   const char* script;
   const char* shown;
 };
+void PrintTo(const SplashCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class SplashWait : public ::testing::TestWithParam<SplashCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/case_names.h"
+
 namespace qx415::testing {
 namespace {
 
@@ -42,6 +44,7 @@ struct Malformed {
   bool attrs;
   const char* problem;
 };
+void PrintTo(const Malformed& c, std::ostream* os) { *os << testing::Quoted(c.out); }
 
 class SplitDumpsProblem : public ::testing::TestWithParam<Malformed> {};
 

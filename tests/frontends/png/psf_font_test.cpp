@@ -140,6 +140,7 @@ struct TableCase {
   const char* name;
   Bytes font;
 };
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 class PsfTable : public PsfFontTest, public ::testing::WithParamInterface<TableCase> {};
 

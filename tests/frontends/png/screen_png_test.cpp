@@ -77,6 +77,7 @@ struct CursorCase {
   bool underline_lit;  // pixel row 15 of the blank cell in the foreground colour
   bool top_lit;        // pixel row 3 as well
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenPngCursorTest : public ScreenPngTest, public ::testing::WithParamInterface<CursorCase> {};
 

@@ -14,6 +14,7 @@
 #include "demo/demo.h"
 #include "frontends/recording/cast_recording.h"
 #include "frontends/recording/recorded_run.h"
+#include "support/case_names.h"
 #include "support/json_value.h"
 #include "support/vt_screen.h"
 
@@ -229,6 +230,7 @@ struct JsonCase {
   const char* in;
   const char* out;
 };
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << testing::Quoted(c.in); }
 
 class JsonStrings : public ::testing::TestWithParam<JsonCase> {};
 

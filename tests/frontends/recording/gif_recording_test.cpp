@@ -49,6 +49,19 @@ void LongPause() {
   GetKey(ch, ext);
 }
 
+// The same with "A" shown for 277 days, longer than an int of
+// hundredths holds.
+void AgesLongPause() {
+  ConsoleStartup();
+  InitWindows();
+  CursorHidden();
+  WriteWin(1, 1, "A");
+  for (int i = 0; i < 6; ++i) Machine::Current().Pause(4'000'000'000u);
+  WriteWin(1, 2, "B");
+  char ch, ext;
+  GetKey(ch, ext);
+}
+
 GifAnimation Read(const RecordedRun& run) {
   std::string error;
   auto gif = testing::ReadGif(run.GifPath(), error);
@@ -164,6 +177,24 @@ TEST(GifRecording, KeepsAWaitLongerThanOneFrameCanHold) {
   EXPECT_LE(rest.delay_cs, 4467);
   EXPECT_TRUE(rest.canvas_rgb == gif.frames[0].canvas_rgb);
   EXPECT_TRUE(gif.frames[2].canvas_rgb == run.end.picture.rgb);
+}
+
+TEST(GifRecording, KeepsAStretchLongerThanAnIntOfHundredths) {
+  RecordedRun run;
+  run.Run(AgesLongPause, "", false, true);
+  ASSERT_TRUE(run.finished) << run.finish_error;
+  std::string error;
+  const GifAnimation gif = testing::ReadGif(run.GifPath(), error, false).value_or(GifAnimation{});
+  EXPECT_EQ(error, "");
+  ASSERT_GE(gif.frames.size(), 3u);
+  int64_t shown_cs = 0;
+  for (size_t i = 0; i + 1 < gif.frames.size(); ++i) {
+    ASSERT_GE(gif.frames[i].delay_cs, 0) << "frame " << i;
+    shown_cs += gif.frames[i].delay_cs;
+  }
+  EXPECT_GE(shown_cs, int64_t{2'400'000'000});
+  EXPECT_LE(shown_cs, int64_t{2'400'000'002});
+  EXPECT_TRUE(gif.frames.back().canvas_rgb == run.end.picture.rgb);
 }
 
 TEST(GifRecording, TheLongestWaitCutsLongerOnes) {

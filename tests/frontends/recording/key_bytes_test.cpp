@@ -13,6 +13,7 @@ struct KeyCase {
   const char* script_name;
   std::string bytes;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.script_name; }
 
 class KeyBytes : public ::testing::TestWithParam<KeyCase> {};
 

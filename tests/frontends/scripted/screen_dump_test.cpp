@@ -95,6 +95,9 @@ struct ShapeCase {
   uint8_t start, end;
   const char* shape;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << (c.mono ? "mono " : "colour ") << int(c.start) << "-" << int(c.end);
+}
 
 class CursorShape : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace qx415 {
 namespace {
 
@@ -22,6 +24,7 @@ struct KeyCase {
   uint8_t ch;
   uint8_t scan;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.word; }
 
 class ScriptKeyWord : public ::testing::TestWithParam<KeyCase> {};
 
@@ -57,6 +60,7 @@ struct TextCase {
   const char* script;
   std::vector<PcKey> keys;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class ScriptText : public ::testing::TestWithParam<TextCase> {};
 
@@ -111,6 +115,15 @@ TEST(ScriptMouseAndTime, GiveTheirEvents) {
   EXPECT_EQ(e[11].kind, Kind::kScreen);
 }
 
+TEST(ScriptMouseAndTime, PointGivesACellCountedFromOne) {
+  const std::vector<ScriptEvent> e = Parse("point:1,52 POINT:25,80 point:4294967295,3");
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].kind, Kind::kPoint);
+  EXPECT_EQ(std::make_pair(e[0].row, e[0].col), std::make_pair(1, 52));
+  EXPECT_EQ(std::make_pair(e[1].row, e[1].col), std::make_pair(25, 80));
+  EXPECT_EQ(std::make_pair(e[2].row, e[2].col), std::make_pair(kMaxMoveCells, 3)) << "cut, not wrapped";
+}
+
 TEST(ScriptMouseAndTime, AHugeMoveIsCutNotWrapped) {
   const std::vector<ScriptEvent> e = Parse("move:right:4294967295 move:up:5000");
   ASSERT_EQ(e.size(), 2u);
@@ -143,6 +156,7 @@ struct ErrorCase {
   const char* word;
   const char* problem;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << testing::Quoted(c.script); }
 
 class ScriptErrorCase : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -172,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"click:middle", 1, "click:middle", kUnknown}, ErrorCase{"move:up", 1, "move:up", kUnknown},
         ErrorCase{"move:up:", 1, "move:up:", kUnknown}, ErrorCase{"move:up:-1", 1, "move:up:-1", kUnknown},
         ErrorCase{"move:north:2", 1, "move:north:2", kUnknown}, ErrorCase{"wait:", 1, "wait:", kUnknown},
+        ErrorCase{"point:1", 1, "point:1", kUnknown}, ErrorCase{"point:0,5", 1, "point:0,5", kUnknown},
+        ErrorCase{"point:5,0", 1, "point:5,0", kUnknown},
+        ErrorCase{"point:1,2,3", 1, "point:1,2,3", kUnknown},
+        ErrorCase{"point:-1,2", 1, "point:-1,2", kUnknown}, ErrorCase{"point:,2", 1, "point:,2", kUnknown},
         ErrorCase{"wait:-1", 1, "wait:-1", kUnknown}, ErrorCase{"wait:1.5", 1, "wait:1.5", kUnknown},
         ErrorCase{"wait:99999999999", 1, "wait:99999999999", kUnknown},
         ErrorCase{"screen:1", 1, "screen:1", kUnknown}, ErrorCase{"Enter,", 1, "Enter,", kUnknown},
@@ -187,6 +205,36 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"\"\xE0\x83\x87\"", 1, "\"\xE0\x83\x87\"", "text that is not UTF-8"},    // overlong 'Ç'
         ErrorCase{"\"\xED\xA0\x80\"", 1, "\"\xED\xA0\x80\"", "text that is not UTF-8"}));  // a surrogate
 
+// A script longer than kMaxScriptBytes is refused whole; a word, or a
+// text with its quotes, longer than kMaxScriptWordBytes is refused where
+// it stands. At the limits they are read.
+TEST(ScriptLimits, RefuseWhatIsLongerThanTheyAllow) {
+  std::vector<ScriptEvent> events = Parse("Enter");
+  std::string script(kMaxScriptBytes, ' ');
+  EXPECT_FALSE(ParseScript(script, events));
+  script += ' ';
+  auto error = ParseScript(script, events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(DescribeScriptError(*error), "the script is longer than 16 MiB");
+
+  const std::string word(kMaxScriptWordBytes, 'a');
+  error = ParseScript("Esc\n" + word, events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->problem, "unknown word") << "a word at the limit is read";
+  error = ParseScript("Esc\n" + word + "a", events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(DescribeScriptError(*error), "line 2: word longer than 64 KiB: " + std::string(40, 'a') + "...");
+
+  const std::string text = "\"" + std::string(kMaxScriptWordBytes - 2, 'b') + "\"";
+  std::vector<ScriptEvent> typed;
+  EXPECT_FALSE(ParseScript(text, typed));
+  EXPECT_EQ(typed.size(), kMaxScriptWordBytes - 2);
+  error = ParseScript("\"b" + text.substr(1), events);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->problem, "word longer than 64 KiB");
+  EXPECT_EQ(events.size(), 1u) << "nothing of a refused script may be added";
+}
+
 TEST(ScriptErrorMessage, IsOneReadableLine) {
   EXPECT_EQ(DescribeScriptError({3, "Foo", "unknown word"}), "line 3: unknown word: Foo");
   EXPECT_EQ(DescribeScriptError({1, "a\x01\x7F", "unknown word"}), "line 1: unknown word: a\\x01\\x7F");
@@ -196,10 +244,10 @@ TEST(ScriptErrorMessage, IsOneReadableLine) {
 
 TEST(ScriptWordOfEvent, ReadsBackAsTheSameEvent) {
   const char* const words[] = {
-      "Enter",     "Esc",         "Tab",         "ShiftTab",      "Backspace",   "Space",
-      "Up",        "CtrlRight",   "F10",         "Alt+Q",         "\"a\"",       "\"\\\"\"",
-      "\"\\\\\"",  "0x01",        "0xE0",        "click:left",    "click:right", "click:both",
-      "move:up:3", "move:down:2", "move:left:1", "move:right:10", "wait:250",    "screen"};
+      "Enter",         "Esc",        "Tab",         "ShiftTab",   "Backspace", "Space",       "Up",
+      "CtrlRight",     "F10",        "Alt+Q",       "\"a\"",      "\"\\\"\"",  "\"\\\\\"",    "0x01",
+      "0xE0",          "click:left", "click:right", "click:both", "move:up:3", "move:down:2", "move:left:1",
+      "move:right:10", "wait:250",   "screen",      "point:1,52"};
   for (const char* word : words) {
     const std::vector<ScriptEvent> e = Parse(word);
     ASSERT_EQ(e.size(), 1u) << word;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include <qx415/input/getkey.h>
 #include <qx415/input/mouse.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
@@ -191,6 +194,79 @@ TEST_F(Delivery, TheStallLimitRunsAfreshForEachEvent) {
   EXPECT_TRUE(KeyWaiting());
   Pause(600);  // 1.2 s since a first waited, 0.6 s since b did
   EXPECT_EQ(ReadKeyChar(), 'b');
+}
+
+// ---- Virtual time costs nothing.
+
+struct LongWait {
+  const char* name;
+  bool mouse;
+  uint32_t ms;
+  friend void PrintTo(const LongWait& c, std::ostream* os) { *os << c.name; }
+};
+
+class WaitForAKey : public ::testing::TestWithParam<LongWait> {};
+
+// A key reader (GetKey, with the mouse or without it) polls in rounds of
+// fixed cost; the key of "wait:MS" comes at the first poll at or after
+// MS milliseconds, as if every poll before it had been made, yet a wait
+// of any length takes a few dozen polls.
+TEST_P(WaitForAKey, ComesAtTheVeryPollItWouldHaveComeAtAfterFewPolls) {
+  const LongWait& c = GetParam();
+  Profile profile = Profile::Vga();
+  if (c.mouse) profile.WithMouse();
+  TestMachine m(profile);
+  ConsoleStartup();
+  ASSERT_EQ(MouseReset(), c.mouse);
+  MousePresent = c.mouse;
+  std::vector<uint64_t> polls;
+  m.frontend().on_poll = [&](Machine& machine) { polls.push_back(machine.Now()); };
+  uint64_t key_at = 0;
+  m.frontend().on_key = [&](Machine& machine, PcKey) { key_at = machine.Now(); };
+  m.Script("wait:" + std::to_string(c.ms) + " \"k\"");
+  char ch = 0, ext = 0;
+  GetKey(ch, ext);
+  EXPECT_EQ(ch, 'k');
+  ASSERT_GE(polls.size(), 3u);
+  // Rounds from the poll that took the wait: a mouse read of 20 us and a
+  // key test of 100 us, or key tests alone.
+  const uint64_t start = polls[0], due = start + uint64_t{c.ms} * 1000;
+  const uint64_t round = c.mouse ? cost::kMousePoll + cost::kKeyboardPoll : cost::kKeyboardPoll;
+  const uint64_t second = polls[1] - start;  // where the round's second poll falls
+  uint64_t expected = start + (due - start + round - 1) / round * round;
+  if (c.mouse && expected - round + second >= due) expected = expected - round + second;
+  EXPECT_EQ(key_at, expected);
+  EXPECT_LT(polls.size(), 40u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, WaitForAKey,
+                         ::testing::Values(LongWait{"KeysOneSecond", false, 1000},
+                                           LongWait{"KeysLongest", false, UINT32_MAX},
+                                           LongWait{"MouseOneSecond", true, 1000},
+                                           LongWait{"MouseOddLength", true, 12345},
+                                           LongWait{"MouseLongest", true, UINT32_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A thousand of the longest waits, one after another: a few polls each.
+TEST_F(Delivery, AThousandLongestWaitsTakeAFewPollsEach) {
+  std::string script;
+  for (int i = 0; i < 1000; ++i) script += "wait:4294967295 ";
+  m_.Script(script + "\"k\"");
+  int polls = 0;
+  m_.frontend().on_poll = [&](Machine&) { ++polls; };
+  const uint64_t start = machine().Now();
+  EXPECT_EQ(ReadKeyChar(), 'k');
+  EXPECT_GE(machine().Now() - start, uint64_t{1000} * UINT32_MAX * 1000);
+  EXPECT_LT(polls, 1000 * 20);
+}
+
+// A wait that counts its polls is no wait for input alone: every poll
+// is made, since each one counts.
+TEST_F(Delivery, CountedPollsAreNeverSkipped) {
+  m_.Script("wait:100 \"k\"");
+  int empty_polls = 0;
+  while (!KeyWaiting()) ++empty_polls;
+  EXPECT_EQ(empty_polls, 1000);
 }
 
 }  // namespace

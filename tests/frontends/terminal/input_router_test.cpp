@@ -54,6 +54,19 @@ TEST_F(Router, MotionIsTheDifferenceBetweenReportedCells) {
   EXPECT_EQ(m.MouseY(), 24);
 }
 
+TEST(RouterThatPoints, PutsThePointerOnTheReportedCellFromTheFirstReport) {
+  testing::TestMachine tm{Profile::Vga().WithPointing()};
+  Machine& m = tm.machine();
+  InputRouter router;
+  router.Deliver(m, Report(3, 10, 5, false, true));
+  EXPECT_EQ(m.MouseX(), 9 * 8);
+  EXPECT_EQ(m.MouseY(), 4 * 8);
+  router.Deliver(m, Report(0, 52, 1));
+  EXPECT_EQ(m.MouseX(), 51 * 8);
+  EXPECT_EQ(m.MouseY(), 0);
+  EXPECT_EQ(ReadButtons(m), 1);
+}
+
 TEST_F(Router, ButtonsAreQueuedSoNoClickIsLost) {
   router.Deliver(m, Report(0, 10, 5));
   router.Deliver(m, Report(0, 10, 5, true));
@@ -106,6 +119,20 @@ TEST_F(Router, KeysBeyondAFullBufferWaitInsteadOfBeeping) {
   EXPECT_FALSE(router.HasBacklog());
   for (char c = 'p'; c <= 't'; ++c) EXPECT_EQ(ReadKey(m) & 0xFF, c);
   EXPECT_FALSE(m.KeyBuffered());
+}
+
+// Input that comes faster than the program takes it waits up to a
+// limit; what comes after is dropped, and what waits keeps its order.
+TEST_F(Router, TheBacklogIsBounded) {
+  for (size_t i = 0; i < InputRouter::kMaxBacklog; ++i)
+    ASSERT_TRUE(router.Add(InputEvent::Key(KeyForChar(static_cast<uint8_t>('a' + i % 26)))));
+  EXPECT_FALSE(router.Add(InputEvent::Key(KeyForChar('!'))));
+  for (size_t i = 0; i < InputRouter::kMaxBacklog; ++i) {
+    router.Flush(m);
+    ASSERT_EQ(ReadKey(m) & 0xFF, 'a' + i % 26) << i;
+  }
+  EXPECT_FALSE(router.HasBacklog());
+  EXPECT_TRUE(router.Add(InputEvent::Key(KeyForChar('!'))));
 }
 
 TEST_F(Router, FlushStopsAtABreakAndKeepsWhatFollows) {

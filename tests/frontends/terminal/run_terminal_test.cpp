@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include <qx415/machine/machine.h>
@@ -45,6 +47,23 @@ void ExitsInTheMiddle() {
 void ThrowsSomethingOdd() {
   OpenAWindow();
   throw 42;
+}
+
+void RunsOutOfMemory() {
+  OpenAWindow();
+  throw std::bad_alloc();
+}
+
+// Kept out of line, so that the compiler cannot see that the call below
+// must end in std::terminate.
+[[gnu::noinline]] void Throws() { throw std::runtime_error("thrown where none may be"); }
+
+// An exception where none may leave (a noexcept function, a destructor)
+// ends the process through std::terminate.
+void ThrowsWhereNoneMay() {
+  OpenAWindow();
+  // NOLINTNEXTLINE(bugprone-exception-escape): the escape is what this tests
+  []() noexcept { Throws(); }();
 }
 
 void HaltsWithACode() {
@@ -77,6 +96,7 @@ struct EndCase {
   int exit_code;
   const char* message;  // shown after the terminal is back, or ""
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RunOnTerminalEnd : public ::testing::TestWithParam<EndCase> {};
 
@@ -101,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"Returns", ReturnsWithAWindowOpen, 0, ""},
                       EndCase{"Halts", HaltsWithACode, 7, ""}, EndCase{"CallsExit", ExitsInTheMiddle, 3, ""},
                       EndCase{"ThrowsANonStandardException", ThrowsSomethingOdd, 1, "not a std::exception"},
+                      EndCase{"RunsOutOfMemory", RunsOutOfMemory, 1, "qx415: out of memory\r\n"},
+                      EndCase{"ThrowsWhereNoneMay", ThrowsWhereNoneMay, 1,
+                              "qx415: thrown where none may be\r\n"},
                       EndCase{"WritesToStandardError", WritesToStandardError, 0, "a note on standard error"}),
     [](const auto& info) { return std::string(info.param.name); });
 

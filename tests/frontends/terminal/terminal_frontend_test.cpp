@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,149 +24,17 @@
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
+#include "frontends/terminal/fake_terminal.h"
 #include "frontends/terminal/terminfo.h"
 #include "support/toolkit_test.h"
 
 namespace qx415 {
 namespace {
 
-constexpr uint64_t kMs = 1000, kSecond = 1000000;
-
-// Thrown by the terminal when a test's time is up.
-struct TimeIsUp {};
-
-// A terminal on a virtual clock: input and size changes come at set
-// times, sleeping moves the clock on, and every write and every sleep the
-// front end asks for is kept with its time.
-class FakeTerminal : public TerminalPort {
- public:
-  struct Written {
-    uint64_t at;
-    std::string bytes;
-  };
-  struct Sleep {
-    uint64_t at, timeout;
-  };
-
-  uint64_t now = 5 * kSecond;
-  uint64_t time_up = 600 * kSecond;
-  int sleeps = 0;  // calls of WaitInput that found no input
-  int suspends = 0;
-  std::vector<Written> written;
-  std::vector<Sleep> asked;  // every call of WaitInput
-
-  // `bytes` arrive `after` microseconds from now.
-  void TypeAfter(uint64_t after, std::string bytes) { input_.push_back({now + after, std::move(bytes)}); }
-  // The terminal takes this size `after` microseconds from now, and says so
-  // with a signal.
-  void ResizeAfter(uint64_t after, int rows, int cols) { resizes_.push_back({now + after, rows, cols}); }
-
-  void Write(const std::string& bytes) override { written.push_back({now, bytes}); }
-  void Size(int& rows, int& cols) const override {
-    rows = rows_;
-    cols = cols_;
-  }
-  bool WaitInput(uint64_t timeout_us) override {
-    asked.push_back({now, timeout_us});
-    if (Ready()) return true;
-    const uint64_t wake =
-        std::min({NextInput(), NextResize(), timeout_us == kNoTimeout ? kNever : now + timeout_us});
-    if (wake == kNever || wake >= time_up) throw TimeIsUp{};
-    now = wake;
-    if (Ready()) return true;
-    ++sleeps;
-    return false;
-  }
-  bool ReadInput(std::string& out) override {
-    while (Ready()) {
-      out += input_.front().bytes;
-      input_.pop_front();
-    }
-    return true;
-  }
-  SignalNews TakeSignals() override {
-    SignalNews news;
-    while (!resizes_.empty() && resizes_.front().at <= now) {
-      rows_ = resizes_.front().rows;
-      cols_ = resizes_.front().cols;
-      resizes_.pop_front();
-      news.resized = true;
-    }
-    return news;
-  }
-  void Suspend() override { ++suspends; }
-  void Reclaim() override {}
-  uint64_t WallNow() const override { return now; }
-
-  // The time of the first write at or after `from` that contains `text`.
-  std::optional<uint64_t> WhenShown(const std::string& text, uint64_t from = 0) const {
-    for (const Written& w : written)
-      if (w.at >= from && w.bytes.find(text) != std::string::npos) return w.at;
-    return std::nullopt;
-  }
-  size_t WritesBetween(uint64_t from, uint64_t to) const {
-    size_t n = 0;
-    for (const Written& w : written) n += w.at >= from && w.at < to;
-    return n;
-  }
-  // The sleeps asked for at or after `from`.
-  std::vector<Sleep> AskedSince(uint64_t from) const {
-    std::vector<Sleep> out;
-    for (const Sleep& s : asked)
-      if (s.at >= from) out.push_back(s);
-    return out;
-  }
-
- private:
-  static constexpr uint64_t kNever = UINT64_MAX;
-  struct Arrival {
-    uint64_t at;
-    std::string bytes;
-  };
-  struct Resize {
-    uint64_t at;
-    int rows, cols;
-  };
-  bool Ready() const { return !input_.empty() && input_.front().at <= now; }
-  uint64_t NextInput() const { return input_.empty() ? kNever : input_.front().at; }
-  uint64_t NextResize() const { return resizes_.empty() ? kNever : std::max(now, resizes_.front().at); }
-  std::deque<Arrival> input_;
-  std::deque<Resize> resizes_;
-  int rows_ = 25, cols_ = 80;
-};
-
-TermCaps Xterm() {
-  const std::optional<TermCaps> caps = LoadCaps("xterm-256color");
-  if (!caps) throw std::runtime_error("no terminfo entry for xterm-256color");
-  return *caps;
-}
-
-// The toolkit started on a machine whose front end is the terminal's.
-class OnTheTerminal : public ::testing::Test {
- protected:
-  void Boot(bool mouse) {
-    Profile profile = Profile::Vga();
-    if (mouse) profile.WithMouse();
-    machine_ = std::make_unique<Machine>(profile, &frontend_);
-    frontend_.Start(*machine_);
-    ResetProgramState();
-    testing::StartToolkit();
-    ASSERT_EQ(MousePresent, mouse);
-  }
-  Machine& machine() { return *machine_; }
-
-  // A key, as GetKey gives it.
-  static char ReadKey() {
-    char ch = 0, ext = 0;
-    GetKey(ch, ext);
-    return ch;
-  }
-
-  FakeTerminal term_;
-  TermCaps caps_ = Xterm();
-  TerminalFrontEnd frontend_{term_, caps_, true, DecoderOptions{}};
-  std::unique_ptr<Machine> machine_;
-};
+using testing::FakeTerminal;
+using testing::kMs;
+using testing::kSecond;
+using testing::OnTheTerminal;
 
 class IdleKeyReader : public OnTheTerminal, public ::testing::WithParamInterface<bool> {};
 
@@ -302,6 +172,7 @@ struct EscWait {
   bool mouse;
   bool counted;  // a wait that counts its polls, not a key reader
 };
+void PrintTo(const EscWait& c, std::ostream* os) { *os << c.name; }
 
 class LoneEsc : public OnTheTerminal, public ::testing::WithParamInterface<EscWait> {};
 
@@ -353,6 +224,9 @@ struct AfterWaiting {
   bool mouse;
   uint64_t idle_us;
 };
+void PrintTo(const AfterWaiting& c, std::ostream* os) {
+  *os << (c.mouse ? "mouse, " : "no mouse, ") << c.idle_us / 1000 << " ms";
+}
 
 class KeyAfterWaiting : public OnTheTerminal, public ::testing::WithParamInterface<AfterWaiting> {};
 

@@ -14,24 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace qx415 {
 namespace {
-
-std::string Shown(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == 0x1b) {
-      out += "\\e";
-    } else if (c < 0x20 || c >= 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 using Params = std::array<int, 9>;
 
@@ -53,7 +39,7 @@ void PrintTo(const HandCase& c, std::ostream* os) { *os << c.what; }
 class ByHand : public ::testing::TestWithParam<HandCase> {};
 TEST_P(ByHand, GivesTheseBytes) {
   const HandCase& c = GetParam();
-  EXPECT_EQ(Shown(StripPadding(ExpandParameters(c.cap, c.params))), Shown(c.bytes));
+  EXPECT_EQ(testing::Quoted(StripPadding(ExpandParameters(c.cap, c.params))), testing::Quoted(c.bytes));
 }
 INSTANTIATE_TEST_SUITE_P(
     Strings, ByHand,
@@ -132,8 +118,9 @@ TEST_P(TerminfoEntry, EveryStringAsCursesExpandsIt) {
     if (cap.find('%') == std::string::npos || std::regex_search(cap, outside) || std::string(name) == "u6")
       continue;
     for (const Params& p : sets) {
-      EXPECT_EQ(Shown(Ours(cap, p)), Shown(Curses(cap, p)))
-          << GetParam() << " " << name << " = " << Shown(cap) << " with " << p[0] << "," << p[1] << ",...";
+      EXPECT_EQ(testing::Quoted(Ours(cap, p)), testing::Quoted(Curses(cap, p)))
+          << GetParam() << " " << name << " = " << testing::Quoted(cap) << " with " << p[0] << "," << p[1]
+          << ",...";
     }
     ++compared;
   }
@@ -149,7 +136,7 @@ class Operator : public ::testing::TestWithParam<const char*> {};
 TEST_P(Operator, AsCursesEvaluatesIt) {
   const Params sets[] = {{}, {7, 3}, {-9, 4}, {3, 7}, {100, 0}, {65, 66}};
   for (const Params& p : sets) {
-    EXPECT_EQ(Shown(Ours(GetParam(), p)), Shown(Curses(GetParam(), p)))
+    EXPECT_EQ(testing::Quoted(Ours(GetParam(), p)), testing::Quoted(Curses(GetParam(), p)))
         << GetParam() << " with " << p[0] << "," << p[1];
   }
 }

@@ -14,6 +14,7 @@ struct KeyCase {
   BrowserKey key;
   std::optional<PcKey> pc;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.label; }
 
 BrowserKey Plain(const char* key, const char* code = "") { return {key, code}; }
 BrowserKey Shift(const char* key, const char* code = "") { return {key, code, true}; }

@@ -213,6 +213,35 @@ TEST_F(WebFrontEndTest, StopEndsTheRunAtTheNextCall) {
   }
 }
 
+// A second of work without a poll (DOS calls of 100 us each, as a large
+// file's reads): the browser gets its turn every kTurnUs with the screen
+// as the program drew it, and the page's stop acts at the next call.
+TEST_F(WebFrontEndTest, LongWorkGivesTheBrowserItsTurnsAndStopActs) {
+  Boot(Profile::Vga());
+  machine->memory().SetByte(kColorTextSegment, 0, 'W');
+  const uint64_t start = port.wall;
+  auto dos_call = [&] {
+    port.wall += 100;
+    Registers r;
+    r.set_ah(0x30);
+    machine->Interrupt(0x21, r);
+  };
+  while (port.wall < start + 1'000'000) dos_call();
+  int turns = 0;
+  for (const FakePort::Nap& n : port.naps) turns += n.us == 0 ? 1 : 0;
+  EXPECT_GE(turns, 1'000'000 / static_cast<int>(WebFrontEnd::kTurnUs) - 1);
+  EXPECT_LE(turns, 1'000'000 / static_cast<int>(WebFrontEnd::kTurnUs) + 1);
+  ASSERT_FALSE(port.presented.empty());
+  EXPECT_EQ(port.presented.back(), 'W');
+  frontend.Stop();
+  try {
+    dos_call();
+    FAIL() << "the work went on";
+  } catch (const ProgramHalted& h) {
+    EXPECT_EQ(h.code, kStoppedByPage);
+  }
+}
+
 TEST_F(WebFrontEndTest, PointerMovesTheDriverInUnitsAndButtonsAndWheelArrive) {
   Boot(Profile::Vga().WithMouse());
   ResetMouse();
@@ -230,6 +259,19 @@ TEST_F(WebFrontEndTest, PointerMovesTheDriverInUnitsAndButtonsAndWheelArrive) {
   frontend.Wheel(false);
   EXPECT_EQ(ReadKey() >> 8, key::kUp);
   EXPECT_EQ(ReadKey() >> 8, key::kDown);
+}
+
+TEST_F(WebFrontEndTest, AProfileThatPointsHasThePointerWhereThePageSaysFromTheFirstMove) {
+  Boot(Profile::Vga().WithPointing());
+  ResetMouse();
+  frontend.Pointer(100, 50);
+  Registers r = ReadMouse();
+  EXPECT_EQ(r.cx, 100);
+  EXPECT_EQ(r.dx, 50);
+  frontend.Pointer(124, 66);
+  r = ReadMouse();
+  EXPECT_EQ(r.cx, 124);
+  EXPECT_EQ(r.dx, 66);
 }
 
 TEST_F(WebFrontEndTest, WithoutAMousePointerAndWheelDoNothing) {
