@@ -21,6 +21,7 @@
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
+#include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
@@ -342,6 +343,29 @@ TEST_F(OnTheTerminal, MouseReportsMapThroughThePlace) {
   EXPECT_EQ(machine().MouseX() - x0, 8);
   EXPECT_EQ(machine().MouseY() - y0, 8);
   ASSERT_TRUE(term_.WhenShown("\x1b[8;21H"));
+}
+
+// A pointing mouse goes to the screen cell under the pointer: in a
+// terminal a row short whose view has moved down a row (for a change on
+// the last row), terminal row 1 is screen row 2.
+TEST_F(OnTheTerminal, APointingMouseGoesToTheCellInView) {
+  Profile profile = Profile::Vga();
+  profile.WithMouse().WithPointing();
+  machine_ = std::make_unique<Machine>(profile, &frontend_);
+  frontend_.Start(*machine_);
+  ResetProgramState();
+  testing::StartToolkit();
+  term_.ResizeAfter(1 * kSecond, 24, 80);
+  const uint64_t resized = term_.now + 2 * kSecond;
+  while (term_.now < resized) KeyWaiting();
+  CursorHidden();  // else the view would keep to the cursor's row
+  PutStr(25, 1, "the last row", 0x1F);
+  term_.TypeAfter(1 * kSecond, "\x1b[<35;5;1M");
+  const uint64_t after = term_.now + 2 * kSecond;
+  while (term_.now < after) KeyWaiting();
+  ASSERT_TRUE(term_.WhenShown("the last row"));
+  EXPECT_EQ(machine().MouseX(), 4 * 8);
+  EXPECT_EQ(machine().MouseY(), 1 * 8);
 }
 
 }  // namespace
