@@ -3,8 +3,10 @@
 // some updates again at the theme's 16 and at 24 bits), answers keys as an
 // xterm would (ESC O x for cursor keys while the program has asked for
 // application cursor mode), follows the screen with a small emulator and
-// prints one table: bytes per screen update against their lower bound;
-// start-up time and key-to-screen latency over several runs of each
+// prints one table: bytes per screen update against their lower bound,
+// and again for the bar and a pull-down in 80 x 24; start-up time (and
+// qx415's with TERM=xterm, whose question the pseudo-terminal leaves
+// unanswered) and key-to-screen latency over several runs of each
 // program, taken in turn; wake-ups and CPU while idle (the scheduler's
 // context switches) in the menu, a prompt and the file viewer, with a
 // mouse and on a terminal without one (TERM=ansi); how long the splash

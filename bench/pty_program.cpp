@@ -18,8 +18,8 @@ std::string ScreenDump(const VtScreen& s) {
 }
 
 Child::Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd,
-             const char* term, const Env& env)
-    : name_(name), args_(Pointers(argv)), pty_(kRows, kCols, [&] {
+             const char* term, const Env& env, int rows, int cols)
+    : name_(name), args_(Pointers(argv)), pty_(rows, cols, [&] {
         setenv("TERM", term, 1);
         setenv("LANG", "C.UTF-8", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
@@ -127,7 +127,7 @@ std::vector<char*> Child::Pointers(const std::vector<std::string>& argv) {
 }
 
 size_t FirstScreenBound(const VtScreen& screen) {
-  return qx415::testing::LowerBound(VtScreen(kRows, kCols), screen);
+  return qx415::testing::LowerBound(VtScreen(screen.rows(), screen.cols()), screen);
 }
 
 namespace {

@@ -40,7 +40,7 @@ class Child {
   using Env = std::vector<std::pair<std::string, std::string>>;
   // The colours are the terminal type's own unless `env` says otherwise.
   Child(const std::string& name, const std::vector<std::string>& argv, const std::string& cwd,
-        const char* term = "xterm-256color", const Env& env = {});
+        const char* term = "xterm-256color", const Env& env = {}, int rows = kRows, int cols = kCols);
 
   pid_t pid() const { return pty_.pid(); }
   const VtScreen& screen() const { return pty_.screen(); }
@@ -86,7 +86,7 @@ class Child {
   Clock::time_point last_read_at_;
 };
 
-// Cells changed by the first screen, against an empty terminal.
+// Cells changed by the first screen, against an empty terminal of its size.
 size_t FirstScreenBound(const VtScreen& screen);
 
 // The figures of a running process (CPU time, peak memory) come from

@@ -145,8 +145,9 @@ void MeasureKeysInTurn(const Options& o, const std::optional<std::string>& dialo
 }
 
 double StartOnce(const std::string& name, const std::vector<std::string>& argv, const std::string& dir,
-                 bool (*complete)(const VtScreen&), const std::string& what) {
-  Child c(name, argv, dir);
+                 bool (*complete)(const VtScreen&), const std::string& what,
+                 const char* term = "xterm-256color") {
+  Child c(name, argv, dir, term);
   return StartUpMs(c, complete, what);
 }
 
@@ -176,6 +177,26 @@ DepthFigures MeasureDepth(const Options& o, const std::string& dir, const char* 
   q.Press("Right");
   f.pull_open = q.Press("Enter", 60);
   q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
+  return f;
+}
+
+ShortFigures MeasureShortTerminal(const Options& o, const std::string& dir) {
+  Child q("qx415 (80 x 24)", {o.qx415}, dir, "xterm-256color", {}, 24, 80);
+  q.WaitFor(SplashComplete, "splash screen", 5000, q.started());
+  q.Press("Space", 100);
+  q.WaitFor(
+      [](const VtScreen& s) { return s.RowContains(1, "Quit") && !s.Contains("monitor in video mode"); },
+      "the bar on the first row", 5000, Clock::now());
+  q.Collect(Clock::now(), 100, 1000);
+  ShortFigures f;
+  f.bar_move = q.Press("Right");
+  q.Press("Right");
+  f.pull_open = q.Press("Enter", 60);
+  q.Expect(q.screen().Contains("Reattribute"), "Enter on Shadows did not open its pull-down");
+  f.pull_move = q.Press("Down");
+  f.pull_close = q.Press("Esc", 100);
+  q.Expect(!q.screen().Contains("Reattribute") && q.screen().RowContains(1, "Shadows"),
+           "Esc did not close the pull-down");
   return f;
 }
 
@@ -214,6 +235,8 @@ Figures MeasureAll(const Options& o, const std::string& dir, const std::optional
   std::fprintf(stderr, "bench: %zu starts of each program...\n", starts);
   while (f.qx_runs.startup_ms.size() < starts) {
     f.qx_runs.startup_ms.push_back(StartOnce("qx415", {o.qx415}, dir, SplashComplete, "splash screen"));
+    f.unanswered_startup_ms.push_back(
+        StartOnce("qx415 (TERM=xterm)", {o.qx415}, dir, SplashComplete, "splash screen", "xterm"));
     if (dialog)
       f.dialog_runs.startup_ms.push_back(
           StartOnce("dialog", DialogMenu(*dialog), dir, DialogComplete, "menu"));
@@ -226,6 +249,8 @@ Figures MeasureAll(const Options& o, const std::string& dir, const std::optional
       MeasureDepth(o, dir, "256, xterm-256color", {}),
       MeasureDepth(o, dir, "24-bit, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}),
   };
+  std::fprintf(stderr, "bench: running qx415 in 80 x 24...\n");
+  f.short_terminal = MeasureShortTerminal(o, dir);
   return f;
 }
 

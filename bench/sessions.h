@@ -57,6 +57,12 @@ struct DepthFigures {
   Measured first, bar_move, pull_open;
 };
 
+// The bar's and a pull-down's updates in an 80 x 24 terminal, which shows
+// the screen's top 24 rows there.
+struct ShortFigures {
+  Measured bar_move, pull_open, pull_move, pull_close;
+};
+
 // Everything one run of the benchmark measured.
 struct Figures {
   QxSession qx;
@@ -65,6 +71,10 @@ struct Figures {
   Runs qx_runs, dialog_runs;
   std::vector<Scaling> scaling;
   std::vector<DepthFigures> depths;
+  ShortFigures short_terminal;
+  // Starts with TERM=xterm, whose 8 colours have qx415 ask the terminal,
+  // which here does not answer.
+  std::vector<double> unanswered_startup_ms;
 };
 
 // A session of each program measures everything but the keys; then runs

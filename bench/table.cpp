@@ -96,6 +96,19 @@ void PrintBytesByDepth(Report& r) {
   }
 }
 
+// A terminal a row short shows the part of the screen the user works
+// with: the updates cost what they cost in 80 x 25.
+void PrintShortTerminal(Report& r) {
+  const ShortFigures& s = r.f.short_terminal;
+  const auto close = [](const Measured& m) { return m.bound > 0 && m.bytes * 10 <= m.bound * 11; };
+  std::printf("\n  %-40s %7s %7s %6s  %s\n", "bytes per update in 80 x 24", "bytes", "bound", "ratio",
+              "target");
+  PrintBytes("  highlight move on the bar", s.bar_move, "<= 1.1 bound", r.Mark(close(s.bar_move)));
+  PrintBytes("  open a pull-down", s.pull_open, "<= 1.1 bound", r.Mark(close(s.pull_open)));
+  PrintBytes("  highlight move in a pull-down", s.pull_move, "<= 1.1 bound", r.Mark(close(s.pull_move)));
+  PrintBytes("  close a pull-down", s.pull_close, "<= 1.1 bound", r.Mark(close(s.pull_close)));
+}
+
 void PrintStartUp(Report& r) {
   const Runs &qx_runs = r.f.qx_runs, &dialog_runs = r.f.dialog_runs;
   std::printf("\n  %-40s %10s %10s  %s\n", "start-up to the full first screen (ms)", "qx415", "dialog",
@@ -106,6 +119,11 @@ void PrintStartUp(Report& r) {
             r.Mark(r.BelowDialog(qx_start, dialog_start))});
   PrintRow(
       {"worst", Fixed(Worst(qx_runs.startup_ms), 2), r.Theirs(Worst(dialog_runs.startup_ms), 2), "", true});
+  // TERM=xterm has 8 colours: qx415 asks the terminal, which here answers
+  // nothing, so the wait is all it costs.
+  const double unanswered = Median(r.f.unanswered_startup_ms);
+  PrintRow({"median, TERM=xterm, no answer", Fixed(unanswered, 2), "-", "<= above + 50",
+            r.Mark(unanswered <= qx_start + 50)});
 }
 
 void PrintKeyLatency(Report& r) {
@@ -210,9 +228,9 @@ void PrintVerdict(Report& r) {
 }
 
 // The table's parts, in order.
-constexpr void (*kTable[])(Report&) = {PrintUpdateBytes, PrintBytesByDepth, PrintStartUp, PrintKeyLatency,
-                                       PrintIdle,        PrintWallWaits,    PrintMemory,  PrintHeadlessGrowth,
-                                       PrintNotes,       PrintVerdict};
+constexpr void (*kTable[])(Report&) = {
+    PrintUpdateBytes, PrintBytesByDepth, PrintShortTerminal,  PrintStartUp, PrintKeyLatency, PrintIdle,
+    PrintWallWaits,   PrintMemory,       PrintHeadlessGrowth, PrintNotes,   PrintVerdict};
 
 }  // namespace
 

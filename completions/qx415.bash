@@ -1,5 +1,5 @@
 # Bash completion for qx415 and qx415-headless: their options, the adapter
-# names, video modes and colour depths, directories for --drive and --png,
+# names, video modes, colour depths and places, directories for --drive and --png,
 # and files for the headless runner's script and recordings. Installed once under each program's name,
 # so that bash-completion finds it for either.
 
@@ -11,7 +11,7 @@ _qx415() {
   if [[ $program == qx415-headless ]]; then
     options+=" --attrs --png --cast --cast-keys --gif --max-wait"
   else
-    options+=" --colors"
+    options+=" --colors --place"
   fi
   COMPREPLY=()
 
@@ -34,6 +34,7 @@ _qx415() {
     --adapter) mapfile -t COMPREPLY < <(compgen -W "mono cga ega mcga vga" -- "$cur"); return ;;
     --mode) mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 7" -- "$cur"); return ;;
     --colors) mapfile -t COMPREPLY < <(compgen -W "auto theme 8 16 256 truecolor" -- "$cur"); return ;;
+    --place) mapfile -t COMPREPLY < <(compgen -W "centre top-left" -- "$cur"); return ;;
     --drive | --png) _qx415_files -d "$cur"; return ;;
     --cast | --gif) _qx415_files -f "$cur"; return ;;
     --cwd | --max-wait) return ;;  # a DOS path on drive C:, milliseconds

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{S{"qx415", "--a"}, S{"--adapter"}},
                       CompletionCase{S{"qx415-headless", "--a"}, S{"--adapter", "--attrs"}},
                       CompletionCase{S{"/usr/bin/qx415-headless", "--p"}, S{"--png", "--pointing"}},
-                      CompletionCase{S{"qx415", "--p"}, S{"--pointing"}},
+                      CompletionCase{S{"qx415", "--p"}, S{"--place", "--pointing"}},
                       CompletionCase{S{"qx415", "--no"}, S{"--no-mouse"}},
                       CompletionCase{S{"qx415", "--adapter", ""}, S{"cga", "ega", "mcga", "mono", "vga"}},
                       CompletionCase{S{"qx415-headless", "--adapter", "m"}, S{"mcga", "mono"}},
@@ -93,10 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{S{"qx415", "--colors", "t"}, S{"theme", "truecolor"}},
                       CompletionCase{S{"qx415", "--colors", "=", ""},
                                      S{"16", "256", "8", "auto", "theme", "truecolor"}},
+                      CompletionCase{S{"qx415", "--place", ""}, S{"centre", "top-left"}},
+                      CompletionCase{S{"qx415-headless", "--pl"}, S{}},
                       CompletionCase{S{"qx415-headless", "--c"}, S{"--cast", "--cast-keys", "--cwd"}},
                       CompletionCase{S{"qx415", "--mouse", "-"},
                                      S{"--adapter", "--colors", "--cwd", "--drive", "--help", "--mode",
-                                       "--mouse", "--no-mouse", "--pointing", "--version"}}));
+                                       "--mouse", "--no-mouse", "--place", "--pointing", "--version"}}));
 
 TEST(Completions, OfferDirectoriesForDirectoriesAndFilesForTheScript) {
   if (access(kBash, X_OK) != 0) GTEST_SKIP() << "no bash";

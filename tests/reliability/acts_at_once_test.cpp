@@ -137,7 +137,7 @@ TEST_F(HugeFile, ResizesAreDrawnWhileItIsRead) {
   PtySession s(kQx415, 30, 100, {"--drive", tree_.root()});
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(Reading(s));
-  s.Resize(20, 60);
+  s.Resize(10, 60);
   ASSERT_TRUE(s.WaitText(kNotice, kPromptEndMs)) << "the small terminal got no notice";
   const int clears = s.screen().clears();
   s.Resize(30, 100);

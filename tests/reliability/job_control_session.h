@@ -247,10 +247,12 @@ class PtySession {
 
   // Everything the shell needs is made before the fork: it only calls
   // async-signal-safe functions.
+  // The screen in the terminal's top left corner, where the tests look
+  // for its cells.
   PtySession(const char* program, int rows, int cols, const std::vector<std::string>& args, Pipe report)
       : program_(program),
-        env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp"},
-        envp_{env_[0].data(), env_[1].data(), env_[2].data(), nullptr},
+        env_{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=/tmp", "QX415_PLACE=top-left"},
+        envp_{env_[0].data(), env_[1].data(), env_[2].data(), env_[3].data(), nullptr},
         args_(Arguments(program, args)),
         argv_(Pointers(args_)),
         child_(

@@ -87,7 +87,8 @@ struct Size {
   int rows, cols;
 };
 
-// Sizes that fit and sizes that do not (the notice), odd ones included.
+// Sizes that fit, that show a part of the screen and that show only the
+// notice, odd ones included.
 constexpr Size kStormSizes[] = {{24, 80},  {25, 80},  {20, 60}, {25, 79}, {26, 81},  {1, 1},
                                 {50, 200}, {24, 100}, {10, 40}, {25, 80}, {31, 120}, {2, 300}};
 
@@ -116,7 +117,7 @@ TEST(ResizeStorm, DuringAZoomTheScreenComesBackWhole) {
   // can show the window, as far as it has grown. (Its last frames may wait
   // up to a second: the storm's redraws count towards the 60 pictures a
   // second the terminal is sent.)
-  s.Resize(20, 60);
+  s.Resize(10, 60);  // too few rows
   ASSERT_TRUE(s.WaitText(kNotice));
   const int clears = s.screen().clears();
   s.Resize(30, 100);

@@ -16,7 +16,7 @@ namespace qx415::faults {
 
 inline constexpr std::string_view kHelpLine = "Use arrow keys to change selection - Return to select";
 inline constexpr std::string_view kPrompt = "Press any key to continue...";
-inline constexpr std::string_view kNotice = "QX415 needs a terminal of 80 x 25.";
+inline constexpr std::string_view kNotice = "QX415 needs a terminal of at least 40 x 12.";
 inline constexpr const char* kQx415 = QX415_PROGRAM_qx415;
 inline constexpr const char* kSubject = QX415_PROGRAM_terminal_subject;
 inline constexpr int kBreakStatus = 130;

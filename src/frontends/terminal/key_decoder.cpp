@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <qx415/shared/cp437.h>
+#include "frontends/terminal/terminal_replies.h"
 #include "shared/utf8.h"
 
 namespace qx415 {
@@ -336,6 +337,11 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos, bool timed_out, bool num_lo
   }
   if (next == '[') return ParseCsi(pos, num_lock);
   if (next == 'O') return ParseSs3(pos, num_lock);
+  if (next == 'P') {  // a terminal's answer to a question, late or not, is no key
+    const ReplyScan reply = ScanReply(std::string_view(buffer_).substr(pos));
+    if (reply.status == ReplyScan::Status::kPartial) return Step::NeedMore();
+    if (reply.status == ReplyScan::Status::kComplete) return Step::Drop(reply.length);
+  }
   if (const auto alt = AltKey(next)) return Step::Key(2, *alt);
   return Step::Key(1, esc);  // the next byte is a key of its own
 }

@@ -19,8 +19,10 @@
 #include <qx415/machine/machine.h>
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_identity.h"
 #include "frontends/terminal/terminal_options.h"
 #include "frontends/terminal/terminal_profile.h"
+#include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
 #include "program/last_resort.h"
@@ -110,7 +112,10 @@ int Run(const char* term, const Program& program, const TerminalOptions& options
     Complain(name, std::string("unknown terminal type \"") + term + "\"");
     return kExitFailed;
   }
-  const TermCaps& caps = *loaded;
+  const TerminalIdentity identity =
+      IdentifyTerminal(term, [](const char* name) { return std::getenv(name); });
+  TermCaps caps = *loaded;
+  ApplyCursorShapes(caps, identity);
   if (caps.cup.empty()) {
     Complain(name, std::string("terminal \"") + term + "\" cannot place the cursor");
     return kExitFailed;
@@ -121,24 +126,33 @@ int Run(const char* term, const Program& program, const TerminalOptions& options
   if (!SetUpDrive(profile, options, name)) return kExitUsage;
   std::string colour_problem;
   const char* setting = ColourSetting(options, std::getenv("QX415_COLORS"));
-  const ColourDepth depth = ColourDepthFor(caps, term, std::getenv("COLORTERM"), setting, colour_problem);
+  ColourDepth depth = ColourDepthFor(caps, term, std::getenv("COLORTERM"), setting, colour_problem, identity);
   if (!colour_problem.empty()) Complain(name, colour_problem);
+  std::string place_problem;
+  const Place place = PlaceFor(options, std::getenv("QX415_PLACE"), place_problem);
+  if (!place_problem.empty()) Complain(name, place_problem);
 
   Tty tty(STDIN_FILENO, STDOUT_FILENO, caps, profile.mouse);
   if (!tty.Enter()) {
     Complain(name, std::string("terminal settings: ") + std::strerror(errno));
     return kExitFailed;
   }
+  // Before anything is drawn, which clears whatever the question left.
+  QueryAnswer answer;
+  if (WorthAskingColours(profile, term, setting, depth, identity)) {
+    answer = AskColourDepth(tty, kQueryWaitUs);
+    if (answer.depth) depth = DeeperOf(depth, *answer.depth);
+  }
   DecoderOptions decoding;
   decoding.flavour = FlavourOfTerm(term);
   decoding.utf8 = utf8;
-  TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth);
+  TerminalFrontEnd frontend(tty, caps, utf8, decoding, depth, place);
   const ExitGuard exit_guard(tty, frontend);
   int status = 0;
   std::string failure;
   try {
     Machine machine(profile, &frontend);
-    frontend.Start(machine);
+    frontend.Start(machine, answer.typed);
     status = RunProgram(machine, program);
   } catch (...) {
     failure = CurrentFailure();

@@ -18,10 +18,13 @@ constexpr int kBreakStatus = 130;
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8,
-                                   DecoderOptions options, ColourDepth depth)
-    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {}
+                                   DecoderOptions options, ColourDepth depth, Place place)
+    : port_(port), caps_(caps), renderer_(caps, utf8, depth), decoder_(options) {
+  renderer_.SetPlace(place);
+}
 
-void TerminalFrontEnd::Start(Machine& m) {
+void TerminalFrontEnd::Start(Machine& m, std::string_view typed) {
+  decoder_.Feed(typed, port_.WallNow());
   MeasureTerminal();
   pacer_.Start(m.Now(), port_.WallNow());
   next_sync_ = m.Now();
@@ -177,6 +180,7 @@ bool TerminalFrontEnd::ReadAndDeliverInput(Machine& m) {
   if (!port_.ReadInput(bytes)) m.Halt(128 + SIGHUP);  // the terminal is gone
   if (bytes.empty()) return false;
   input_since_present_ = true;
+  renderer_.NoteInput();
   decoder_.Feed(bytes, last_input_read_);
   DeliverDecoded(m);
   return true;
@@ -188,11 +192,12 @@ bool TerminalFrontEnd::ReadAndDeliverInput(Machine& m) {
 // go.
 void TerminalFrontEnd::DeliverDecoded(Machine& m) {
   const bool num_lock = (m.Bda(bda::kKeyboardFlags) & bda::kNumLock) != 0;
-  for (const InputEvent& e : decoder_.Take(port_.WallNow(), num_lock)) {
+  for (InputEvent e : decoder_.Take(port_.WallNow(), num_lock)) {
     switch (e.kind) {
       case InputEvent::Kind::kBreak: m.Halt(kBreakStatus);
       case InputEvent::Kind::kSuspend: Suspend(m); break;
       case InputEvent::Kind::kMouse:
+        renderer_.MapToScreen(e.mouse.row, e.mouse.col);
         if (Holding())
           router_.ForgetPointer();
         else

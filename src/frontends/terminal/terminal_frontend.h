@@ -10,6 +10,7 @@
 // machine's clock is then moved on to the wall clock.
 
 #include <cstdint>
+#include <string_view>
 
 #include <qx415/machine/frontend.h>
 #include "frontends/terminal/input_router.h"
@@ -24,10 +25,11 @@ namespace qx415 {
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(TerminalPort& port, const TermCaps& caps, bool utf8, DecoderOptions options,
-                   ColourDepth depth = ColourDepth::kTheme16);
+                   ColourDepth depth = ColourDepth::kTheme16, Place place = Place::kCentre);
 
-  // Call once the machine exists, before the program runs.
-  void Start(Machine& m);
+  // Call once the machine exists, before the program runs; `typed` is
+  // input that came before (with the answers to a question at the start).
+  void Start(Machine& m, std::string_view typed = {});
 
   // Leaves the cursor at the start of a fresh line below the screen, for
   // whatever the terminal shows once it is given back.

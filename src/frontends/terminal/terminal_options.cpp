@@ -17,6 +17,13 @@ OptionRules TerminalRules(TerminalOptions& o) {
                      o.colours = v;
                      return std::nullopt;
                    }});
+  rules.push_back({"--place", "P", "centre|top-left",
+                   "where a larger terminal shows the screen: centre or top-left",
+                   [&o](const std::string& v) -> std::optional<std::string> {
+                     if (!PlaceNamed(v)) return "choose centre or top-left";
+                     o.place = v;
+                     return std::nullopt;
+                   }});
   return rules;
 }
 
@@ -32,9 +39,8 @@ constexpr const char* kKeys =
     "\n";
 
 constexpr const char* kEnvironment =
-    "TERM (the terminal type), NO_COLOR (when set: a monochrome adapter unless "
-    "--adapter or --colors say otherwise), COLORTERM (truecolor or 24bit: 24-bit "
-    "colour), QX415_COLORS (as --colors, which wins).";
+    "TERM; NO_COLOR (mono unless --adapter or --colors say otherwise); COLORTERM, "
+    "XTERM_VERSION and the like; QX415_COLORS and QX415_PLACE.";
 
 }  // namespace
 
@@ -69,6 +75,16 @@ const char* ColourSetting(const TerminalOptions& options, const char* environmen
 
 bool ColoursChosen(const TerminalOptions& options) {
   return !options.colours.empty() && options.colours != "auto";
+}
+
+Place PlaceFor(const TerminalOptions& options, const char* environment, std::string& problem) {
+  problem.clear();
+  if (!options.place.empty()) return *PlaceNamed(options.place);
+  const std::string_view wanted = environment ? environment : "";
+  if (wanted.empty()) return Place::kCentre;
+  if (const std::optional<Place> named = PlaceNamed(wanted)) return *named;
+  problem = "QX415_PLACE=" + std::string(wanted) + " is neither centre nor top-left: the screen is centred";
+  return Place::kCentre;
 }
 
 DriveOptions TerminalDrive(const DriveOptions& chosen) {

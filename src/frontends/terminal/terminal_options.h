@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/vt/placement.h"
 #include "program/command_line.h"
 #include "program/machine_options.h"
 
@@ -14,6 +15,7 @@ namespace qx415 {
 struct TerminalOptions {
   MachineChoices machine;
   std::string colours;  // --colors: "auto" or a depth's name; "" when not given
+  std::string place;    // --place: "centre" or "top-left"; "" when not given
 };
 
 // What --help prints, its usage line starting with `command`.
@@ -31,6 +33,11 @@ const char* ColourSetting(const TerminalOptions& options, const char* environmen
 // Whether --colors asks for colours of a depth, which NO_COLOR then
 // does not take away.
 bool ColoursChosen(const TerminalOptions& options);
+// Where a larger terminal shows the screen: --place, else the
+// environment's (QX415_PLACE, which may be null), else the centre. A
+// setting of the environment that names no place is reported in
+// `problem` and left aside.
+Place PlaceFor(const TerminalOptions& options, const char* environment, std::string& problem);
 
 // The drive the options ask for: --cwd alone is a directory on the host's
 // root, as drive C: is by default. Empty when they ask for none.

@@ -17,8 +17,13 @@ Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_
   return MakeProfile(choices, adapter, TerminalReportsMouse(caps, term));
 }
 
+namespace {
+// No depth named: "auto", nothing, or a setting that names none.
+bool Automatic(const char* setting) { return setting == nullptr || !ColourDepthNamed(setting); }
+}  // namespace
+
 ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,
-                           const char* setting, std::string& problem) {
+                           const char* setting, std::string& problem, const TerminalIdentity& identity) {
   problem.clear();
   const std::string_view wanted = setting ? setting : "";
   if (!wanted.empty() && wanted != "auto") {
@@ -26,7 +31,15 @@ ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const ch
     problem = "QX415_COLORS=" + std::string(wanted) +
               " is none of auto, theme, 8, 16, 256, truecolor: the terminal's depth is used";
   }
-  return DetectedColourDepth(caps, term, colorterm ? colorterm : "");
+  const ColourDepth detected = DetectedColourDepth(caps, term, colorterm ? colorterm : "");
+  return identity.depth ? DeeperOf(detected, *identity.depth) : detected;
+}
+
+bool WorthAskingColours(const Profile& profile, std::string_view term, const char* setting, ColourDepth depth,
+                        const TerminalIdentity& identity) {
+  const bool shallow = depth == ColourDepth::k8 || depth == ColourDepth::k16;
+  return profile.adapter != Adapter::kMda && Automatic(setting) && shallow && !identity.multiplexer &&
+         term.substr(0, 5) == "xterm";
 }
 
 }  // namespace qx415

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <qx415/machine/profile.h>
+#include "frontends/terminal/terminal_identity.h"
 #include "frontends/vt/colours.h"
 #include "frontends/vt/term_caps.h"
 #include "program/machine_options.h"
@@ -21,9 +22,15 @@ Profile ProfileForTerminal(const TermCaps& caps, std::string_view term, bool no_
                            const MachineChoices& choices = {});
 // The colour depth to draw with: the one QX415_COLORS (`setting`) names,
 // "theme" keeping the terminal's own 16 colours; else, "auto" or unset,
-// the one the terminal shows. A setting that names none is reported in
+// the one the terminal shows, as its entry and COLORTERM say or, deeper,
+// as its `identity` does. A setting that names none is reported in
 // `problem` and left aside.
 ColourDepth ColourDepthFor(const TermCaps& caps, std::string_view term, const char* colorterm,
-                           const char* setting, std::string& problem);
+                           const char* setting, std::string& problem, const TerminalIdentity& identity = {});
+// Whether to ask the terminal for its colours (terminal_query.h): the
+// depth is left to the terminal and found to be under 256 colours, on an
+// xterm-like terminal that is no multiplexer.
+bool WorthAskingColours(const Profile& profile, std::string_view term, const char* setting, ColourDepth depth,
+                        const TerminalIdentity& identity);
 
 }  // namespace qx415

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "frontends/vt/legible_colours.h"
+
 namespace qx415 {
 
 namespace {
@@ -78,12 +80,15 @@ Pen ColourPen(uint8_t attr, ColourDepth depth) {
   const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
   switch (depth) {
     case ColourDepth::k8:
-      p.fg = AnsiColour(fg & 7);
-      p.bold = (fg & 8) != 0;
+    case ColourDepth::k16: {
+      const LegibleColour legible = LegibleForeground(fg, bg, depth);
+      p.fg = legible.fg;
+      p.bold = legible.bold;
+      p.underline = legible.underline;
       p.bg = AnsiColour(bg);
       break;
-    case ColourDepth::kTheme16:
-    case ColourDepth::k16:
+    }
+    case ColourDepth::kTheme16:  // the user's own colours, as they are
       p.fg = AnsiColour(fg);
       p.bg = AnsiColour(bg);
       break;

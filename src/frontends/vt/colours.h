@@ -55,8 +55,10 @@ struct Pen {
   friend bool operator==(const Pen&, const Pen&) = default;
 };
 
-// How a colour adapter's attribute looks at `depth` (the theme's 16 as
-// k16): bright foregrounds as bold at 8 colours; the top bit blinks.
+// How a colour adapter's attribute looks at `depth`: bright foregrounds
+// as bold at 8 colours, and at 8 and 16 colours the legible colours of
+// legible_colours.h (underline included, which the caller keeps for
+// letters and digits); the theme's 16 as they are; the top bit blinks.
 Pen ColourPen(uint8_t attr, ColourDepth depth);
 // How a monochrome display shows the attribute: normal, intense,
 // underline (foreground 1), reverse (70h), invisible (00h), and blink.

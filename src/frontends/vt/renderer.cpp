@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <qx415/machine/machine.h>
 #include "frontends/vt/term_params.h"
@@ -11,12 +13,52 @@ namespace qx415 {
 
 namespace {
 
-std::string NoticeLine1(const ScreenFrame& f) {
-  return "QX415 needs a terminal of " + std::to_string(f.cols) + " x " + std::to_string(f.rows) + ".";
+std::string NoticeNeeds(const ScreenFrame& f) {
+  return "QX415 needs a terminal of at least " + std::to_string(MinimumCols(f.cols)) + " x " +
+         std::to_string(MinimumRows(f.rows)) + ".";
 }
 
-std::string NoticeLine2(int rows, int cols) {
+std::string NoticeHas(int rows, int cols) {
   return "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
+}
+
+// `text` in lines of at most `width` characters, broken at blanks; a word
+// longer than that is cut.
+void WrapInto(const std::string& text, size_t width, std::vector<std::string>& lines) {
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at).substr(0, width);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+}
+
+// The part of `f` in view, the cursor counted from the view's corner.
+void CutView(const ScreenFrame& f, const View& v, ScreenFrame& out) {
+  if (out.rows != v.rows || out.cols != v.cols || out.cells.size() != size_t(v.rows) * v.cols) {
+    out.rows = v.rows;
+    out.cols = v.cols;
+    out.cells.assign(size_t(v.rows) * v.cols, Cell{});
+  }
+  for (int r = 0; r < v.rows; ++r)
+    std::memcpy(&out.at(r, 0), &f.at(v.top + r, v.left), size_t(v.cols) * sizeof(Cell));
+  out.mono = f.mono;
+  out.cursor = f.cursor;
+  out.cursor_row = f.cursor_row - v.top;
+  out.cursor_col = f.cursor_col - v.left;
+}
+
+// Letters and digits of code page 437: ASCII's and the accented letters.
+bool LetterOrDigit(uint8_t ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+         (ch >= 0x80 && ch <= 0xA5);
 }
 
 CursorShape ShapeOf(const ScreenInfo& s) {
@@ -111,18 +153,36 @@ void Renderer::SetTerminalSize(int rows, int cols) {
   Invalidate();
 }
 
+void Renderer::SetPlace(Place place) {
+  if (place == place_) return;
+  place_ = place;
+  Invalidate();
+}
+
+void Renderer::MapToScreen(int& row, int& col) const {
+  if (state_ == Shown::kScreen) TerminalToScreen(view_, row, col);
+}
+
 bool Renderer::Differs(const Machine& m) const {
   if (state_ != Shown::kScreen) {
     ScreenFrame f;
     CaptureScreen(m, f);
     return Differs(f);
   }
-  return !ScreenMatches(m, shown_);
+  return !ScreenMatches(m, presented_);
 }
 
 bool Renderer::Differs(const ScreenFrame& frame) const {
-  if (!Fits(frame)) return !(state_ == Shown::kNotice && notice_ == NoticeLine1(frame));
-  return !(state_ == Shown::kScreen && SameFrame(frame, shown_));
+  if (!Fits(frame)) return !(state_ == Shown::kNotice && notice_ == NoticeNeeds(frame));
+  return !(state_ == Shown::kScreen && SameFrame(frame, presented_));
+}
+
+// Where the terminal shows the screen now: the viewport follows the
+// change from the screen last drawn.
+View Renderer::Follow(const ScreenFrame& f) {
+  viewport_.Follow(f, presented_valid_ ? &presented_ : nullptr, std::min(f.rows, term_rows_),
+                   std::min(f.cols, term_cols_));
+  return PlaceScreen(f.rows, f.cols, term_rows_, term_cols_, place_, viewport_.top(), viewport_.left());
 }
 
 std::string Renderer::Render(const ScreenFrame& frame) {
@@ -131,23 +191,32 @@ std::string Renderer::Render(const ScreenFrame& frame) {
     RenderNotice(frame, out);
     return out;
   }
-  const bool all = state_ != Shown::kScreen || shown_.rows != frame.rows || shown_.cols != frame.cols ||
-                   shown_.mono != frame.mono;
+  const View view = Follow(frame);
+  CutView(frame, view, cut_);
+  const ScreenFrame& f = cut_;
+  // A view that moved over the screen is a change of what it shows; one
+  // that moved on the terminal, or changed size, is drawn afresh.
+  const bool all = state_ != Shown::kScreen || view.rows != view_.rows || view.cols != view_.cols ||
+                   view.term_row != view_.term_row || view.term_col != view_.term_col ||
+                   shown_.mono != f.mono;
+  view_ = view;
   if (all) ClearAll(out);
-  row_blank_.assign(size_t(frame.rows), false);
-  const bool scrolled = !all && ScrollRows(frame, out);
-  const bool drew = RenderCells(frame, all, out) || scrolled;
-  const bool moved = !all && (frame.cursor_row != shown_.cursor_row || frame.cursor_col != shown_.cursor_col);
-  RenderCursor(frame, all || drew || moved, out);
-  shown_ = frame;
+  row_blank_.assign(size_t(f.rows), false);
+  const bool scrolled = !all && ScrollRows(f, out);
+  const bool drew = RenderCells(f, all, out) || scrolled;
+  const bool moved = !all && (f.cursor_row != shown_.cursor_row || f.cursor_col != shown_.cursor_col);
+  RenderCursor(f, all || drew || moved, out);
+  std::swap(shown_, cut_);
+  presented_ = frame;
+  presented_valid_ = true;
   state_ = Shown::kScreen;
   return out;
 }
 
 std::string Renderer::Finish() {
   std::string out;
-  const int rows = state_ == Shown::kScreen   ? shown_.rows
-                   : state_ == Shown::kNotice ? std::min(2, term_rows_)
+  const int rows = state_ == Shown::kScreen   ? view_.term_row + shown_.rows
+                   : state_ == Shown::kNotice ? notice_rows_
                                               : 0;
   if (rows > 0) {
     SetPen(Pen{}, out);
@@ -176,18 +245,28 @@ void Renderer::ClearAll(std::string& out) {
   }
 }
 
+// The notice, its sentences broken into lines that leave the last column
+// alone.
 void Renderer::RenderNotice(const ScreenFrame& f, std::string& out) {
-  const std::string line1 = NoticeLine1(f);
-  if (state_ == Shown::kNotice && notice_ == line1) return;
+  const std::string needs = NoticeNeeds(f);
+  if (state_ == Shown::kNotice && notice_ == needs) return;
   ClearAll(out);
-  const std::string lines[2] = {line1, NoticeLine2(term_rows_, term_cols_)};
-  for (int r = 0; r < 2 && r < term_rows_; ++r) {
+  const size_t width = size_t(std::max(term_cols_ - 1, 1));
+  std::vector<std::string> lines;
+  WrapInto(needs, width, lines);
+  WrapInto(NoticeHas(term_rows_, term_cols_), width, lines);
+  notice_rows_ = std::min(int(lines.size()), term_rows_);
+  for (int r = 0; r < notice_rows_; ++r) {
     out += Param(caps_.cup, r, 0);
-    out += lines[r].substr(0, size_t(term_cols_ > 1 ? term_cols_ - 1 : 0));
+    out += lines[size_t(r)];
   }
   SetCursorShape(CursorShape::kHidden, out);
   state_ = Shown::kNotice;
-  notice_ = line1;
+  notice_ = needs;
+}
+
+std::string Renderer::Cup(int row, int col) const {
+  return Param(caps_.cup, view_.term_row + row, view_.term_col + col);
 }
 
 namespace {
@@ -216,7 +295,8 @@ bool Renderer::RowUnchanged(const ScreenFrame& f, int r) const { return SameRow(
 // A terminal that scrolls when its last cell is written, and cannot be
 // told not to, keeps that cell blank.
 bool Renderer::SparesLastCell(const ScreenFrame& f) const {
-  return caps_.am && !caps_.xenl && caps_.rmam.empty() && f.rows == term_rows_ && f.cols == term_cols_;
+  return caps_.am && !caps_.xenl && caps_.rmam.empty() && view_.term_row + f.rows == term_rows_ &&
+         view_.term_col + f.cols == term_cols_;
 }
 
 // Has the terminal scroll a band of changed rows into place within a
@@ -265,12 +345,12 @@ std::optional<Renderer::Scroll> Renderer::BestScroll(const ScreenFrame& f) const
 // reverse index at its edge, the whole screen the region again.
 void Renderer::EmitScroll(const Scroll& s, std::string& out) {
   SetPen(Pen{}, out);  // the lines scrolled in are blank in the default colours
-  out += Param(caps_.csr, s.top, s.bottom);
+  out += Param(caps_.csr, view_.term_row + s.top, view_.term_row + s.bottom);
   if (s.by > 0) {
-    out += Param(caps_.cup, s.bottom, 0);
+    out += Cup(s.bottom, 0);
     for (int i = 0; i < s.by; ++i) out += caps_.ind;
   } else {
-    out += Param(caps_.cup, s.top, 0);
+    out += Cup(s.top, 0);
     for (int i = 0; i < -s.by; ++i) out += caps_.ri;
   }
   out += Param(caps_.csr, 0, term_rows_ - 1);
@@ -315,11 +395,11 @@ bool Renderer::RenderCells(const ScreenFrame& f, bool all, std::string& out) {
         ++c;
         continue;
       }
-      out += Param(caps_.cup, r, c);
+      out += Cup(r, c);
       drew = true;
       for (; c < end && (whole || !(f.at(r, c) == shown_.at(r, c))); ++c) {
         const Cell cell = f.at(r, c);
-        Pen pen = PenFor(cell.attr, f.mono);
+        Pen pen = PenFor(cell, f.mono);
         const Glyph& g = glyphs_[pen.hidden ? ' ' : cell.ch];
         if (g.inverse) pen.reverse = !pen.reverse;
         SetPen(pen, out);
@@ -337,7 +417,7 @@ void Renderer::RenderCursor(const ScreenFrame& f, bool moved, std::string& out) 
       f.cursor_row >= 0 && f.cursor_row < f.rows && f.cursor_col >= 0 && f.cursor_col < f.cols;
   if (!on_screen) want = CursorShape::kHidden;
   if (want != CursorShape::kHidden && (moved || !cursor_known_ || cursor_shape_ != want))
-    out += Param(caps_.cup, f.cursor_row, f.cursor_col);
+    out += Cup(f.cursor_row, f.cursor_col);
   SetCursorShape(want, out);
 }
 
@@ -419,8 +499,11 @@ void Renderer::SetAcs(bool on, std::string& out) {
   acs_known_ = true;
 }
 
-Pen Renderer::PenFor(uint8_t attr, bool mono) const {
-  return (mono || !caps_.HasColour()) ? MonoPen(attr) : ColourPen(attr, depth_);
+Pen Renderer::PenFor(const Cell& cell, bool mono) const {
+  if (mono || !caps_.HasColour()) return MonoPen(cell.attr);
+  Pen p = ColourPen(cell.attr, depth_);
+  if (!LetterOrDigit(cell.ch)) p.underline = false;  // the mark of a colour made legible
+  return p;
 }
 
 }  // namespace qx415

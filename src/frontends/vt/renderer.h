@@ -4,46 +4,26 @@
 // per run of changed cells and one attribute change where the attribute
 // changes, and places the hardware cursor where the BIOS has it. Rows that
 // moved up or down by a few lines (a list scrolling) are moved by the
-// terminal's own scrolling where it can.
+// terminal's own scrolling where it can. A larger terminal shows the
+// screen where `Place` says; a smaller one, down to the minimum of
+// placement.h, the part of it that the viewport follows; a smaller one
+// still a notice of the size needed.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "frontends/vt/colours.h"
 #include "frontends/vt/glyphs.h"
+#include "frontends/vt/placement.h"
+#include "frontends/vt/screen_frame.h"
 #include "frontends/vt/term_caps.h"
+#include "frontends/vt/viewport.h"
 
 namespace qx415 {
 
 class Machine;
-
-// One cell as cell memory holds it: the character byte, then the attribute.
-struct Cell {
-  uint8_t ch = ' ';
-  uint8_t attr = 0x07;
-  friend bool operator==(Cell, Cell) = default;
-};
-static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell>);
-
-enum class CursorShape { kHidden, kUnderline, kBlock };
-
-// One picture of the emulated screen.
-struct ScreenFrame {
-  int rows = 25, cols = 80;
-  bool mono = false;  // video mode 7: attributes as a monochrome display shows them
-  std::vector<Cell> cells;
-  CursorShape cursor = CursorShape::kUnderline;
-  int cursor_row = 0, cursor_col = 0;  // 0-based
-
-  ScreenFrame() = default;
-  ScreenFrame(int r, int c, Cell fill = {}) : rows(r), cols(c), cells(size_t(r) * c, fill) {}
-  Cell& at(int r, int c) { return cells[size_t(r) * cols + c]; }
-  const Cell& at(int r, int c) const { return cells[size_t(r) * cols + c]; }
-  friend bool operator==(const ScreenFrame&, const ScreenFrame&) = default;
-};
 
 // a == b, with the cells compared as one block.
 bool SameFrame(const ScreenFrame& a, const ScreenFrame& b);
@@ -64,6 +44,14 @@ class Renderer {
   void Invalidate();
   // The terminal's size, in cells.
   void SetTerminalSize(int rows, int cols);
+  // Where a screen smaller than the terminal stands (top left until set).
+  void SetPlace(Place place);
+  // The screen cell (1-based) under terminal cell `row`, `col` as the
+  // terminal shows the screen now, in place.
+  void MapToScreen(int& row, int& col) const;
+  // Input came while the terminal showed what it shows: the user works
+  // there (for the viewport of a small terminal).
+  void NoteInput() { viewport_.InputCame(); }
   // Whether presenting `frame` (or the machine's screen) would send anything.
   bool Differs(const ScreenFrame& frame) const;
   bool Differs(const Machine& m) const;
@@ -78,7 +66,9 @@ class Renderer {
   bool ShowsNotice() const { return state_ == Shown::kNotice; }
 
  private:
-  bool Fits(const ScreenFrame& f) const { return f.rows <= term_rows_ && f.cols <= term_cols_; }
+  bool Fits(const ScreenFrame& f) const { return TerminalShows(f.rows, f.cols, term_rows_, term_cols_); }
+  View Follow(const ScreenFrame& f);
+  std::string Cup(int row, int col) const;  // in the view
   void ClearAll(std::string& out);
   void RenderNotice(const ScreenFrame& f, std::string& out);
   // A scroll of rows top..bottom by `by` lines (up when positive) and the
@@ -101,18 +91,25 @@ class Renderer {
   std::string Colour(bool foreground, int colour) const;
   void SetAcs(bool on, std::string& out);
   void SetCursorShape(CursorShape s, std::string& out);
-  Pen PenFor(uint8_t attr, bool mono) const;
+  Pen PenFor(const Cell& cell, bool mono) const;
 
   TermCaps caps_;
   ColourDepth depth_;
   GlyphTable glyphs_;
   int term_rows_ = 25, term_cols_ = 80;
+  Place place_ = Place::kTopLeft;
+  Viewport viewport_;
 
   enum class Shown { kNothing, kNotice, kScreen };
   Shown state_ = Shown::kNothing;
-  ScreenFrame shown_;            // what the terminal shows, when kScreen
+  View view_;              // where the terminal shows the screen, when kScreen
+  ScreenFrame shown_;      // what the terminal shows there
+  ScreenFrame cut_;        // the part of a frame in view, being drawn
+  ScreenFrame presented_;  // the whole screen as last drawn
+  bool presented_valid_ = false;
   std::vector<bool> row_blank_;  // rows that scrolling left blank: drawn afresh
   std::string notice_;           // the notice it shows, when kNotice
+  int notice_rows_ = 0;
   bool pen_known_ = false;
   Pen pen_;
   bool uses_acs_ = false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/program_session.h"
 #include "support/case_names.h"
 #include "support/pty_child.h"
 #include "support/run_command.h"
@@ -28,85 +29,21 @@
 namespace qx415 {
 namespace {
 
-// xterm-256color's strings for what the program turns on and off.
-const std::string kAltScreenOn = "\x1b[?1049h";
-const std::string kAltScreenOff = "\x1b[?1049l";
-const std::string kRmcup = "\x1b[?1049l\x1b[23;0;0t";
-const std::string kMouseOn = "\x1b[?1003h";
-const std::string kMouseOff = "\x1b[?1003l";
-const std::string kCursorHidden = "\x1b[?25l";
-const std::string kCursorShown = "\x1b[?25h";
-
-using Env = std::vector<std::pair<const char*, const char*>>;
-
-// The qx415 program (or `program`), with `args`, on a pseudo-terminal of
-// its own, with the colours the terminal's type alone gives unless `env`
-// says otherwise.
-class Session : public testing::PtyChild {
- public:
-  explicit Session(const char* term = "xterm-256color", const char* no_color = nullptr, int rows = 30,
-                   int cols = 100, const Env& env = {}, std::vector<std::string> args = {},
-                   const char* program = QX415_PROGRAM_qx415)
-      : PtyChild(rows, cols, [=] {
-          setenv("TERM", term, 1);
-          setenv("LC_ALL", "C.UTF-8", 1);
-          if (no_color)
-            setenv("NO_COLOR", no_color, 1);
-          else
-            unsetenv("NO_COLOR");
-          unsetenv("COLORTERM");
-          unsetenv("QX415_COLORS");
-          for (const auto& [name, value] : env) setenv(name, value, 1);
-          std::vector<char*> argv{const_cast<char*>("qx415")};
-          for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-          argv.push_back(nullptr);
-          execv(program, argv.data());
-        }) {}
-
-  void Send(std::string_view bytes) {
-    ASSERT_TRUE(PtyChild::Send(bytes)) << "the terminal did not take every byte";
-  }
-};
-
-// The splash window all drawn, down to its bottom frame.
-bool SplashShown(const testing::VtScreen& v) {
-  return v.Contains("QX415 developers") && v.Contains("\u2550\u255D");
-}
-bool MenuShown(const testing::VtScreen& v) {
-  return v.RowContains(1, "Frames") && v.RowContains(25, "Use arrow keys to change selection") &&
-         !v.Contains("monitor in video mode");
-}
-// Past the splash, at the main menu.
-::testing::AssertionResult AtMainMenu(Session& s) {
-  if (!s.WaitScreen(SplashShown, 5000)) return ::testing::AssertionFailure() << "no splash";
-  s.Send(" ");
-  if (!s.WaitScreen(MenuShown, 5000)) return ::testing::AssertionFailure() << "no main menu";
-  return ::testing::AssertionSuccess();
-}
-
-// What the terminal must look like once the program is gone.
-// `echoed`: keys the test may have typed after the program gave the
-// terminal back, which the line discipline then echoes.
-void ExpectTerminalRestored(const Session& s, char echoed = 0) {
-  std::string out = s.output();
-  while (echoed && !out.empty() && out.back() == echoed) out.pop_back();
-  EXPECT_TRUE(s.SettingsAsBefore());
-  EXPECT_EQ(out.rfind(kAltScreenOn, 0), 0u) << "the alternate screen comes first";
-  ASSERT_GE(out.size(), kRmcup.size());
-  EXPECT_EQ(out.substr(out.size() - kRmcup.size()), kRmcup) << "the user's screen comes back last";
-  EXPECT_GT(out.rfind(kAltScreenOff), out.rfind(kAltScreenOn));
-  ASSERT_NE(out.find(kMouseOn), std::string::npos);
-  EXPECT_GT(out.rfind(kMouseOff), out.rfind(kMouseOn));
-  EXPECT_GT(out.rfind(kCursorShown), out.rfind(kCursorHidden));
-}
+using testing::AtMainMenu;
+using testing::Env;
+using testing::ExpectTerminalRestored;
+using testing::kAltScreenOff;
+using testing::kAltScreenOn;
+using testing::kMouseOn;
+using testing::Session;
+using testing::SplashShown;
 
 // A program that returns (the test subject, which ends on q at once:
 // the demonstration's own end waits 3000 ms on its closing banner).
 TEST(TerminalProgram, EndsNormallyAndRestoresTheTerminal) {
   Session s("xterm-256color", nullptr, 30, 100, {}, {}, QX415_PROGRAM_terminal_subject);
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(
-      s.WaitScreen([](const testing::VtScreen& v) { return v.RowContains(25, "q or Esc end"); }, 5000));
+  ASSERT_TRUE(s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("q or Esc end"); }, 5000));
   s.Send("q");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.exit_code(), 0);
@@ -145,16 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, Endings,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalProgram, SmallTerminalShowsANoticeUntilResized) {
-  Session s("xterm-256color", nullptr, 20, 60);
+  Session s("xterm-256color", nullptr, 10, 60);
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(
-      s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("This one is 60 x 20."); }, 5000));
-  EXPECT_TRUE(s.screen().Contains("QX415 needs a terminal of 80 x 25."));
-  EXPECT_EQ(s.output().find("\x1b[25;1H"), std::string::npos);
-  const size_t before = s.output().size();
+      s.WaitScreen([](const testing::VtScreen& v) { return v.Contains("This one is 60 x 10."); }, 5000));
+  EXPECT_TRUE(s.screen().Contains("QX415 needs a terminal of at least 40 x 12."));
+  EXPECT_FALSE(s.screen().Contains("┌")) << "nothing of the screen";
   s.Resize(30, 100);
   ASSERT_TRUE(s.WaitScreen(SplashShown, 5000));
-  EXPECT_NE(s.output().find("\x1b[25;1H", before), std::string::npos) << "the whole screen is drawn";
+  // The whole screen, in the middle (rows 3-27, columns 11-90): the
+  // corners of the desktop's box, rows 2-24 of the screen.
+  EXPECT_EQ(s.screen().At(4, 11).ch, U'┌') << s.screen().Row(4);
+  EXPECT_EQ(s.screen().At(26, 90).ch, U'┘') << s.screen().Row(26);
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.exit_code(), 130);
@@ -338,8 +277,9 @@ TEST_F(WithoutAlternateScreen, TheCursorEndsAtColumnOneBelowTheScreen) {
   ASSERT_TRUE(s.WaitExit(5000));
   EXPECT_EQ(s.output().find(kAltScreenOn), std::string::npos);
   const testing::VtScreen& vt = s.screen();
-  EXPECT_TRUE(vt.RowContains(1, "Frames")) << "the program's screen stays";
-  EXPECT_EQ(vt.cursor_row(), 26);
+  // The screen stands on rows 3-27 of the 30.
+  EXPECT_TRUE(vt.RowContains(3, "Frames")) << "the program's screen stays";
+  EXPECT_EQ(vt.cursor_row(), 28);
   EXPECT_EQ(vt.cursor_col(), 1);
   EXPECT_TRUE(s.SettingsAsBefore());
 }

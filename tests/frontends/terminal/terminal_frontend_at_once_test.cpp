@@ -149,10 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OnTheTerminal, LongWorkRedrawsAfterAResize) {
   Boot(false);
   const uint64_t start = term_.now;
-  term_.ResizeAfter(kSecond, 20, 60);
+  term_.ResizeAfter(kSecond, 10, 60);
   term_.ResizeAfter(2 * kSecond, 30, 100);
   WorkUntil(term_, machine(), start + 3 * kSecond);
-  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.", start);
+  const std::optional<uint64_t> notice =
+      term_.WhenShown("QX415 needs a terminal of at least 40 x 12.", start);
   ASSERT_TRUE(notice);
   EXPECT_LE(*notice - (start + kSecond), 1 * kMs);
   const std::optional<uint64_t> back = term_.WhenShown("\x1b[2J", start + 2 * kSecond);

@@ -21,6 +21,7 @@
 #include <qx415/input/mouse.h>
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
+#include <qx415/screen/adapter.h>
 #include <qx415/screen/cells.h>
 #include <qx415/screen/console.h>
 #include <qx415/windows/stack.h>
@@ -99,14 +100,14 @@ TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
   Boot(true);
   PutStr(1, 1, "the screen", 0x1F);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(2 * kSecond, 20, 60);
+  term_.ResizeAfter(2 * kSecond, 10, 60);
   term_.ResizeAfter(7 * kSecond, 25, 80);
   term_.TypeAfter(30 * kSecond, "q");
   ASSERT_EQ(ReadKey(), 'q');
 
   EXPECT_EQ(term_.WhenShown("the screen"), wall0);
-  EXPECT_EQ(term_.WhenShown("QX415 needs a terminal of 80 x 25."), wall0 + 2 * kSecond);
-  EXPECT_EQ(term_.WhenShown("This one is 60 x 20."), wall0 + 2 * kSecond);
+  EXPECT_EQ(term_.WhenShown("QX415 needs a terminal of at least 40 x 12."), wall0 + 2 * kSecond);
+  EXPECT_EQ(term_.WhenShown("This one is 60 x 10."), wall0 + 2 * kSecond);
   EXPECT_EQ(term_.WhenShown("the screen", wall0 + 1), wall0 + 7 * kSecond);
   EXPECT_EQ(term_.written.size(), 3u);
   for (const FakeTerminal::Sleep& s : term_.AskedSince(wall0))
@@ -119,7 +120,7 @@ TEST_F(OnTheTerminal, KeyWaitWithoutATimeOutStillShowsTheSizeNotice) {
 TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
   Boot(true);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.ResizeAfter(1 * kSecond, 10, 60);
   term_.TypeAfter(2 * kSecond, "ab");
   term_.TypeAfter(3 * kSecond, "\x1b[<0;10;5M\x1b[<0;10;5m");  // a click on the notice
   term_.TypeAfter(3 * kSecond + 100 * kMs, "c");
@@ -131,7 +132,7 @@ TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
   EXPECT_EQ(ReadKey(), 'b');
   EXPECT_EQ(ReadKey(), 'c') << "the click on the notice does nothing";
   EXPECT_EQ(term_.now, wall0 + 6 * kSecond);
-  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of 80 x 25.");
+  const std::optional<uint64_t> notice = term_.WhenShown("QX415 needs a terminal of at least 40 x 12.");
   ASSERT_TRUE(notice);
   EXPECT_EQ(*notice, wall0 + 1 * kSecond);
 }
@@ -140,7 +141,7 @@ TEST_F(OnTheTerminal, KeysTypedWhileTheNoticeShowsWaitForRoomThenActInOrder) {
 TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
   Boot(false);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.ResizeAfter(1 * kSecond, 10, 60);
   term_.TypeAfter(2 * kSecond, "x\x03");
   try {
     ReadKey();
@@ -157,7 +158,7 @@ TEST_F(OnTheTerminal, CtrlCWhileTheNoticeShowsActsAtOnce) {
 TEST_F(OnTheTerminal, CtrlZWhileTheNoticeShowsSuspendsAtOnce) {
   Boot(false);
   const uint64_t wall0 = term_.now;
-  term_.ResizeAfter(1 * kSecond, 20, 60);
+  term_.ResizeAfter(1 * kSecond, 10, 60);
   term_.TypeAfter(2 * kSecond, "x\x1ay");
   term_.ResizeAfter(4 * kSecond, 25, 80);
   for (int polls = 0; polls < 100000 && term_.now < wall0 + 3 * kSecond; ++polls) ASSERT_FALSE(KeyWaiting());
@@ -312,6 +313,59 @@ TEST_F(OnTheTerminal, FastTypingIsShownOnceAFrame) {
         << "presentation " << i;
   EXPECT_EQ(term_.WritesBetween(wall0 + 1, wall0 + 200 * kMs), 13u);
   EXPECT_TRUE(term_.WhenShown("vvvvvv", last_key_at));  // the last key's update
+}
+
+// A terminal a row short shows a part of the screen, not the notice:
+// keys reach the program at once.
+TEST_F(OnTheTerminal, ARowShortHoldsNoKeys) {
+  Boot(false);
+  const uint64_t wall0 = term_.now;
+  term_.ResizeAfter(1 * kSecond, 24, 80);
+  term_.TypeAfter(2 * kSecond, "ab");
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(term_.now, wall0 + 2 * kSecond);
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_FALSE(term_.WhenShown("QX415 needs a terminal"));
+}
+
+// In 40 x 120 the screen stands at row 8, column 21. The pointer in the
+// margin's corner is over the screen's first cell; moved to row 9,
+// column 22 it is over the screen's second row and column: a move of one
+// cell, 8 driver units each way.
+TEST_F(OnTheTerminal, MouseReportsMapThroughThePlace) {
+  Boot(true);
+  term_.ResizeAfter(1 * kSecond, 40, 120);
+  term_.TypeAfter(2 * kSecond, "\x1b[<35;1;1M");
+  term_.TypeAfter(3 * kSecond, "\x1b[<35;22;9M");
+  const int x0 = machine().MouseX(), y0 = machine().MouseY();
+  const uint64_t after_both = term_.now + 4 * kSecond;
+  for (int polls = 0; polls < 1000000 && term_.now < after_both; ++polls) KeyWaiting();
+  EXPECT_EQ(machine().MouseX() - x0, 8);
+  EXPECT_EQ(machine().MouseY() - y0, 8);
+  ASSERT_TRUE(term_.WhenShown("\x1b[8;21H"));
+}
+
+// A pointing mouse goes to the screen cell under the pointer: in a
+// terminal a row short whose view has moved down a row (for a change on
+// the last row), terminal row 1 is screen row 2.
+TEST_F(OnTheTerminal, APointingMouseGoesToTheCellInView) {
+  Profile profile = Profile::Vga();
+  profile.WithMouse().WithPointing();
+  machine_ = std::make_unique<Machine>(profile, &frontend_);
+  frontend_.Start(*machine_);
+  ResetProgramState();
+  testing::StartToolkit();
+  term_.ResizeAfter(1 * kSecond, 24, 80);
+  const uint64_t resized = term_.now + 2 * kSecond;
+  while (term_.now < resized) KeyWaiting();
+  CursorHidden();  // else the view would keep to the cursor's row
+  PutStr(25, 1, "the last row", 0x1F);
+  term_.TypeAfter(1 * kSecond, "\x1b[<35;5;1M");
+  const uint64_t after = term_.now + 2 * kSecond;
+  while (term_.now < after) KeyWaiting();
+  ASSERT_TRUE(term_.WhenShown("the last row"));
+  EXPECT_EQ(machine().MouseX(), 4 * 8);
+  EXPECT_EQ(machine().MouseY(), 1 * 8);
 }
 
 }  // namespace

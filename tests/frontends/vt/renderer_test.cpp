@@ -104,12 +104,18 @@ TEST_F(XtermRenderer, CursorOffTheScreenIsHidden) {
 }
 
 TEST_F(XtermRenderer, SmallTerminalShowsTheSizeNeededUntilResized) {
-  r.SetTerminalSize(20, 60);
+  r.SetTerminalSize(11, 60);  // a row short of the least
   ScreenFrame f = Frame(25, 80);
-  EXPECT_EQ(Shown(r.Render(f)),
-            Shown(kSgr0 + kClear +
-                  "\x1b[1;1HQX415 needs a terminal of 80 x 25.\x1b[2;1HThis one is 60 x 20." + kCivis));
+  EXPECT_EQ(
+      Shown(r.Render(f)),
+      Shown(kSgr0 + kClear +
+            "\x1b[1;1HQX415 needs a terminal of at least 40 x 12.\x1b[2;1HThis one is 60 x 11." + kCivis));
   EXPECT_FALSE(r.Differs(f));
+  r.SetTerminalSize(30, 20);  // narrow: the sentences broken at blanks, the last column left alone
+  EXPECT_EQ(Shown(r.Render(f)), Shown(kSgr0 + kClear +
+                                      "\x1b[1;1HQX415 needs a\x1b[2;1Hterminal of at\x1b[3;1Hleast 40 x 12."
+                                      "\x1b[4;1HThis one is 20 x\x1b[5;1H30." +
+                                      kCivis));
   r.SetTerminalSize(30, 100);
   EXPECT_TRUE(r.Differs(f));
   const std::string redraw = r.Render(f);
@@ -132,7 +138,7 @@ TEST_F(XtermRenderer, FinishLeavesTheCursorOnAFreshLineBelowTheScreen) {
   r.Render(f);
   EXPECT_EQ(Shown(r.Finish()), Shown(kSgr0 + "\x1b[2;1H\r\n"));
 
-  r.SetTerminalSize(20, 60);  // the notice's two lines
+  r.SetTerminalSize(10, 60);  // the notice's two lines
   r.Render(Frame(25, 80));
   EXPECT_EQ(Shown(r.Finish()), Shown("\x1b[3;1H"));
 }
@@ -250,10 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"},
         PaletteCase{"the theme's 16", "xterm-256color", ColourDepth::kTheme16,
                     "\x1b[97m\x1b[47mF\x1b[30mr\x1b[37m\x1b[44m░"},
+        // White on light grey would be bold light grey on light grey: the
+        // hot letter is bold black (dark grey where bold is bright), and
+        // underlined, as dark grey's own look is that.
         PaletteCase{"the theme's on 8 colours: bright as bold", "xterm", ColourDepth::kTheme16,
-                    "\x1b[1m\x1b[37m\x1b[47mF\x1b(B\x1b[m\x1b[30m\x1b[47mr\x1b[37m\x1b[44m░"},
+                    "\x1b[1m\x1b[4m\x1b[30m\x1b[47mF\x1b(B\x1b[m\x1b[30m\x1b[47mr\x1b[37m\x1b[44m░"},
+        // xterm's white on its light grey has a contrast of 1.27: dark grey,
+        // underlined.
         PaletteCase{"16 chosen where terminfo has 8: ECMA-48's bright colours", "xterm", ColourDepth::k16,
-                    "\x1b[97m\x1b[47mF\x1b[30mr\x1b[37m\x1b[44m░"},
+                    "\x1b[4m\x1b[90m\x1b[47mF\x1b(B\x1b[m\x1b[30m\x1b[47mr\x1b[37m\x1b[44m░"},
         PaletteCase{"256 chosen where terminfo has 8", "xterm", ColourDepth::k256,
                     "\x1b[38;5;231m\x1b[48;5;248mF\x1b[38;5;16mr\x1b[38;5;248m\x1b[48;5;19m░"}));
 
@@ -304,9 +315,9 @@ TEST(ColourPen, BlinkBitAndBackground) {
   EXPECT_EQ(p.bg, 4);
   EXPECT_TRUE(p.blink);
   EXPECT_FALSE(p.bold);
-  const Pen eight = ColourPen(0x4C, ColourDepth::k8);  // light red on red
-  EXPECT_EQ(eight.fg, 1);
+  const Pen eight = ColourPen(0x4C, ColourDepth::k8);  // light red on red: bold red on red would hide it
   EXPECT_EQ(eight.bg, 1);
+  EXPECT_NE(eight.fg, eight.bg);
   EXPECT_TRUE(eight.bold);
 }
 
