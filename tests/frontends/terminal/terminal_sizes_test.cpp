@@ -69,8 +69,12 @@ TEST_P(LargerTerminal, PlacesTheScreen) {
   EXPECT_EQ(vt.At(p.row + 1, p.col).ch, U'┌');
   EXPECT_EQ(vt.At(p.row + 23, p.col + 79).ch, U'┘');
   EXPECT_EQ(vt.At(p.row, p.col).look.bg, 248) << "the full-screen window's light grey";
-  if (p.row > 1) EXPECT_EQ(vt.At(p.row - 1, p.col).look, testing::Look{});
-  if (p.col > 1) EXPECT_EQ(vt.At(p.row, p.col - 1).look, testing::Look{});
+  if (p.row > 1) {
+    EXPECT_EQ(vt.At(p.row - 1, p.col).look, testing::Look{});
+  }
+  if (p.col > 1) {
+    EXPECT_EQ(vt.At(p.row, p.col - 1).look, testing::Look{});
+  }
   s.Send("\x03");
   ASSERT_TRUE(s.WaitExit(5000));
 }

@@ -64,7 +64,9 @@ TEST_P(OnPalette, EveryPairOfDifferentColoursIsLegible) {
       const Rgb shown = (*c.palette)[size_t(eight && pen.bold ? pen.fg + 8 : pen.fg)];
       const double wanted = std::min(1.5, ContrastRatio(VgaColour(fg), VgaColour(bg)));
       EXPECT_GE(ContrastRatio(shown, (*c.palette)[size_t(bg_number)]), wanted) << "PC " << fg << " on " << bg;
-      if (eight) EXPECT_EQ(pen.bold, fg >= 8) << "bright stays bold: PC " << fg << " on " << bg;
+      if (eight) {
+        EXPECT_EQ(pen.bold, fg >= 8) << "bright stays bold: PC " << fg << " on " << bg;
+      }
     }
   }
 }

@@ -9,12 +9,14 @@
 #include <string>
 
 namespace qx415 {
-namespace {
 
+// Found by GoogleTest beside the type, for the failures' messages.
 void PrintTo(const View& v, std::ostream* os) {
   *os << "at " << v.term_row << "," << v.term_col << " rows " << v.top << "+" << v.rows << " cols " << v.left
       << "+" << v.cols;
 }
+
+namespace {
 
 struct PlaceCase {
   const char* name;

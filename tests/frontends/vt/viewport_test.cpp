@@ -15,9 +15,11 @@
 #include "support/vt_screen.h"
 
 namespace qx415 {
-namespace {
 
+// Found by GoogleTest beside the type, for the failures' messages.
 void PrintTo(const Span& s, std::ostream* os) { *os << s.first << ".." << s.last; }
+
+namespace {
 
 // The rows and columns to follow, leaving the focus aside.
 std::pair<std::optional<Span>, std::optional<Span>> Followed(const ScreenFrame& now,
