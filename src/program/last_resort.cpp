@@ -4,11 +4,11 @@
 #include <exception>
 #include <new>
 
+#include "program/complain.h"
+
 namespace qx415 {
 
 namespace {
-
-constexpr int kExitFailed = 1;
 
 // What the terminate handler needs; set for the length of a LastResort on
 // its thread (runs on other threads have their own).
@@ -18,18 +18,13 @@ thread_local void (*g_put_back)() = nullptr;
 // The handler installed before ours, for the threads outside a LastResort.
 std::terminate_handler g_previous = nullptr;
 
-void Report(const std::string& name, std::FILE* err, const std::string& what) {
-  std::fprintf(err, "%s: %s\n", name.c_str(), what.c_str());
-  std::fflush(err);
-}
-
 // An exception from a destructor or another place none may leave: the
 // process cannot go on, but it still ends as LastResort says.
 [[noreturn]] void OnTerminate() {
   if (!g_name && g_previous) g_previous();
   if (g_put_back) g_put_back();
   const std::string what = std::current_exception() ? CurrentFailure() : "ended without finishing its work";
-  if (g_name && g_err) Report(*g_name, g_err, what);
+  if (g_name && g_err) Complain(*g_name, what, g_err);
   std::_Exit(kExitFailed);
 }
 
@@ -78,7 +73,7 @@ int LastResort(const std::string& name, std::FILE* err, const std::function<int(
     return body();
   } catch (...) {
     if (put_back) put_back();
-    Report(name, err, CurrentFailure());
+    Complain(name, CurrentFailure(), err);
     return kExitFailed;
   }
 }

@@ -9,19 +9,12 @@
 #include "frontends/console/console_frontend.h"
 #include "frontends/console/windows_console.h"
 #include "program/command_line.h"
+#include "program/complain.h"
 #include "program/last_resort.h"
 #include "program/machine_options.h"
 
 namespace qx415 {
 namespace {
-
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-void Complain(const std::string& name, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
-  std::fflush(stderr);
-}
 
 constexpr const char* kWhatItDoes =
     "Runs the program in this console window on an emulated PC: by default a VGA\n"

@@ -25,17 +25,11 @@
 #include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminfo.h"
 #include "frontends/terminal/tty.h"
+#include "program/complain.h"
 #include "program/last_resort.h"
 
 namespace qx415 {
 namespace {
-
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-void Complain(const std::string& name, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
-}
 
 // The terminal in the program's modes, if any, and the front end drawing
 // on it: a program that calls exit() in the middle of its run gets it
