@@ -10,7 +10,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
 #include "frontends/terminal/terminal_frontend.h"
-#include "frontends/terminal/terminfo.h"
+#include "frontends/vt/term_caps.h"
 #include "support/toolkit_test.h"
 
 namespace qx415::testing {
@@ -147,12 +146,6 @@ class FakeTerminal : public TerminalPort {
   int rows_ = 25, cols_ = 80;
 };
 
-inline TermCaps Xterm() {
-  const std::optional<TermCaps> caps = LoadCaps("xterm-256color");
-  if (!caps) throw std::runtime_error("no terminfo entry for xterm-256color");
-  return *caps;
-}
-
 // The toolkit started on a machine whose front end is the terminal's.
 class OnTheTerminal : public ::testing::Test {
  protected:
@@ -175,7 +168,7 @@ class OnTheTerminal : public ::testing::Test {
   }
 
   FakeTerminal term_;
-  TermCaps caps_ = Xterm();
+  TermCaps caps_ = Xterm256ColorCaps();
   TerminalFrontEnd frontend_{term_, caps_, true, DecoderOptions{}};
   std::unique_ptr<Machine> machine_;
 };

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/terminfo.h"
 #include "frontends/vt/renderer.h"
+#include "frontends/vt/term_caps.h"
 #include "support/vt_screen.h"
 
 namespace qx415 {
@@ -187,12 +187,6 @@ TEST(Viewport, ColumnsFollowOnANarrowTerminal) {
   EXPECT_EQ(v.top(), 0);
 }
 
-TermCaps XtermCaps() {
-  const std::optional<TermCaps> caps = LoadCaps("xterm-256color");
-  if (!caps) throw std::runtime_error("no terminfo entry for xterm-256color");
-  return *caps;
-}
-
 // What a terminal shows after the renderer's bytes.
 class OnATerminal : public ::testing::Test {
  protected:
@@ -205,7 +199,7 @@ class OnATerminal : public ::testing::Test {
     vt_.Feed(bytes);
     return bytes;
   }
-  Renderer r_{XtermCaps(), true, ColourDepth::k256};
+  Renderer r_{Xterm256ColorCaps(), true, ColourDepth::k256};
   testing::VtScreen vt_{25, 80};
 };
 
