@@ -152,11 +152,14 @@ class OnTheTerminal : public ::testing::Test {
   void Boot(bool mouse) {
     Profile profile = Profile::Vga();
     if (mouse) profile.WithMouse();
+    Boot(profile);
+    ASSERT_EQ(MousePresent, mouse);
+  }
+  void Boot(const Profile& profile) {
     machine_ = std::make_unique<Machine>(profile, &frontend_);
     frontend_.Start(*machine_);
     ResetProgramState();
     testing::StartToolkit();
-    ASSERT_EQ(MousePresent, mouse);
   }
   Machine& machine() { return *machine_; }
 

@@ -349,12 +349,7 @@ TEST_F(OnTheTerminal, MouseReportsMapThroughThePlace) {
 // terminal a row short whose view has moved down a row (for a change on
 // the last row), terminal row 1 is screen row 2.
 TEST_F(OnTheTerminal, APointingMouseGoesToTheCellInView) {
-  Profile profile = Profile::Vga();
-  profile.WithMouse().WithPointing();
-  machine_ = std::make_unique<Machine>(profile, &frontend_);
-  frontend_.Start(*machine_);
-  ResetProgramState();
-  testing::StartToolkit();
+  Boot(Profile::Vga().WithMouse().WithPointing());
   term_.ResizeAfter(1 * kSecond, 24, 80);
   const uint64_t resized = term_.now + 2 * kSecond;
   while (term_.now < resized) KeyWaiting();
