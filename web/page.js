@@ -202,16 +202,12 @@ class Page {
   fail(kind, details) {
     const f = failure(kind, details);
     removeEventListener('keydown', early.listener);  // keys no program will take are the browser's again
-    $('failure-text').textContent = f.text;
     const action = $('failure-action');
     action.hidden = !f.action;
     action.textContent = f.action === 'restart' ? 'Start it again' : 'Reload the page';
     action.onclick = f.action === 'restart' ? () => this.restart() : () => location.reload();
-    $('failure').hidden = false;
-    $('screen-frame').hidden = !this.everStarted;
     // Without a program that can run, the controls that need one would not help.
-    if (!f.action) for (const id of ['restart', 'choose-files', 'copy-screen']) $(id).disabled = true;
-    this.setState('failed');
+    early.show(f.text, this.everStarted, !f.action);
     (f.action ? action : $('failure-text')).focus();
   }
 
