@@ -152,8 +152,7 @@ class Page {
   // them for its first run), and from now on each key as it comes.
   runtimeReady() {
     removeEventListener('keydown', early.listener);
-    for (const k of early.keys) this.call(() => this.withString(k.key, (key) => this.withString(k.code,
-      (code) => this.module._qx415_key(key, code, k.modifiers))));
+    for (const k of early.keys) this.sendKey(k.key, k.code, k.modifiers);
     early.keys.length = 0;
     setIcon((c) => {
       const p = this.module._qx415_glyph(c);
@@ -203,16 +202,12 @@ class Page {
   fail(kind, details) {
     const f = failure(kind, details);
     removeEventListener('keydown', early.listener);  // keys no program will take are the browser's again
-    $('failure-text').textContent = f.text;
     const action = $('failure-action');
     action.hidden = !f.action;
     action.textContent = f.action === 'restart' ? 'Start it again' : 'Reload the page';
     action.onclick = f.action === 'restart' ? () => this.restart() : () => location.reload();
-    $('failure').hidden = false;
-    $('screen-frame').hidden = !this.everStarted;
     // Without a program that can run, the controls that need one would not help.
-    if (!f.action) for (const id of ['restart', 'choose-files', 'copy-screen']) $(id).disabled = true;
-    this.setState('failed');
+    early.show(f.text, this.everStarted, !f.action);
     (f.action ? action : $('failure-text')).focus();
   }
 
@@ -283,6 +278,13 @@ class Page {
     try { return f(p); } finally { m._free(p); }
   }
 
+  // A key event's key and code to the program (modifier bits: 1 Shift,
+  // 2 Ctrl, 4 Alt, 8 Meta); true when it is a PC key, which it took.
+  sendKey(key, code, modifiers) {
+    return this.call(() => this.withString(key, (k) => this.withString(code,
+      (c) => this.module._qx415_key(k, c, modifiers))));
+  }
+
   key(e) {
     if (isFocusKey(e)) {
       e.preventDefault();
@@ -292,9 +294,7 @@ class Page {
     if (isFormControl(e.target) || !this.module || this.finished) return;
     this.unlockAudio();
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    const taken = this.call(() => this.withString(e.key, (k) => this.withString(e.code,
-      (c) => this.module._qx415_key(k, c, mods))));
-    if (!taken) return;
+    if (!this.sendKey(e.key, e.code, mods)) return;
     e.preventDefault();
     this.keyAt = e.timeStamp;
     this.woke();

@@ -10,7 +10,6 @@
 // stylesheet's NARROW query) and the screen fits the window itself.
 
 export const FRAME_MS = 1000 / 70;       // the PC's display refresh
-export const CURSOR_MS = 16 * FRAME_MS;  // the cursor's blink period, half on, half off
 export const TEXT_MS = 32 * FRAME_MS;    // blinking text's period
 export const NARROW = '(max-width: 879.98px), (orientation: portrait)';
 const SCREEN_W = 640, SCREEN_H = 400;    // 40 columns are drawn twice as wide

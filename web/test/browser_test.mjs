@@ -18,13 +18,11 @@ import { after, before, describe, test } from 'node:test';
 
 import { assertSameScreen, ctx, headlessOptions } from './browser_context.mjs';
 import { failureTests } from './failure_tests.mjs';
-import { decodePng, headlessScreens, idle, openPage, play, scriptsDir } from './harness.mjs';
+import { decodePng, headlessScreens, idle, openPage, play, script } from './harness.mjs';
 import { programPageTests } from './program_page_tests.mjs';
 import { visitorTests } from './visitor_tests.mjs';
 
 const { headless } = ctx;
-
-const script = (name) => fs.readFileSync(path.join(scriptsDir, `${name}.script`), 'utf8');
 
 // Each script on the page and through qx415-headless with the same profile
 // (Zoom Windows is played with the accessibility tree, visitor_tests.mjs).

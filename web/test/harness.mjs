@@ -12,7 +12,10 @@ import puppeteer from 'puppeteer-core';
 
 export const webDir = path.dirname(path.dirname(new URL(import.meta.url).pathname));
 export const driveDir = path.join(webDir, 'drive');
-export const scriptsDir = path.join(webDir, 'test', 'scripts');
+const scriptsDir = path.join(webDir, 'test', 'scripts');
+
+// The text of web/test/scripts/NAME.script.
+export const script = (name) => fs.readFileSync(path.join(scriptsDir, `${name}.script`), 'utf8');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
@@ -202,17 +205,11 @@ export async function play(page, text) {
       await page.mouse.down({ button });
       await page.mouse.up({ button });
     } else if (word === 'shifttab') {
-      await page.keyboard.down('Shift');
-      await page.keyboard.press('Tab');
-      await page.keyboard.up('Shift');
+      await pressWith(page, ['Shift'], 'Tab');
     } else if (word === 'ctrlleft' || word === 'ctrlright') {
-      await page.keyboard.down('Control');
-      await page.keyboard.press(word === 'ctrlleft' ? 'ArrowLeft' : 'ArrowRight');
-      await page.keyboard.up('Control');
+      await pressWith(page, ['Control'], word === 'ctrlleft' ? 'ArrowLeft' : 'ArrowRight');
     } else if (word.startsWith('alt+')) {
-      await page.keyboard.down('Alt');
-      await page.keyboard.press(`Key${word[4].toUpperCase()}`);
-      await page.keyboard.up('Alt');
+      await pressWith(page, ['Alt'], `Key${word[4].toUpperCase()}`);
     } else if (/^f([1-9]|10)$/.test(word)) {
       await page.keyboard.press(word.toUpperCase());
     } else if (KEYS[word]) {

@@ -11,7 +11,7 @@ import { test } from 'node:test';
 
 import { assertSameScreen, ctx, headlessOptions } from './browser_context.mjs';
 import {
-  accessibilityNodes, chooseFiles, decodePng, dropFiles, focused, headlessScreens, idle, openPage, play, pressWith, scriptsDir,
+  accessibilityNodes, chooseFiles, decodePng, dropFiles, focused, headlessScreens, idle, openPage, play, pressWith, script,
 } from './harness.mjs';
 
 const NARROW = { width: 480, height: 800 };
@@ -19,7 +19,6 @@ const SMALL = { width: 700, height: 500 };
 const WIDE = { width: 1600, height: 900 };
 
 const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
-const script = (name) => fs.readFileSync(path.join(scriptsDir, `${name}.script`), 'utf8');
 
 // The listed uploads once there are `n` of them: each item's text, and
 // whether its DOS name took more than one line.

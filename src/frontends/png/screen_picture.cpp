@@ -101,13 +101,4 @@ bool CursorShows(const ScreenInfo& s) {
   return !s.IsCursorHidden() && s.cursor_row < s.rows && s.cursor_col < s.cols;
 }
 
-bool ScreenBlinks(const Machine& m) {
-  const ScreenInfo s = m.Screen();
-  if (CursorShows(s)) return true;
-  for (int row = 0; row < s.rows; ++row)
-    for (int col = 0; col < s.cols; ++col)
-      if (m.CellAttr(row, col) & kBlinkBit) return true;
-  return false;
-}
-
 }  // namespace qx415

@@ -38,8 +38,4 @@ Picture RenderCell(const Machine& m, const Cp437Font& font, int row, int col, Bl
 // Whether the cursor shows: not hidden, and on the screen.
 bool CursorShows(const ScreenInfo& s);
 
-// Whether anything on the screen blinks: a visible cursor or a character
-// with the blink bit.
-bool ScreenBlinks(const Machine& m);
-
 }  // namespace qx415

@@ -1,8 +1,7 @@
 // Blinking in a picture: a character with the blink bit and the cursor
 // show in their visible phase and are gone in the other, where the cell
-// is its background alone; ScreenBlinks tells when a redraw is needed. A
-// cell drawn alone (the web page's cursor and blinking cells) is drawn
-// as in the whole screen.
+// is its background alone. A cell drawn alone (the web page's cursor and
+// blinking cells) is drawn as in the whole screen.
 
 #include "frontends/png/screen_picture.h"
 
@@ -43,9 +42,6 @@ TEST_F(ScreenPicture, BlinkingTextShowsOnlyInItsVisiblePhase) {
   EXPECT_EQ(Red(RenderScreen(m, font), 0, 0), 0xFF);
   EXPECT_EQ(Red(RenderScreen(m, font, {false, true}), 0, 0), 0x00);  // the blue background
   EXPECT_EQ(Red(RenderScreen(m, font, {false, true}), 0, 1), 0xFF);  // no blink bit: steady
-  EXPECT_TRUE(ScreenBlinks(m));
-  m.memory().SetByte(kColorTextSegment, 1, 0x1C);
-  EXPECT_FALSE(ScreenBlinks(m));
 }
 
 TEST_F(ScreenPicture, CursorShowsOnlyInItsVisiblePhase) {
@@ -58,7 +54,6 @@ TEST_F(ScreenPicture, CursorShowsOnlyInItsVisiblePhase) {
   m.SetBda(0x51, 0);
   EXPECT_EQ(Red(RenderScreen(m, blank), 0, 0, 15), 0xFF);
   EXPECT_EQ(Red(RenderScreen(m, blank, {true, false}), 0, 0, 15), 0x00);
-  EXPECT_TRUE(ScreenBlinks(m));
 }
 
 // The pixels of cell (row, col) of a screen picture, row after row.

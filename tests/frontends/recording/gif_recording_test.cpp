@@ -37,30 +37,22 @@ void Typist(void (*cursor)()) {
 void HiddenCursorTypist() { Typist(CursorHidden); }
 void UnderlineCursorTypist() { Typist(CursorNormal); }
 
-// Writes "A", pauses 700 s, writes "B" beside it and waits for a key.
-void LongPause() {
+// Writes "A", makes `pauses` pauses of `ms` each, writes "B" beside it
+// and waits for a key.
+void ABetweenPauses(uint32_t ms, int pauses) {
   ConsoleStartup();
   InitWindows();
   CursorHidden();
   WriteWin(1, 1, "A");
-  Machine::Current().Pause(700'000);
+  for (int i = 0; i < pauses; ++i) Machine::Current().Pause(ms);
   WriteWin(1, 2, "B");
   char ch, ext;
   GetKey(ch, ext);
 }
-
-// The same with "A" shown for 277 days, longer than an int of
-// hundredths holds.
-void AgesLongPause() {
-  ConsoleStartup();
-  InitWindows();
-  CursorHidden();
-  WriteWin(1, 1, "A");
-  for (int i = 0; i < 6; ++i) Machine::Current().Pause(4'000'000'000u);
-  WriteWin(1, 2, "B");
-  char ch, ext;
-  GetKey(ch, ext);
-}
+// "A" for 700 s.
+void LongPause() { ABetweenPauses(700'000, 1); }
+// "A" for 277 days, longer than an int of hundredths holds.
+void AgesLongPause() { ABetweenPauses(4'000'000'000u, 6); }
 
 GifAnimation Read(const RecordedRun& run) {
   std::string error;

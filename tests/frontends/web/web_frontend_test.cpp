@@ -95,6 +95,15 @@ class WebFrontEndTest : public ::testing::Test {
     do ReadMouse();
     while (!KeyTest());
   }
+  // `call` ends the run as the page's stop does.
+  static void ExpectStoppedByThePage(const std::function<void()>& call) {
+    try {
+      call();
+      FAIL() << "the run went on";
+    } catch (const ProgramHalted& h) {
+      EXPECT_EQ(h.code, kStoppedByPage);
+    }
+  }
 
   FakePort port;
   WebFrontEnd frontend{port};
@@ -205,12 +214,7 @@ TEST_F(WebFrontEndTest, IdleOnlyWhenNothingWaits) {
 TEST_F(WebFrontEndTest, StopEndsTheRunAtTheNextCall) {
   Boot(Profile::Vga());
   frontend.Stop();
-  try {
-    KeyTest();
-    FAIL() << "the run went on";
-  } catch (const ProgramHalted& h) {
-    EXPECT_EQ(h.code, kStoppedByPage);
-  }
+  ExpectStoppedByThePage([&] { KeyTest(); });
 }
 
 // A second of work without a poll (DOS calls of 100 us each, as a large
@@ -234,12 +238,7 @@ TEST_F(WebFrontEndTest, LongWorkGivesTheBrowserItsTurnsAndStopActs) {
   ASSERT_FALSE(port.presented.empty());
   EXPECT_EQ(port.presented.back(), 'W');
   frontend.Stop();
-  try {
-    dos_call();
-    FAIL() << "the work went on";
-  } catch (const ProgramHalted& h) {
-    EXPECT_EQ(h.code, kStoppedByPage);
-  }
+  ExpectStoppedByThePage(dos_call);
 }
 
 TEST_F(WebFrontEndTest, PointerMovesTheDriverInUnitsAndButtonsAndWheelArrive) {
