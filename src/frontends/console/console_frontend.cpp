@@ -171,14 +171,13 @@ bool ConsoleFrontEnd::SleepUntil(Machine& m, uint64_t until, bool ends_on_input)
   }
 }
 
-// Reads and delivers what input records are there; true when some came.
-bool ConsoleFrontEnd::ReadAndDeliverInput(Machine& m) {
+// Reads and delivers what input records are there.
+void ConsoleFrontEnd::ReadAndDeliverInput(Machine& m) {
   last_input_read_ = port_.WallNow();
   std::vector<ConsoleEvent> events;
   if (!port_.ReadInput(events)) m.Halt(kClosedStatus);  // the console is gone
   for (const ConsoleEvent& e : events) Take(m, e);
   DeliverBacklog(m);
-  return !events.empty();
 }
 
 void ConsoleFrontEnd::Take(Machine& m, const ConsoleEvent& e) {

@@ -54,7 +54,7 @@ class ConsoleFrontEnd : public FrontEnd {
   bool NothingPending(const Machine& m) const;
   void WaitForInput(Machine& m);
   bool SleepUntil(Machine& m, uint64_t until, bool ends_on_input);
-  bool ReadAndDeliverInput(Machine& m);
+  void ReadAndDeliverInput(Machine& m);
   void Take(Machine& m, const ConsoleEvent& e);
   void DeliverBacklog(Machine& m);
   void Capture(const Machine& m);
