@@ -36,14 +36,13 @@ std::vector<ConsoleCell> NoticeCells(const std::string& line1, const std::string
 
 }  // namespace
 
-std::vector<ConsoleCell> ConsoleCells(const ScreenFrame& f) {
-  std::vector<ConsoleCell> out(f.cells.size());
+void ConsoleCells(const ScreenFrame& f, std::vector<ConsoleCell>& out) {
+  out.resize(f.cells.size());
   for (size_t i = 0; i < f.cells.size(); ++i) {
     const Cell c = f.cells[i];
     out[i].ch = static_cast<char16_t>(Cp437ToUnicode(c.ch));
     out[i].attr = f.mono ? MonoAttr(c.attr) : static_cast<uint16_t>(c.attr & 0x7F);
   }
-  return out;
 }
 
 std::vector<ConsoleRect> ChangedRects(const std::vector<ConsoleCell>& before,
@@ -86,7 +85,8 @@ void ConsoleFrontEnd::Start(Machine& m) {
   Measure();
   pacer_.Start(m.Now(), port_.WallNow());
   next_sync_ = m.Now();
-  Present(m, port_.WallNow(), true);
+  Capture(m);
+  Present(port_.WallNow(), true);
 }
 
 void ConsoleFrontEnd::InputPoll(Machine& m) {
@@ -110,7 +110,8 @@ void ConsoleFrontEnd::Working(Machine& m) {
   const uint64_t wall = port_.WallNow();
   if (wall - last_input_read_ < kInputReadUs) return;
   ReadAndDeliverInput(m);
-  PresentWhenDue(m, port_.WallNow());
+  Capture(m);
+  PresentWhenDue(port_.WallNow());
 }
 
 void ConsoleFrontEnd::Speaker(Machine&, bool on, uint32_t) {
@@ -130,15 +131,14 @@ void ConsoleFrontEnd::HandleNews(Machine& m) {
 // due and reads input at least every kInputReadUs.
 void ConsoleFrontEnd::KeepPace(Machine& m, bool polling) {
   const uint64_t wall = port_.WallNow();
-  CaptureScreen(m, frame_);
-  const bool changed = ConsoleCells(frame_) != shown_;
-  const uint64_t lead = polling && !changed ? Pacer::kIdleLeadUs : Pacer::kLeadUs;
+  Capture(m);
+  const uint64_t lead = polling && cells_ == shown_ ? Pacer::kIdleLeadUs : Pacer::kLeadUs;
   const uint64_t sleep = pacer_.SleepNeeded(m.Now(), wall, lead);
   if (sleep > 0) {
     if (SleepUntil(m, wall + sleep, polling)) pacer_.Start(m.Now(), port_.WallNow());
     return;
   }
-  PresentWhenDue(m, wall);
+  PresentWhenDue(wall);
   if (wall - last_input_read_ >= kInputReadUs) ReadAndDeliverInput(m);
 }
 
@@ -160,7 +160,8 @@ void ConsoleFrontEnd::WaitForInput(Machine& m) {
 bool ConsoleFrontEnd::SleepUntil(Machine& m, uint64_t until, bool ends_on_input) {
   for (;;) {
     const uint64_t now = port_.WallNow();
-    const uint64_t due = PresentWhenDue(m, now);
+    Capture(m);
+    const uint64_t due = PresentWhenDue(now);
     if (now >= until) return false;
     const uint64_t wake = due != 0 ? std::min(due, until) : until;
     const bool input = port_.WaitInput(wake == kUntilInput ? ConsolePort::kNoTimeout : wake - now);
@@ -170,14 +171,13 @@ bool ConsoleFrontEnd::SleepUntil(Machine& m, uint64_t until, bool ends_on_input)
   }
 }
 
-// Reads and delivers what input records are there; true when some came.
-bool ConsoleFrontEnd::ReadAndDeliverInput(Machine& m) {
+// Reads and delivers what input records are there.
+void ConsoleFrontEnd::ReadAndDeliverInput(Machine& m) {
   last_input_read_ = port_.WallNow();
   std::vector<ConsoleEvent> events;
   if (!port_.ReadInput(events)) m.Halt(kClosedStatus);  // the console is gone
   for (const ConsoleEvent& e : events) Take(m, e);
   DeliverBacklog(m);
-  return !events.empty();
 }
 
 void ConsoleFrontEnd::Take(Machine& m, const ConsoleEvent& e) {
@@ -201,7 +201,8 @@ void ConsoleFrontEnd::Take(Machine& m, const ConsoleEvent& e) {
       return;
     case ConsoleEvent::Kind::kResize:
       Measure();
-      Present(m, port_.WallNow(), true);
+      Capture(m);
+      Present(port_.WallNow(), true);
       return;
     case ConsoleEvent::Kind::kOther: return;
   }
@@ -213,49 +214,53 @@ void ConsoleFrontEnd::DeliverBacklog(Machine& m) {
   if (router_.Flush(m) == InputAction::kBreak) m.Halt(kBreakStatus);
 }
 
-// Presents a change of the screen if the gate lets it now; otherwise
-// returns the wall time when it will (0: nothing to present). The cursor
-// alone moves at once.
-uint64_t ConsoleFrontEnd::PresentWhenDue(Machine& m, uint64_t wall) {
+// The machine's screen as it is now, and its console cells: what the
+// presentation compares and writes.
+void ConsoleFrontEnd::Capture(const Machine& m) {
   CaptureScreen(m, frame_);
+  ConsoleCells(frame_, cells_);
+}
+
+// Presents a change of the screen captured last if the gate lets it now;
+// otherwise returns the wall time when it will (0: nothing to present).
+// The cursor alone moves at once.
+uint64_t ConsoleFrontEnd::PresentWhenDue(uint64_t wall) {
   if (Holding()) {
     ShowNotice(frame_);
     return 0;
   }
-  if (notice_.empty() && ConsoleCells(frame_) == shown_) {
+  if (notice_.empty() && cells_ == shown_) {
     PlaceCursor(false);
     return 0;
   }
   const uint64_t due = gate_.Due(wall, input_since_present_);
   if (due > wall) return due;
-  Present(m, wall, false);
+  Present(wall, false);
   return 0;
 }
 
-// Writes the screen (`all`: every cell, else the changed rectangles) and
-// places the cursor.
-void ConsoleFrontEnd::Present(Machine& m, uint64_t wall, bool all) {
-  CaptureScreen(m, frame_);
+// Writes the screen captured last (`all`: every cell, else the changed
+// rectangles) and places the cursor.
+void ConsoleFrontEnd::Present(uint64_t wall, bool all) {
   if (Holding()) {
     ShowNotice(frame_);
     return;
   }
-  const std::vector<ConsoleCell> cells = ConsoleCells(frame_);
   const bool whole = all || !notice_.empty() || shown_rows_ != frame_.rows || shown_cols_ != frame_.cols;
   notice_.clear();
   const std::vector<ConsoleRect> rects =
       whole ? std::vector<ConsoleRect>{ConsoleRect{0, 0, frame_.rows, frame_.cols}}
-            : ChangedRects(shown_, cells, frame_.rows, frame_.cols);
+            : ChangedRects(shown_, cells_, frame_.rows, frame_.cols);
   for (const ConsoleRect& r : rects) {
     std::vector<ConsoleCell> part;
     part.reserve(size_t(r.rows) * size_t(r.cols));
     for (int row = r.top; row < r.top + r.rows; ++row) {
-      const auto from = cells.begin() + row * frame_.cols + r.left;
+      const auto from = cells_.begin() + row * frame_.cols + r.left;
       part.insert(part.end(), from, from + r.cols);
     }
     port_.WriteCells(part, r);
   }
-  shown_ = cells;
+  shown_ = cells_;
   shown_rows_ = frame_.rows;
   shown_cols_ = frame_.cols;
   PlaceCursor(whole);

@@ -28,8 +28,8 @@ namespace qx415 {
 // The console cells of a screen frame: characters as Unicode, colour
 // attributes as they are (the console has no blinking, so bit 7 is
 // dropped), a monochrome display's as its grey, bright, underlined and
-// reverse cells.
-std::vector<ConsoleCell> ConsoleCells(const ScreenFrame& f);
+// reverse cells; into `out`, reusing its storage.
+void ConsoleCells(const ScreenFrame& f, std::vector<ConsoleCell>& out);
 // The rectangles where two pictures of the same size differ: one per band
 // of consecutive changed rows, from the leftmost changed column to the
 // rightmost.
@@ -54,11 +54,12 @@ class ConsoleFrontEnd : public FrontEnd {
   bool NothingPending(const Machine& m) const;
   void WaitForInput(Machine& m);
   bool SleepUntil(Machine& m, uint64_t until, bool ends_on_input);
-  bool ReadAndDeliverInput(Machine& m);
+  void ReadAndDeliverInput(Machine& m);
   void Take(Machine& m, const ConsoleEvent& e);
   void DeliverBacklog(Machine& m);
-  uint64_t PresentWhenDue(Machine& m, uint64_t wall);
-  void Present(Machine& m, uint64_t wall, bool all);
+  void Capture(const Machine& m);
+  uint64_t PresentWhenDue(uint64_t wall);
+  void Present(uint64_t wall, bool all);
   void PlaceCursor(bool always);
   void ShowNotice(const ScreenFrame& f);
   void Measure();
@@ -70,7 +71,8 @@ class ConsoleFrontEnd : public FrontEnd {
   Pacer pacer_;
   PresentationGate gate_;
   ScreenFrame frame_;               // the screen as last captured
-  std::vector<ConsoleCell> shown_;  // what the console shows of it
+  std::vector<ConsoleCell> cells_;  // its console cells
+  std::vector<ConsoleCell> shown_;  // what the console shows of the screen
   int shown_rows_ = 0, shown_cols_ = 0;
   std::string notice_;  // the notice shown, if any
   bool cursor_known_ = false;

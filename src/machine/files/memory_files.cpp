@@ -50,6 +50,17 @@ bool Names(const std::string& path, std::vector<std::string>& names) {
   return files::SplitSlashPath(path, names);
 }
 
+// Appends the rest of `file` to `out`, a part at a time through a buffer
+// on the heap (the copy of a tree recurses); false on a read error.
+bool ReadRest(HostFile& file, std::string& out) {
+  std::vector<uint8_t> part(size_t{1} << 16);
+  size_t n = 0;
+  bool read = true;
+  while ((read = file.Read(part.data(), part.size(), n)) && n > 0)
+    out.append(reinterpret_cast<const char*>(part.data()), n);
+  return read;
+}
+
 }  // namespace
 
 MemoryFiles::MemoryFiles(HostSpace space) : root_(std::make_unique<Node>()), space_(space) {
@@ -197,16 +208,11 @@ bool CopyTree(HostFiles& from, const std::string& from_dir, MemoryFiles& to, con
     if (e.kind != HostKind::kFile) continue;
     std::unique_ptr<HostFile> file;
     std::string contents;
-    if (from.Open(from_dir, source, file) != OpenResult::kOpened) {
+    if (from.Open(from_dir, source, file) != OpenResult::kOpened || !ReadRest(*file, contents)) {
       ok = false;
       continue;
     }
-    uint8_t chunk[65536];
-    size_t n = 0;
-    bool read = true;
-    while ((read = file->Read(chunk, sizeof chunk, n)) && n > 0)
-      contents.append(reinterpret_cast<const char*>(chunk), n);
-    ok = read && to.AddFile(target, std::move(contents), e.read_only, e.modified) && ok;
+    ok = to.AddFile(target, std::move(contents), e.read_only, e.modified) && ok;
   }
   return ok;
 }

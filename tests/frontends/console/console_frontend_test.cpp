@@ -194,6 +194,24 @@ class OnTheConsole : public ::testing::Test {
   std::unique_ptr<Machine> machine_;
 };
 
+// A started machine on a console of its own, for a case that runs a
+// program of its own to its end.
+struct ConsoleRun {
+  explicit ConsoleRun(const Profile& profile = Profile::Vga()) : machine(profile, &frontend) {
+    frontend.Start(machine);
+  }
+  FakeConsole console;
+  ConsoleFrontEnd frontend{console};
+  Machine machine;
+};
+
+// A program that starts the toolkit and reads a key.
+void ReadsAKey() {
+  testing::StartToolkit();
+  char ch = 0, ext = 0;
+  GetKey(ch, ext);
+}
+
 class ConsoleIdleKeyReader : public OnTheConsole, public ::testing::WithParamInterface<bool> {};
 
 // Ten seconds of waiting for a key: one sleep, with no time-out, and the
@@ -279,18 +297,13 @@ TEST_F(OnTheConsole, TheMouseIsTheDriversMotionAndButtons) {
 // A mouse that points: the driver's pointer stands on the cell the
 // console's pointer is on, from the first record on.
 TEST_F(OnTheConsole, APointingMouseIsPlacedOnItsCell) {
-  FakeConsole console;
-  ConsoleFrontEnd frontend(console);
-  Machine machine(Profile::Vga().WithPointing(), &frontend);
-  frontend.Start(machine);
-  console.SendAfter(1 * kSecond, Mouse(12, 7, 0, kMouseMoved));
-  console.SendAfter(2 * kSecond, Letter('z'));
+  ConsoleRun run(Profile::Vga().WithPointing());
+  run.console.SendAfter(1 * kSecond, Mouse(12, 7, 0, kMouseMoved));
+  run.console.SendAfter(2 * kSecond, Letter('z'));
   static int16_t buttons, row, col;
   buttons = -1;
-  RunProgram(machine, [] {
-    testing::StartToolkit();
-    char ch = 0, ext = 0;
-    GetKey(ch, ext);
+  RunProgram(run.machine, [] {
+    ReadsAKey();
     MouseRead(buttons, row, col);
   });
   EXPECT_EQ(row, 7);
@@ -321,39 +334,23 @@ TEST_F(OnTheConsole, ASmallWindowShowsTheNoticeAndKeysWaitUntilItIsLargeEnough) 
   EXPECT_EQ(buttons, 0) << "the click on the notice reached the program";
 }
 
+// Ctrl+C from the control handler or typed, and closing the window.
 TEST_F(OnTheConsole, CtrlCAndClosingTheWindowEndTheProgram) {
   const struct {
-    ConsoleNews news;
+    const char* name;
+    std::optional<ConsoleNews> news;  // none: Ctrl+C typed
     int status;
-  } cases[] = {{{true, false}, 130}, {{false, true}, 129}};
+  } cases[] = {{"interrupt", ConsoleNews{true, false}, 130},
+               {"closing", ConsoleNews{false, true}, 129},
+               {"ctrl_c_typed", std::nullopt, 130}};
   for (const auto& c : cases) {
-    FakeConsole console;
-    ConsoleFrontEnd frontend(console);
-    Machine machine(Profile::Vga(), &frontend);
-    frontend.Start(machine);
-    console.NewsAfter(1 * kSecond, c.news);
-    const int status = RunProgram(machine, [] {
-      testing::StartToolkit();
-      char ch = 0, ext = 0;
-      GetKey(ch, ext);
-    });
-    EXPECT_EQ(status, c.status);
+    ConsoleRun run;
+    if (c.news)
+      run.console.NewsAfter(1 * kSecond, *c.news);
+    else
+      run.console.SendAfter(1 * kSecond, ConsoleEvent::Key('C', 0x2E, 0x03, console_state::kLeftCtrl));
+    EXPECT_EQ(RunProgram(run.machine, ReadsAKey), c.status) << c.name;
   }
-}
-
-TEST_F(OnTheConsole, CtrlCTypedIsABreak) {
-  FakeConsole console;
-  ConsoleFrontEnd frontend(console);
-  Machine machine(Profile::Vga(), &frontend);
-  frontend.Start(machine);
-  console.SendAfter(1 * kSecond, ConsoleEvent::Key('C', 0x2E, 0x03, console_state::kLeftCtrl));
-  EXPECT_EQ(RunProgram(machine,
-                       [] {
-                         testing::StartToolkit();
-                         char ch = 0, ext = 0;
-                         GetKey(ch, ext);
-                       }),
-            130);
 }
 
 // Work without a poll: DOS calls that each take 100 us of the console's
@@ -377,10 +374,8 @@ TEST_F(OnTheConsole, LongWorkStillEndsAtOnce) {
     bool typed;
   } cases[] = {{"ctrl_break", false}, {"ctrl_c_behind_keys", true}};
   for (const auto& c : cases) {
-    FakeConsole console;
-    ConsoleFrontEnd frontend(console);
-    Machine machine(Profile::Vga(), &frontend);
-    frontend.Start(machine);
+    ConsoleRun run;
+    FakeConsole& console = run.console;
     const uint64_t at = console.now + 1 * kSecond;
     if (c.typed) {
       for (int i = 0; i < 200; ++i) console.SendAfter(1 * kSecond, ConsoleEvent::Key(' ', 0x39, ' ', 0));
@@ -389,7 +384,7 @@ TEST_F(OnTheConsole, LongWorkStillEndsAtOnce) {
       console.NewsAfter(1 * kSecond, ConsoleNews{true, false});
     }
     g_wall = &console.now;
-    EXPECT_EQ(RunProgram(machine, WorkForever), 130) << c.name;
+    EXPECT_EQ(RunProgram(run.machine, WorkForever), 130) << c.name;
     EXPECT_LE(console.now - at, 10 * kMs) << c.name;
   }
 }
