@@ -1,21 +1,18 @@
 #include <qx415/frontends/headless/headless_run.h>
 
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <direct.h>
-#endif
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
+#include <qx415/machine/host_files.h>
 #include <qx415/machine/machine.h>
 #include <qx415/program/program_run.h>
 #include "frontends/headless/run_recordings.h"
 #include "frontends/png/screen_png.h"
 #include "frontends/scripted/screen_dump.h"
 #include "frontends/scripted/scripted_frontend.h"
+#include "machine/files/program_files.h"
 #include "program/command_line.h"
 #include "program/last_resort.h"
 
@@ -73,7 +70,7 @@ bool ReadScript(const std::string& path, std::FILE* in, std::string& text, std::
     error = "cannot read the script from standard input: " + error;
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = files::OpenFile(path, "rb");
   bool ok = f != nullptr;
   if (ok) {
     ok = ReadAll(f, text, error);
@@ -85,28 +82,18 @@ bool ReadScript(const std::string& path, std::FILE* in, std::string& text, std::
   return ok;
 }
 
-int MakeDirectory(const std::string& dir) {
-#ifdef _WIN32
-  return _mkdir(dir.c_str());
-#else
-  return mkdir(dir.c_str(), 0777);
-#endif
-}
-
 // Draws the dumps into a directory, when one is given; after the first
 // failure it only remembers it.
 class PngWriter {
  public:
   bool Open(const std::string& dir, std::string& error) {
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0 && MakeDirectory(dir) != 0) {
+    HostFiles& host = SystemFiles();
+    if (!host.DirectoryProblem(dir).empty() && files::MakeFolder(dir) != 0 && errno != EEXIST) {
       error = std::strerror(errno);
       return false;
     }
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      error = "not a directory";
-      return false;
-    }
+    error = host.DirectoryProblem(dir);
+    if (!error.empty()) return false;
     if (!font_.Load(error)) return false;
     dir_ = dir;
     return true;

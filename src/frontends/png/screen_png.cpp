@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <qx415/machine/machine.h>
+#include "machine/files/program_files.h"
 
 namespace qx415 {
 
@@ -53,7 +54,7 @@ std::vector<uint8_t> EncodePng(const Picture& p) {
 
 bool WriteScreenPng(const Machine& m, const Cp437Font& font, const std::string& path, std::string& error) {
   const std::vector<uint8_t> png = EncodePng(RenderScreen(m, font));
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = files::OpenFile(path, "wb");
   if (!f) {
     error = "cannot write " + path;
     return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontends/recording/key_bytes.h"
+#include "machine/files/program_files.h"
 
 namespace qx415 {
 
@@ -39,7 +40,7 @@ CastRecording::~CastRecording() {
 
 bool CastRecording::Open(const std::string& path, const CastHeader& header, std::string& error) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = files::OpenFile(path, "wb");
   if (file_ == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontends/vt/colours.h"
+#include "machine/files/program_files.h"
 
 namespace qx415 {
 
@@ -54,7 +55,7 @@ bool GifFile::Failed(int gif_error, std::string& error) {
 bool GifFile::Open(const std::string& path, std::string& error) {
   path_ = path;
   write_failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = files::OpenFile(path, "wb");
   if (file_ == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;

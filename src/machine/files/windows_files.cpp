@@ -4,7 +4,8 @@
 // behind reserved names (CON, NUL, COM1, ...) are never opened, and a
 // symbolic link or junction counts only where it leads inside the drive's
 // root: elsewhere it is as good as missing. Everything is opened for
-// reading only.
+// reading only. Then the program's own files, by name: the C runtime's
+// wide forms of its calls, for the names the ANSI code page lacks.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -14,48 +15,25 @@
 #endif
 #include <windows.h>
 
+#include <direct.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cwctype>
 #include <string_view>
 #include <vector>
 
 #include <qx415/machine/host_files.h>
+#include "machine/files/program_files.h"
+#include "machine/files/windows_text.h"
 
 namespace qx415 {
 
 namespace {
 
-// UTF-8 to UTF-16; text that is no UTF-8 gives "".
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return std::wstring();
-  const int n =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-// UTF-16 to UTF-8; false for a name with a lone surrogate, which has no
-// UTF-8 form and so could never be named again.
-bool Narrow(std::wstring_view w, std::string& out) {
-  out.clear();
-  if (w.empty()) return true;
-  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w.data(), static_cast<int>(w.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return false;
-  out.resize(static_cast<size_t>(n));
-  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w.data(), static_cast<int>(w.size()), out.data(), n,
-                      nullptr, nullptr);
-  return true;
-}
-
-std::string Narrow(std::wstring_view w) {
-  std::string out;
-  Narrow(w, out);
-  return out;
-}
+using files::Narrow;
+using files::Wide;
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -395,5 +373,27 @@ HostFiles& SystemFiles() {
   static WindowsFiles files;
   return files;
 }
+
+namespace files {
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  const std::wstring wpath = Wide(path);
+  if (wpath.empty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  return _wfopen(wpath.c_str(), Wide(mode).c_str());
+}
+
+int MakeFolder(const std::string& path) {
+  const std::wstring wpath = Wide(path);
+  if (wpath.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return _wmkdir(wpath.c_str());
+}
+
+}  // namespace files
 
 }  // namespace qx415

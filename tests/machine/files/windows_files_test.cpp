@@ -14,20 +14,15 @@
 #include <qx415/machine/host_files.h>
 #include "machine/dos/dos_state.h"
 #include "machine/dos/host_drive.h"
+#include "machine/files/windows_text.h"
 #include "support/temp_tree.h"
 
 namespace qx415 {
 namespace {
 
 using namespace dos;
+using files::Wide;
 using testing::TempTree;
-
-std::wstring Wide(const std::string& s) {
-  std::wstring w(s.size() + 1, L'\0');
-  w.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()),
-                                                   w.data(), static_cast<int>(w.size()))));
-  return w;
-}
 
 TEST(WindowsFiles, SplitsDriveLettersAndSharesIntoTheirRootAndNames) {
   HostFiles& files = SystemFiles();
