@@ -15,6 +15,7 @@
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
 
+#include "input/clicks.h"
 #include "program/module_state.h"
 
 namespace qx415 {
@@ -168,32 +169,40 @@ void ActOnExtended(uint8_t ext) {
   }
 }
 
-// The key whose text on the calculator holds the cell; false for none.
-bool KeyAt(const WindowRec& w, int16_t row, int16_t col, char& ch, char& ext) {
-  ch = ext = 0;
+// A key as GetKey gives it; {0, 0} for none.
+struct CalcKey {
+  char ch = 0, ext = 0;
+  bool operator==(const CalcKey&) const = default;
+};
+
+// The key whose text on the calculator holds the cell; none elsewhere.
+CalcKey KeyAt(const WindowRec& w, int16_t row, int16_t col) {
+  CalcKey k;
   const int line = row - w.Top - kLegendRow;
   if (line >= 0 && line < static_cast<int>(kLegendKeys.size())) {
     const std::string_view keys = kLegendKeys[static_cast<size_t>(line)];
     const int at =
         col - CenterColumn(w.Left, static_cast<int16_t>(w.Left + w.Width), static_cast<int16_t>(keys.size()));
-    const char k = at >= 0 && at < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(at)] : ' ';
-    if (k >= 'a' && k <= 'c')
-      ext = key::FunctionKey(k - 'a' + 1);
-    else if (k != ' ')
-      ch = k;
+    const char c = at >= 0 && at < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(at)] : ' ';
+    if (c >= 'a' && c <= 'c')
+      k.ext = key::FunctionKey(c - 'a' + 1);
+    else if (c != ' ')
+      k.ch = c;
   }
   const auto exit_length = static_cast<int16_t>(std::strlen(kExitTitle));
   const int16_t exit_col = TitleColumn(5, w.Left, w.Width, exit_length);
-  if (row == w.Top + w.Height - 1 && col >= exit_col && col < exit_col + exit_length) ch = key::kEsc;
-  return ch != 0 || ext != 0;
+  if (row == w.Top + w.Height - 1 && col >= exit_col && col < exit_col + exit_length) k.ch = key::kEsc;
+  return k;
 }
 
 // A click on a key's text on the calculator gives that key; true when it did.
 bool KeyOfClick(const PointerRec& p, char& ch, char& ext) {
+  if (p.Window != WinCount) return false;
   const WindowRec& w = TopWindow();
-  char press_ch = 0, press_ext = 0;
-  return p.Event == kPointerClicked && p.Window == WinCount && KeyAt(w, p.Row, p.Col, ch, ext) &&
-         KeyAt(w, p.PressRow, p.PressCol, press_ch, press_ext) && press_ch == ch && press_ext == ext;
+  const CalcKey k = ClickedOn(p, [&w](int16_t row, int16_t col) { return KeyAt(w, row, col); });
+  ch = k.ch;
+  ext = k.ext;
+  return k != CalcKey{};
 }
 
 // The next key, from the keyboard or a click on the calculator.

@@ -12,6 +12,7 @@
 #include <qx415/windows/stack.h>
 
 #include "entry/form_place.h"
+#include "input/clicks.h"
 #include "program/module_state.h"
 
 namespace qx415 {
@@ -166,32 +167,38 @@ bool InPlace(const FieldPlace& place, int16_t row, int16_t col) {
   return row == place.Row && col >= place.Col && col < place.Col + place.Width;
 }
 
-// The other field of the form that holds the cell, 0 for none.
+// The field of the form that holds the screen cell, 0 for none.
 int16_t FormFieldAt(int16_t row, int16_t col) {
+  InTextWindow(row, col);
   const std::vector<FieldPlace>& fields = FormPlace.Fields;
   for (size_t k = 0; k < fields.size(); ++k)
     if (InPlace(fields[k], row, col)) return static_cast<int16_t>(k + 1);
   return 0;
 }
 
-// A click in the field puts the cursor on the cell clicked, or just after
-// the last typed cell when the click lies beyond it; a click on another
+// The cursor on the field's cell at the screen column, or just after the
+// last typed cell when the column lies beyond it.
+void PutCursorAt(FieldRec& f, int16_t row, int16_t col) {
+  InTextWindow(row, col);
+  int end = f.width;
+  while (end > 0 && f.cells[end - 1] == kPad) --end;
+  f.pos = std::min(col - f.col, end);
+}
+
+// A click in the field puts the cursor where it was; a click on another
 // field of the form leaves this one (true). Moves do nothing.
 bool Point(FieldRec& f, const PointerRec& p) {
-  if (p.Event != kPointerClicked || p.Window != WinCount) return false;
-  int16_t row = p.Row, col = p.Col, press_row = p.PressRow, press_col = p.PressCol;
-  InTextWindow(row, col);
-  InTextWindow(press_row, press_col);
-  const FieldPlace own{f.row, f.col, static_cast<int16_t>(f.width)};
-  if (InPlace(own, row, col)) {
-    if (!InPlace(own, press_row, press_col)) return false;
-    int end = f.width;
-    while (end > 0 && f.cells[end - 1] == kPad) --end;
-    f.pos = std::min(col - f.col, end);
+  if (p.Window != WinCount) return false;
+  const auto in_own = [&f](int16_t row, int16_t col) {
+    InTextWindow(row, col);
+    return InPlace(FieldPlace{f.row, f.col, static_cast<int16_t>(f.width)}, row, col);
+  };
+  if (in_own(p.Row, p.Col)) {
+    if (ClickedOn(p, in_own)) PutCursorAt(f, p.Row, p.Col);
     return false;
   }
-  const int16_t other = FormFieldAt(row, col);
-  if (other == 0 || FormFieldAt(press_row, press_col) != other) return false;
+  const int16_t other = ClickedOn(p, FormFieldAt);
+  if (other == 0) return false;
   FormPlace.Clicked = other;
   f.click = p;
   return true;

@@ -7,6 +7,7 @@
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
 #include <qx415/windows/window_text.h>
+#include "input/clicks.h"
 
 namespace qx415 {
 
@@ -126,9 +127,8 @@ struct Browse {
 
   // A click on a line puts the bar on it; true when it did.
   bool Point(const PointerRec& p) {
-    if (p.Event != kPointerClicked) return false;
-    const int16_t r = RowAt(p.Row, p.Col, p.Window);
-    if (r == 0 || RowAt(p.PressRow, p.PressCol, p.Window) != r) return false;
+    const int16_t r = ClickedOn(p, [&](int16_t Row, int16_t Col) { return RowAt(Row, Col, p.Window); });
+    if (r == 0) return false;
     PaintBar(Win.WinAttr);
     Cur = static_cast<uint16_t>(TopLine() + r - 1);
     BarRow = r;

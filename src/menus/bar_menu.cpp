@@ -7,6 +7,7 @@
 #include <qx415/menus/linking.h>
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
+#include "input/clicks.h"
 #include "menus/bar_place.h"
 #include "menus/menu_keys.h"
 #include "program/module_state.h"
@@ -100,16 +101,6 @@ int16_t ChooseByHotLetter(BarMenuRec& menu, const WindowRec& w, char ch) {
   return chosen;
 }
 
-// The item whose cells hold Row, Col; 0 for none.
-int16_t ItemAt(const BarMenuRec& menu, const WindowRec& w, int16_t row, int16_t col) {
-  if (row != BarRow(menu, w)) return 0;
-  for (int16_t k = 1; k <= menu.Count && k <= 10; ++k) {
-    const int16_t left = ItemColumn(menu, w, k);
-    if (col >= left && col < left + static_cast<int16_t>(ItemText(menu, k).size())) return k;
-  }
-  return 0;
-}
-
 void NotePlace(const BarMenuRec& menu, const WindowRec& w) {
   BarPlace = BarPlaceRec{};
   BarPlace.Rec = &w;
@@ -132,10 +123,10 @@ void MoveTo(BarMenuRec& menu, const WindowRec& w, int16_t k) {
 // highlight along as the arrows would; a click on an item (pressed on the
 // same item) chooses it. True when the bar is to return.
 bool Point(BarMenuRec& menu, const WindowRec& w, const PointerRec& p) {
-  if (p.Window != WinCount) return false;
-  const int16_t k = ItemAt(menu, w, p.Row, p.Col);
+  const auto at = [&p](int16_t row, int16_t col) { return BarItemAt(row, col, p.Window); };
+  const int16_t k = at(p.Row, p.Col);
   if (k == 0) return false;
-  const bool chosen = p.Event == kPointerClicked && ItemAt(menu, w, p.PressRow, p.PressCol) == k;
+  const bool chosen = ClickedOn(p, at) != 0;
   if (chosen || (PopOpen && k != menu.Current)) MoveTo(menu, w, k);
   return chosen;
 }

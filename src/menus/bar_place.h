@@ -1,6 +1,6 @@
 #pragma once
-// Where the bar menu that ran last has its items, so that a pull-down
-// under it can tell when the pointer is on one of them.
+// Where the bar menu that runs, or ran last, has its items: the bar finds
+// the item under the pointer there, and so does a pull-down under it.
 
 #include <array>
 #include <cstdint>

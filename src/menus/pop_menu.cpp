@@ -5,6 +5,7 @@
 #include <qx415/menus/linking.h>
 #include <qx415/screen/cells.h>
 #include <qx415/windows/stack.h>
+#include "input/clicks.h"
 #include "menus/bar_place.h"
 #include "menus/menu_keys.h"
 
@@ -161,9 +162,10 @@ int16_t ItemAt(const PopMenuRec& menu, const WindowRec& w, int16_t row, int16_t 
 // the menu is to end.
 bool PointAtBar(PopMenuRec& menu, const PointerRec& p) {
   if (!BarActive) return false;
-  const int16_t k = BarItemAt(p.Row, p.Col, p.Window);
+  const auto at = [&p](int16_t row, int16_t col) { return BarItemAt(row, col, p.Window); };
+  const int16_t k = at(p.Row, p.Col);
   if (k == 0 || k == BarPlace.Current) return false;
-  if (p.Event == kPointerClicked && BarItemAt(p.PressRow, p.PressCol, p.Window) == k) PutBackPointer(p);
+  if (ClickedOn(p, at) != 0) PutBackPointer(p);
   PopJump = k;
   menu.Last = menu.Current;
   menu.Current = 0;
@@ -175,7 +177,8 @@ bool PointAtBar(PopMenuRec& menu, const PointerRec& p) {
 // hot letter would; disabled items take neither. True when the menu is to
 // end.
 bool Point(PopMenuRec& menu, const WindowRec& w, const PointerRec& p) {
-  const int16_t i = ItemAt(menu, w, p.Row, p.Col, p.Window);
+  const auto at = [&](int16_t row, int16_t col) { return ItemAt(menu, w, row, col, p.Window); };
+  const int16_t i = at(p.Row, p.Col);
   if (i == 0) return PointAtBar(menu, p);
   if (IsDisabled(menu, i)) return false;
   if (i != menu.Current) {
@@ -183,7 +186,7 @@ bool Point(PopMenuRec& menu, const WindowRec& w, const PointerRec& p) {
     menu.Current = i;
     Highlight(menu, w);
   }
-  if (p.Event != kPointerClicked || ItemAt(menu, w, p.PressRow, p.PressCol, p.Window) != i) return false;
+  if (ClickedOn(p, at) == 0) return false;
   menu.Last = i;
   return true;
 }

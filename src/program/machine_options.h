@@ -1,8 +1,8 @@
 #pragma once
 // The machine's options, the same on every front end's command line:
-// --adapter, --mode, --mouse, --no-mouse, --drive and --cwd. They record
-// only what was chosen; each front end fills in its own defaults (the
-// terminal's depend on what the terminal can show).
+// --adapter, --mode, --mouse, --no-mouse, --pointing, --drive and --cwd.
+// They record only what was chosen; each front end fills in its own
+// defaults (the terminal's depend on what the terminal can show).
 
 #include <cstdint>
 #include <optional>

@@ -22,16 +22,6 @@ thread_local ExitProc SavedExitProc = nullptr;
 // has no room to record what it would need.
 constexpr int kStackError = 201;
 
-// The top window's record, ending the program when the stack cannot say
-// which it is: before InitWindows, or with WinCount out of its range.
-WindowRec& CheckedTop() {
-  if (WinCount < 0 || WinCount > kMaxWindows)
-    Machine::Current().RunError(kStackError, "WinCount is outside 0-20");
-  WindowRec* top = WinRecs[static_cast<size_t>(WinCount)];
-  if (top == nullptr) Machine::Current().RunError(kStackError, "no window stack: InitWindows was not called");
-  return *top;
-}
-
 WindowRec* NewRecord() {
   Machine& m = Machine::Current();
   const FarPtr block = m.HeapGet(sizeof(WindowRec));
@@ -65,7 +55,15 @@ uint16_t SaveBufferSize(int16_t Height, int16_t Width, int16_t ShadowStyle) {
   return static_cast<uint16_t>((int64_t{Width} + 2) * (Height + 1) * 2);
 }
 
-WindowRec& TopWindow() { return CheckedTop(); }
+// The run ends when the stack cannot say which window is on top: before
+// InitWindows, or with WinCount out of its range.
+WindowRec& TopWindow() {
+  if (WinCount < 0 || WinCount > kMaxWindows)
+    Machine::Current().RunError(kStackError, "WinCount is outside 0-20");
+  WindowRec* top = WinRecs[static_cast<size_t>(WinCount)];
+  if (top == nullptr) Machine::Current().RunError(kStackError, "no window stack: InitWindows was not called");
+  return *top;
+}
 
 void InitWindows() {
   DirectOutput = true;
@@ -101,7 +99,7 @@ void InitWindows() {
 void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_t WinAttr, int16_t FrameAttr,
                 int16_t FrameStyle, int16_t ShadowAttr, int16_t ShadowStyle, int16_t Zoom) {
   Machine& m = Machine::Current();
-  WindowRec& below = CheckedTop();
+  WindowRec& below = TopWindow();
   if (WinCount >= kMaxWindows) m.RunError(kStackError, "too many windows open (at most 20)");
   const uint16_t size = SaveBufferSize(Height, Width, ShadowStyle);
   below.CursorX = CursorCol();
@@ -127,7 +125,7 @@ void OpenWindow(int16_t Top, int16_t Left, int16_t Height, int16_t Width, int16_
 
 void CloseWindow() {
   Machine& m = Machine::Current();
-  WindowRec* top = &CheckedTop();
+  WindowRec* top = &TopWindow();
   if (WinCount == 0) m.RunError(kStackError, "no window open to close");
   const uint16_t size = SaveBufferSize(top->Height, top->Width, top->ShadowStyle);
   RestoreArea(top->Top, top->Left, top->Height, top->Width, top->ShadowStyle, SaveBufs[WinCount]);

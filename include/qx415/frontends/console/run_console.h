@@ -9,8 +9,8 @@
 /// The machine shows a VGA in mode 3 with a mouse; drive C: is the drive
 /// of the working directory (its root, as "C:\"), read-only, with the
 /// working directory current. The command line's options (--adapter,
-/// --mode, --mouse, --no-mouse, --drive, --cwd; --help lists them) choose
-/// otherwise. Built on Windows only.
+/// --mode, --mouse, --no-mouse, --pointing, --drive, --cwd; --help lists
+/// them) choose otherwise. Built on Windows only.
 
 #include <string>
 #include <vector>

@@ -4,19 +4,19 @@
 /// terminal: a machine on a real-time clock whose screen, keyboard and mouse
 /// are the terminal's.
 ///
-///   void MyProgram() {
-///     qx415::ConsoleStartup();  // first the console layer,
-///     qx415::InitWindows();     // then the toolkit, as the demonstration does
-///     ...                       // OpenWindow, BarMenu, PopMenu, ListWindow, ...
-///   }
-///   int main(int argc, char** argv) { return qx415::RunOnTerminal(argc, argv, MyProgram); }
+///     void MyProgram() {
+///       qx415::ConsoleStartup();  // first the console layer,
+///       qx415::InitWindows();     // then the toolkit, as the demonstration does
+///       ...                       // OpenWindow, BarMenu, PopMenu, ListWindow, ...
+///     }
+///     int main(int argc, char** argv) { return qx415::RunOnTerminal(argc, argv, MyProgram); }
 ///
 /// The machine shows a colour (VGA) adapter in mode 3, or a monochrome one in
 /// mode 7 when the terminal has no colours or NO_COLOR is set; a mouse when
 /// the terminal reports one; drive C: is the host's file system, read-only,
 /// with the working directory current. The command line's options
-/// (--adapter, --mode, --mouse, --no-mouse, --drive, --cwd; --help lists
-/// them) choose otherwise.
+/// (--adapter, --mode, --mouse, --no-mouse, --pointing, --drive, --cwd;
+/// --help lists them) choose otherwise.
 
 #include <string>
 #include <vector>
