@@ -13,7 +13,9 @@ qx415_trust_checkout() {
     for user in "${GIT_CONFIG_GLOBAL:-$HOME/.gitconfig}" "${XDG_CONFIG_HOME:-$HOME/.config}/git/config"; do
       [ -f "$user" ] && [ "$user" != "$config" ] && printf '[include]\n\tpath = %s\n' "$user"
     done
-    printf '[safe]\n\tdirectory = %s\n' "$PWD"
+    # The work tree for the checkout's own commands, its .git for a clone
+    # made from it.
+    printf '[safe]\n\tdirectory = %s\n\tdirectory = %s\n' "$PWD" "$PWD/.git"
   } > "$config"
   export GIT_CONFIG_GLOBAL="$config"
   git rev-parse --git-dir >/dev/null || {

@@ -1,6 +1,6 @@
 // The host's files through POSIX calls: Linux, macOS, FreeBSD and
 // Emscripten's file system. Symbolic links are followed wherever they
-// lead, as the shell would. Then the program's own files, by name.
+// lead, as the shell would.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <qx415/machine/host_files.h>
-#include "machine/files/program_files.h"
 #include "machine/files/slash_paths.h"
 
 namespace qx415 {
@@ -186,13 +185,5 @@ HostFiles& SystemFiles() {
   static PosixFiles files;
   return files;
 }
-
-namespace files {
-
-std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
-
-int MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0777); }
-
-}  // namespace files
 
 }  // namespace qx415

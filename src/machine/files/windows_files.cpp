@@ -4,8 +4,7 @@
 // behind reserved names (CON, NUL, COM1, ...) are never opened, and a
 // symbolic link or junction counts only where it leads inside the drive's
 // root: elsewhere it is as good as missing. Everything is opened for
-// reading only. Then the program's own files, by name: the C runtime's
-// wide forms of its calls, for the names the ANSI code page lacks.
+// reading only.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -15,17 +14,13 @@
 #endif
 #include <windows.h>
 
-#include <direct.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cwctype>
 #include <string_view>
 #include <vector>
 
 #include <qx415/machine/host_files.h>
-#include "machine/files/program_files.h"
 #include "machine/files/windows_text.h"
 
 namespace qx415 {
@@ -373,27 +368,5 @@ HostFiles& SystemFiles() {
   static WindowsFiles files;
   return files;
 }
-
-namespace files {
-
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-  const std::wstring wpath = Wide(path);
-  if (wpath.empty()) {
-    errno = ENOENT;
-    return nullptr;
-  }
-  return _wfopen(wpath.c_str(), Wide(mode).c_str());
-}
-
-int MakeFolder(const std::string& path) {
-  const std::wstring wpath = Wide(path);
-  if (wpath.empty()) {
-    errno = ENOENT;
-    return -1;
-  }
-  return _wmkdir(wpath.c_str());
-}
-
-}  // namespace files
 
 }  // namespace qx415
